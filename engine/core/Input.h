@@ -1,0 +1,76 @@
+// Keyboard state, the smoothed "Horizontal" and "Vertical" axes, and pointer/touch events for the UI layer.
+#pragma once
+
+#include <array>
+#include <optional>
+#include <string_view>
+#include <vector>
+
+#include "engine/core/Math.h"
+
+namespace eng {
+
+enum class Key {
+  A, B, C, D, E, F, G, H, I, J, K, L, M, N, O, P, Q, R, S, T, U, V, W, X, Y, Z,
+  Num0, Num1, Num2, Num3, Num4, Num5, Num6, Num7, Num8, Num9,
+  Up, Down, Left, Right, Space, Escape, Return, LShift, RShift, F11, F12,
+  Count
+};
+
+/// Lower-case script names: letters and digits as themselves, "up", "space", "f11" and so on.
+std::optional<Key> keyFromName(std::string_view name);
+std::string_view keyName(Key key);
+
+struct PointerEvent {
+  enum class Type { Down, Move, Up };
+  Type type;
+  int id;
+  Vec2 position;  // pixels, origin bottom-left
+};
+
+class Input {
+ public:
+  bool getKey(Key key) const { return held_[index(key)]; }
+  bool getKeyDown(Key key) const { return down_[index(key)]; }
+  bool getKeyUp(Key key) const { return up_[index(key)]; }
+  /// "Horizontal" or "Vertical", smoothed in -1..1; 0 for any other name.
+  float getAxis(std::string_view axis) const;
+  /// The same axis without smoothing: -1, 0 or 1.
+  float getAxisRaw(std::string_view axis) const;
+  /// Game-pad or tilt values that add to the keyboard axes (clamped together to -1..1).
+  void setAnalogAxis(std::string_view axis, float value);
+
+  /// Pointer and touch events of this frame, in the order they happened.
+  const std::vector<PointerEvent>& pointerEvents() const { return events_; }
+  /// Pointers held down now, with their last position.
+  struct Touch {
+    int id;
+    Vec2 position;
+  };
+  const std::vector<Touch>& touches() const { return touches_; }
+
+  // Fed by the platform or a script, between frames.
+  void setKey(Key key, bool down);
+  void pointer(PointerEvent::Type type, int id, Vec2 position);
+  /// Clears the per-frame edges; called at the start of every frame before new events arrive.
+  void beginFrame();
+  /// Moves the smoothed axes; called once per frame with the real frame time.
+  void updateAxes(float realSeconds);
+  /// Releases everything (focus lost, scene tests).
+  void reset();
+
+ private:
+  static std::size_t index(Key k) { return static_cast<std::size_t>(k); }
+  float rawHorizontal() const;
+  float rawVertical() const;
+  static constexpr std::size_t kKeys = static_cast<std::size_t>(Key::Count);
+  std::array<bool, kKeys> held_{};
+  std::array<bool, kKeys> down_{};
+  std::array<bool, kKeys> up_{};
+  std::vector<PointerEvent> events_;
+  std::vector<Touch> touches_;
+  float horizontal_ = 0, vertical_ = 0;
+  float analogHorizontal_ = 0, analogVertical_ = 0;
+};
+
+}  // namespace eng

@@ -1,0 +1,60 @@
+// Debug log implementation.
+#include "engine/core/Log.h"
+
+namespace eng {
+
+namespace {
+const char* prefix(LogLevel level) {
+  switch (level) {
+    case LogLevel::Info: return "info";
+    case LogLevel::Warning: return "warning";
+    case LogLevel::Error: return "error";
+  }
+  return "?";
+}
+// Bounded so that a game left running for hours does not grow without end.
+constexpr std::size_t kMaxHistory = 100000;
+}  // namespace
+
+Log& Log::instance() {
+  static Log log;
+  return log;
+}
+
+Log::~Log() {
+  if (file_) std::fclose(file_);
+}
+
+void Log::write(LogLevel level, std::string_view text) {
+  if (history_.size() >= kMaxHistory) history_.erase(history_.begin(), history_.begin() + kMaxHistory / 2);
+  history_.push_back({level, std::string(text)});
+  if (level >= consoleLevel_) std::fprintf(stderr, "[%s] %.*s\n", prefix(level), int(text.size()), text.data());
+  if (file_) {
+    std::fprintf(file_, "[%s] %.*s\n", prefix(level), int(text.size()), text.data());
+    std::fflush(file_);
+  }
+}
+
+void Log::openFile(const std::filesystem::path& path) {
+  if (file_) std::fclose(file_);
+  file_ = nullptr;
+  if (path.empty()) return;
+  file_ = std::fopen(path.c_str(), "a");
+  if (!file_) write(LogLevel::Warning, "Log: cannot open log file " + path.string());
+}
+
+bool Log::findSince(std::size_t& from, std::string_view text) const {
+  for (std::size_t i = from; i < history_.size(); ++i) {
+    if (history_[i].text.find(text) != std::string::npos) {
+      from = i + 1;
+      return true;
+    }
+  }
+  return false;
+}
+
+void logInfo(std::string_view text) { Log::instance().write(LogLevel::Info, text); }
+void logWarning(std::string_view text) { Log::instance().write(LogLevel::Warning, text); }
+void logError(std::string_view text) { Log::instance().write(LogLevel::Error, text); }
+
+}  // namespace eng

@@ -1,0 +1,46 @@
+// Debug log: leveled lines to stderr and to a log file, with a history that tests and scripts can read.
+#pragma once
+
+#include <cstdio>
+#include <filesystem>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace eng {
+
+enum class LogLevel { Info, Warning, Error };
+
+struct LogLine {
+  LogLevel level;
+  std::string text;
+};
+
+class Log {
+ public:
+  static Log& instance();
+
+  void write(LogLevel level, std::string_view text);
+  /// Also write every following line to this file (appending); an empty path closes it.
+  void openFile(const std::filesystem::path& path);
+  /// Keep stderr quiet below this level (tests lower the noise this way).
+  void setConsoleLevel(LogLevel level) { consoleLevel_ = level; }
+
+  const std::vector<LogLine>& history() const { return history_; }
+  /// True when a line containing text was logged at or after index from; moves from past it.
+  bool findSince(std::size_t& from, std::string_view text) const;
+  void clearHistory() { history_.clear(); }
+
+ private:
+  Log() = default;
+  ~Log();
+  std::vector<LogLine> history_;
+  std::FILE* file_ = nullptr;
+  LogLevel consoleLevel_ = LogLevel::Info;
+};
+
+void logInfo(std::string_view text);
+void logWarning(std::string_view text);
+void logError(std::string_view text);
+
+}  // namespace eng

@@ -1,0 +1,296 @@
+// Store file format and kill-safe saving.
+//
+// The file starts with a header line and a line count, then one entry per line:
+//   int KEY VALUE | float KEY VALUE | string KEY "escaped text"
+// Keys are written escaped in double quotes as well. Saving writes a temporary file, syncs it,
+// moves the current file to ".bak" and the temporary into place, so at every moment either the
+// new file or the previous good one is on disk.
+#include "engine/core/PreferencesStore.h"
+
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <charconv>
+#include <chrono>
+#include <cstring>
+#include <fstream>
+#include <sstream>
+
+#include "engine/core/Log.h"
+
+namespace eng {
+
+namespace {
+constexpr std::string_view kHeader = "stuntdrive-preferences 1";
+
+std::string quote(std::string_view s) {
+  std::string out = "\"";
+  for (char c : s) {
+    switch (c) {
+      case '"': out += "\\\""; break;
+      case '\\': out += "\\\\"; break;
+      case '\n': out += "\\n"; break;
+      case '\r': out += "\\r"; break;
+      case '\t': out += "\\t"; break;
+      default: out += c;
+    }
+  }
+  return out + "\"";
+}
+
+// Reads a quoted string at pos; advances pos past it.
+bool unquote(std::string_view line, std::size_t& pos, std::string& out) {
+  if (pos >= line.size() || line[pos] != '"') return false;
+  out.clear();
+  for (++pos; pos < line.size(); ++pos) {
+    char c = line[pos];
+    if (c == '"') {
+      ++pos;
+      return true;
+    }
+    if (c == '\\') {
+      if (++pos >= line.size()) return false;
+      switch (line[pos]) {
+        case 'n': out += '\n'; break;
+        case 'r': out += '\r'; break;
+        case 't': out += '\t'; break;
+        case '"': out += '"'; break;
+        case '\\': out += '\\'; break;
+        default: return false;
+      }
+    } else {
+      out += c;
+    }
+  }
+  return false;
+}
+
+bool writeAll(int fd, const std::string& data) {
+  std::size_t done = 0;
+  while (done < data.size()) {
+    ssize_t n = ::write(fd, data.data() + done, data.size() - done);
+    if (n < 0) {
+      if (errno == EINTR) continue;
+      return false;
+    }
+    done += std::size_t(n);
+  }
+  return true;
+}
+
+void syncDirectory(const std::filesystem::path& dir) {
+  int fd = ::open(dir.empty() ? "." : dir.c_str(), O_RDONLY | O_DIRECTORY);
+  if (fd >= 0) {
+    ::fsync(fd);
+    ::close(fd);
+  }
+}
+}  // namespace
+
+PreferencesStore::PreferencesStore(std::filesystem::path path) : path_(std::move(path)) { load(); }
+
+std::int32_t PreferencesStore::getInt(std::string_view key) const {
+  auto it = values_.find(key);
+  if (it == values_.end()) return 0;
+  if (auto* v = std::get_if<std::int32_t>(&it->second)) return *v;
+  return 0;
+}
+
+float PreferencesStore::getFloat(std::string_view key) const {
+  auto it = values_.find(key);
+  if (it == values_.end()) return 0.0f;
+  if (auto* v = std::get_if<float>(&it->second)) return *v;
+  return 0.0f;
+}
+
+std::string PreferencesStore::getString(std::string_view key) const {
+  auto it = values_.find(key);
+  if (it == values_.end()) return {};
+  if (auto* v = std::get_if<std::string>(&it->second)) return *v;
+  return {};
+}
+
+void PreferencesStore::set(std::string_view key, Value value) {
+  auto it = values_.find(key);
+  if (it == values_.end()) {
+    values_.emplace(std::string(key), std::move(value));
+  } else {
+    if (it->second == value) return;
+    it->second = std::move(value);
+  }
+  dirty_ = true;
+}
+
+void PreferencesStore::setInt(std::string_view key, std::int32_t value) { set(key, value); }
+void PreferencesStore::setFloat(std::string_view key, float value) { set(key, value); }
+void PreferencesStore::setString(std::string_view key, std::string_view value) { set(key, std::string(value)); }
+
+std::string PreferencesStore::serialize(const std::map<std::string, Value, std::less<>>& values) {
+  std::ostringstream out;
+  out << kHeader << "\n" << "count " << values.size() << "\n";
+  for (const auto& [key, value] : values) {
+    if (auto* i = std::get_if<std::int32_t>(&value)) {
+      out << "int " << quote(key) << " " << *i << "\n";
+    } else if (auto* f = std::get_if<float>(&value)) {
+      char buf[64];
+      auto res = std::to_chars(buf, buf + sizeof buf, *f);  // shortest text that reads back exactly
+      out << "float " << quote(key) << " " << std::string_view(buf, std::size_t(res.ptr - buf)) << "\n";
+    } else {
+      out << "string " << quote(key) << " " << quote(std::get<std::string>(value)) << "\n";
+    }
+  }
+  out << "end\n";
+  return out.str();
+}
+
+bool PreferencesStore::parse(std::string_view text, std::map<std::string, Value, std::less<>>& out, std::string& error) {
+  out.clear();
+  std::size_t lineNo = 0, expected = 0;
+  bool sawHeader = false, sawCount = false, sawEnd = false;
+  std::size_t pos = 0;
+  while (pos < text.size()) {
+    std::size_t eol = text.find('\n', pos);
+    if (eol == std::string_view::npos) {
+      error = "the last line is cut short";
+      return false;
+    }
+    std::string_view line = text.substr(pos, eol - pos);
+    pos = eol + 1;
+    ++lineNo;
+    auto fail = [&](const char* what) {
+      error = "line " + std::to_string(lineNo) + ": " + what;
+      return false;
+    };
+    if (sawEnd) return fail("text after the end marker");
+    if (!sawHeader) {
+      if (line != kHeader) return fail("not a preferences file");
+      sawHeader = true;
+      continue;
+    }
+    if (!sawCount) {
+      if (line.substr(0, 6) != "count ") return fail("missing entry count");
+      auto r = std::from_chars(line.data() + 6, line.data() + line.size(), expected);
+      if (r.ec != std::errc() || r.ptr != line.data() + line.size()) return fail("bad entry count");
+      sawCount = true;
+      continue;
+    }
+    if (line == "end") {
+      sawEnd = true;
+      continue;
+    }
+    std::size_t sp = line.find(' ');
+    if (sp == std::string_view::npos) return fail("bad entry");
+    std::string_view kind = line.substr(0, sp);
+    std::size_t p = sp + 1;
+    std::string key;
+    if (!unquote(line, p, key) || p >= line.size() || line[p] != ' ') return fail("bad key");
+    ++p;
+    std::string_view rest = line.substr(p);
+    if (kind == "int") {
+      std::int32_t v;
+      auto r = std::from_chars(rest.data(), rest.data() + rest.size(), v);
+      if (r.ec != std::errc() || r.ptr != rest.data() + rest.size()) return fail("bad integer");
+      out[key] = v;
+    } else if (kind == "float") {
+      float v;
+      auto r = std::from_chars(rest.data(), rest.data() + rest.size(), v);
+      if (r.ec != std::errc() || r.ptr != rest.data() + rest.size()) return fail("bad float");
+      out[key] = v;
+    } else if (kind == "string") {
+      std::string v;
+      if (!unquote(line, p, v) || p != line.size()) return fail("bad string");
+      out[key] = std::move(v);
+    } else {
+      return fail("unknown value kind");
+    }
+  }
+  if (!sawEnd) {
+    error = "the file is cut short";
+    return false;
+  }
+  if (out.size() != expected) {
+    error = "expected " + std::to_string(expected) + " entries, found " + std::to_string(out.size());
+    return false;
+  }
+  return true;
+}
+
+bool PreferencesStore::loadFile(const std::filesystem::path& file, std::string& error) {
+  std::ifstream in(file, std::ios::binary);
+  if (!in) {
+    error = "cannot be read";
+    return false;
+  }
+  std::stringstream buffer;
+  buffer << in.rdbuf();
+  return parse(buffer.str(), values_, error);
+}
+
+void PreferencesStore::setAside(const std::filesystem::path& file) {
+  const auto stamp = std::chrono::duration_cast<std::chrono::seconds>(std::chrono::system_clock::now().time_since_epoch()).count();
+  std::filesystem::path aside = file;
+  aside += ".damaged-" + std::to_string(stamp);
+  std::error_code ec;
+  std::filesystem::rename(file, aside, ec);
+  if (ec) {
+    logError("PreferencesStore: cannot set aside damaged file " + file.string() + ": " + ec.message());
+  } else {
+    logError("PreferencesStore: kept the damaged file as " + aside.string());
+  }
+}
+
+void PreferencesStore::load() {
+  std::filesystem::path backup = path_;
+  backup += ".bak";
+  std::error_code ec;
+  std::string error;
+  if (std::filesystem::exists(path_, ec)) {
+    if (loadFile(path_, error)) return;
+    logError("PreferencesStore: " + path_.string() + " is damaged (" + error + ")");
+    setAside(path_);
+  }
+  if (std::filesystem::exists(backup, ec)) {
+    if (loadFile(backup, error)) {
+      logWarning("PreferencesStore: went on from the last good copy " + backup.string());
+      dirty_ = true;  // write the recovered values back as the main file
+      return;
+    }
+    logError("PreferencesStore: " + backup.string() + " is damaged too (" + error + ")");
+    setAside(backup);
+  }
+  values_.clear();
+}
+
+bool PreferencesStore::flushIfDirty() {
+  if (!dirty_ || path_.empty()) return true;
+  const std::string text = serialize(values_);
+  std::filesystem::path tmp = path_, backup = path_;
+  tmp += ".tmp";
+  backup += ".bak";
+  std::error_code ec;
+  if (path_.has_parent_path()) std::filesystem::create_directories(path_.parent_path(), ec);
+  int fd = ::open(tmp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+  if (fd < 0) {
+    logError("PreferencesStore: cannot write " + tmp.string() + ": " + std::strerror(errno));
+    return false;
+  }
+  bool ok = writeAll(fd, text) && ::fsync(fd) == 0;
+  ::close(fd);
+  if (!ok) {
+    logError("PreferencesStore: writing " + tmp.string() + " failed");
+    std::filesystem::remove(tmp, ec);
+    return false;
+  }
+  if (std::filesystem::exists(path_, ec)) std::filesystem::rename(path_, backup, ec);
+  std::filesystem::rename(tmp, path_, ec);
+  if (ec) {
+    logError("PreferencesStore: cannot replace " + path_.string() + ": " + ec.message());
+    return false;
+  }
+  syncDirectory(path_.parent_path());
+  dirty_ = false;
+  return true;
+}
+
+}  // namespace eng
