@@ -1,0 +1,26 @@
+// Command-line options of the stuntdrive program.
+#pragma once
+
+#include <filesystem>
+#include <optional>
+#include <string>
+#include <vector>
+
+struct Options {
+  bool headless = false;
+  bool help = false;
+  std::optional<float> fixedDt;
+  std::optional<std::filesystem::path> dataDir;
+  std::optional<unsigned long long> seed;
+  std::optional<std::string> scene;
+  std::optional<std::filesystem::path> script;
+  std::optional<std::filesystem::path> screenshot;
+  float screenshotAt = 0;
+  /// Length of a headless run without a script.
+  float runSeconds = 8;
+  std::string platform = "desktop";
+};
+
+/// Parses argv; returns an error message naming the bad option when it fails.
+std::optional<std::string> parseOptions(const std::vector<std::string>& args, Options& out);
+const char* usageText();

@@ -1,0 +1,93 @@
+// The stuntdrive program: parses options, sets up the engine and runs the game, a script or a headless demo.
+#include <cstdio>
+#include <cstdlib>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "app/Options.h"
+#include "app/Services.h"
+#include "engine/core/Engine.h"
+#include "engine/core/Log.h"
+#include "engine/core/ScriptRunner.h"
+#include "scenes/SceneList.h"
+
+namespace {
+bool haveDisplay() {
+  const char* x = std::getenv("DISPLAY");
+  const char* w = std::getenv("WAYLAND_DISPLAY");
+  return (x && *x) || (w && *w);
+}
+
+bool startScene(eng::Engine& engine, const std::string& which) {
+  char* end = nullptr;
+  long index = std::strtol(which.c_str(), &end, 10);
+  if (end && *end == '\0' && !which.empty()) return engine.loadSceneNow(int(index));
+  return engine.loadSceneNow(which);
+}
+}  // namespace
+
+int main(int argc, char** argv) {
+  Options options;
+  std::vector<std::string> args(argv + 1, argv + argc);
+  if (auto error = parseOptions(args, options)) {
+    std::fprintf(stderr, "stuntdrive: %s\n\n%s", error->c_str(), usageText());
+    return 2;
+  }
+  if (options.help) {
+    std::fputs(usageText(), stdout);
+    return 0;
+  }
+  const bool headless = options.headless || !haveDisplay();
+
+  eng::EngineSettings settings;
+  settings.headless = headless;
+  settings.persistentDataPath = options.dataDir ? *options.dataDir : eng::AppFacilities::defaultPersistentDataPath();
+  settings.dataPath = eng::AppFacilities::findDataPath(argc > 0 ? argv[0] : "stuntdrive");
+  settings.platform = options.platform;
+  if (options.seed) settings.seed = *options.seed;
+  settings.fixedFrameTime = options.fixedDt;
+  // A headless demo run without a script steps at 60 frames a second so that it ends quickly.
+  if (headless && !options.script && !settings.fixedFrameTime) settings.fixedFrameTime = 1.0f / 60.0f;
+
+  eng::Engine engine(settings);
+  eng::Log::instance().openFile(settings.persistentDataPath / "stuntdrive.log");
+  registerScenes(engine.scenes());
+  installServices(engine, options, headless);
+
+  const std::string first = options.scene ? *options.scene : "0";
+  if (!startScene(engine, first)) {
+    std::fprintf(stderr, "stuntdrive: cannot start scene %s\n", first.c_str());
+    return 2;
+  }
+
+  int status = 0;
+  if (options.script) {
+    eng::ScriptRunner runner(engine);
+    addScriptCommands(runner);
+    std::string error;
+    if (!runner.loadFile(*options.script, error)) {
+      std::fprintf(stderr, "stuntdrive: %s\n", error.c_str());
+      return 2;
+    }
+    status = runner.run();
+  } else if (headless) {
+    std::set<std::string> seen;
+    std::vector<std::string> order;
+    const long frames = long(options.runSeconds / *settings.fixedFrameTime + 0.5f);
+    for (long i = 0; i < frames && !engine.quitRequested(); ++i) {
+      engine.step();
+      const std::string& name = engine.currentScene()->name();
+      if (seen.insert(name).second) order.push_back(name);
+    }
+    std::string scenes;
+    for (const auto& n : order) scenes += (scenes.empty() ? "" : ", ") + n;
+    std::printf("headless run: %ld frames, %.1f s of game time; scenes visited: %s\n", long(engine.time().frameCount()),
+                engine.time().time(), scenes.c_str());
+  } else {
+    while (!engine.quitRequested()) engine.step();
+  }
+  finishServices(engine, options);
+  engine.shutdown();
+  return status;
+}
