@@ -16,6 +16,8 @@ namespace eng {
 
 class Behaviour;
 class Engine;
+class Collider;
+struct Collision;
 
 class Scene {
  public:
@@ -87,6 +89,11 @@ class Scene {
 
   bool building() const { return building_; }
   std::size_t behaviourCount() const { return behaviours_.size(); }
+
+  /// Physics events, delivered to the live behaviours of target in component order.
+  void sendTriggerEnter(Object& target, Collider& other);
+  void sendTriggerExit(Object& target, Collider& other);
+  void sendCollisionEnter(Object& target, const Collision& collision);
 
   // Called by objects and components.
   void componentAttached(Object& object, Component& component);
