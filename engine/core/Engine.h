@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "engine/core/AppFacilities.h"
+#include "engine/core/Behaviour.h"
 #include "engine/core/EngineModule.h"
 #include "engine/core/Input.h"
 #include "engine/core/Platform.h"

@@ -229,9 +229,14 @@ bool PreferencesStore::loadFile(const std::filesystem::path& file, std::string& 
 
 void PreferencesStore::setAside(const std::filesystem::path& file) {
   const auto stamp = std::chrono::duration_cast<std::chrono::seconds>(std::chrono::system_clock::now().time_since_epoch()).count();
+  std::error_code ec;
   std::filesystem::path aside = file;
   aside += ".damaged-" + std::to_string(stamp);
-  std::error_code ec;
+  // Never overwrite an earlier damaged copy.
+  for (int n = 1; std::filesystem::exists(aside, ec); ++n) {
+    aside = file;
+    aside += ".damaged-" + std::to_string(stamp) + "-" + std::to_string(n);
+  }
   std::filesystem::rename(file, aside, ec);
   if (ec) {
     logError("PreferencesStore: cannot set aside damaged file " + file.string() + ": " + ec.message());

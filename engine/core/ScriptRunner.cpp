@@ -311,7 +311,7 @@ void ScriptRunner::addBuiltins() {
       // An absent key reads as its zero value, whatever its kind.
       auto n = number(a[1]);
       if ((n && *n == 0) || a[1].empty()) return std::nullopt;
-      return expectedFound(a[0] + " = " + a[1], "no value");
+      return expectedFound(a[0] + " = " + a[1], "0 (never written)");
     }
     if (auto* i = std::get_if<std::int32_t>(&it->second)) {
       auto n = number(a[1]);

@@ -1,0 +1,104 @@
+// Scenario scripts: parsing, built-in commands and how failures are reported.
+#include <gtest/gtest.h>
+
+#include "engine/core/Behaviour.h"
+#include "engine/core/Engine.h"
+#include "engine/core/Log.h"
+#include "engine/core/ScriptRunner.h"
+
+using eng::ScriptRunner;
+
+namespace {
+struct Counter : eng::Behaviour {
+  int count = 0;
+  std::string_view typeName() const override { return "Counter"; }
+  void Add(int n) {
+    count += n;
+    engine().store().setInt("count", count);
+    eng::logInfo("added " + std::to_string(n));
+  }
+  void update() override {
+    if (engine().input().getKeyDown(eng::Key::Space)) Add(1);
+  }
+  void bind(eng::Bindings& b) override { b.op("Add", &Counter::Add); }
+};
+
+struct ScriptTest : ::testing::Test {
+  eng::Engine engine;
+  void SetUp() override {
+    eng::Log::instance().setConsoleLevel(eng::LogLevel::Error);
+    engine.scenes().add("Counting", [](eng::Scene& s) {
+      s.createObject("Box")->add<Counter>();
+      s.createObject("Hidden")->setActive(false);
+    });
+    engine.loadSceneNow("Counting");
+  }
+  int run(const std::string& text) {
+    ScriptRunner runner(engine);
+    std::string error;
+    EXPECT_TRUE(runner.loadText(text, error)) << error;
+    testing::internal::CaptureStderr();
+    int status = runner.run();
+    lastError = testing::internal::GetCapturedStderr();
+    return status;
+  }
+  std::string lastError;
+};
+}  // namespace
+
+TEST(ScriptSplit, QuotesGroupWordsAndCommentsEndTheLine) {
+  std::vector<std::string> w;
+  ASSERT_TRUE(ScriptRunner::split(R"(expect text Cashin "5 00" # trailing)", w));
+  EXPECT_EQ(w, (std::vector<std::string>{"expect", "text", "Cashin", "5 00"}));
+  ASSERT_TRUE(ScriptRunner::split(R"(expect text Label "say \"hi\"")", w));
+  EXPECT_EQ(w.back(), "say \"hi\"");
+  ASSERT_TRUE(ScriptRunner::split(R"(expect text Label "")", w));
+  EXPECT_EQ(w.back(), "");
+  EXPECT_FALSE(ScriptRunner::split(R"(expect text Label "open)", w));
+}
+
+TEST_F(ScriptTest, CommandsDriveTheSceneAndExpectationsPass) {
+  EXPECT_EQ(run(R"(
+    frames 2
+    invoke Counter Add 3
+    expect pref count 3
+    expect log "added 3"
+    key tap space
+    expect pref count 4
+    pref set float sound 0.5
+    expect pref sound 0.50001
+    expect pref never_written 0
+    expect active Box
+    expect inactive Hidden
+    expect scene Counting
+    seconds 0.5
+  )"), 0) << lastError;
+}
+
+TEST_F(ScriptTest, AFailedExpectationNamesTheLineWhatWasExpectedAndFound) {
+  EXPECT_EQ(run("frames 1\nexpect pref count 9\nframes 1\n"), 1);
+  EXPECT_NE(lastError.find("line 2"), std::string::npos) << lastError;
+  EXPECT_NE(lastError.find("expected count = 9, found 0"), std::string::npos) << lastError;
+  const char* failing[] = {"expect active Nobody", "expect inactive Box", "invoke Counter Missing",
+                           "invoke Nobody Add", "expect log \"never said\"", "expect timescale 0.5",
+                           "scene Nowhere", "key down hyper", "frames many"};
+  for (const char* line : failing) EXPECT_EQ(run(line), 1) << line;
+}
+
+TEST_F(ScriptTest, UnknownCommandsAreRefusedBeforeAnythingRuns) {
+  ScriptRunner runner(engine);
+  std::string error;
+  EXPECT_FALSE(runner.loadText("frames 1\nfly away\n", error));
+  EXPECT_NE(error.find("line 2"), std::string::npos);
+  EXPECT_NE(error.find("unknown command"), std::string::npos);
+  EXPECT_FALSE(runner.loadFile("/no/such/script.txt", error));
+  EXPECT_NE(error.find("/no/such/script.txt"), std::string::npos);
+}
+
+TEST_F(ScriptTest, DumpShowsTreeStoreTimeScaleAndVolume) {
+  engine.store().setInt("cashin", 500);
+  const std::string json = eng::dumpScene(engine);
+  for (const char* part : {"\"scene\":\"Counting\"", "\"name\":\"Box\"", "\"type\":\"Counter\"", "\"cashin\":500",
+                           "\"timescale\":1", "\"volume\":1", "\"active\":false"})
+    EXPECT_NE(json.find(part), std::string::npos) << part << " in " << json;
+}

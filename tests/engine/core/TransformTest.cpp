@@ -1,0 +1,88 @@
+// Transforms: the Euler convention, hierarchy, conversions and look-at.
+#include <gtest/gtest.h>
+
+#include "engine/core/Engine.h"
+
+using eng::Vec3;
+
+namespace {
+void expectNear(const Vec3& a, const Vec3& b, float tol = 1e-3f) {
+  EXPECT_NEAR(a.x, b.x, tol);
+  EXPECT_NEAR(a.y, b.y, tol);
+  EXPECT_NEAR(a.z, b.z, tol);
+}
+// Angles compare on the circle, so 359.9995 and 0 are the same.
+float circularGap(float a, float b) {
+  float d = std::fmod(std::abs(a - b), 360.0f);
+  return std::min(d, 360.0f - d);
+}
+}  // namespace
+
+TEST(Euler, RoundTripsNearZeroAndThreeSixtyStayInRange) {
+  const Vec3 cases[] = {{0, 0, 0},       {0, 359.99f, 0},  {0, -0.01f, 0},  {359.5f, 0.5f, 359.9f},
+                        {10, 200, 30},   {0, 179.1014f, 0}, {0, -98.39221f, 0}, {80, 45, 10},
+                        {300, 270, 180}, {0.001f, 360, 0}};
+  for (const Vec3& in : cases) {
+    const Vec3 out = eng::eulerFromQuat(eng::quatFromEuler(in));
+    for (int i = 0; i < 3; ++i) {
+      EXPECT_GE(out[i], 0.0f);
+      EXPECT_LT(out[i], 360.0f);
+    }
+    // Same rotation back, whatever representative was chosen.
+    const eng::Quat a = eng::quatFromEuler(in), b = eng::quatFromEuler(out);
+    EXPECT_GT(std::abs(glm::dot(a, b)), 0.99999f) << in.x << "," << in.y << "," << in.z;
+    if (in.x > -1 && in.x < 1) {
+      EXPECT_LT(circularGap(out.y, in.y), 1e-2f);
+      EXPECT_LT(circularGap(out.z, in.z), 1e-2f);
+    }
+  }
+}
+
+TEST(Euler, HeadingThenPitchThenRollInAYUpZForwardFrame) {
+  eng::Engine engine;
+  auto& scene = engine.loadEmptyScene();
+  auto& t = scene.createObject("T")->transform();
+  t.setEulerAngles({0, 90, 0});
+  expectNear(t.forward(), {1, 0, 0});
+  t.setEulerAngles({90, 0, 0});
+  expectNear(t.forward(), {0, -1, 0});  // positive pitch looks down
+  t.setEulerAngles({0, 90, 90});
+  expectNear(t.right(), {0, 1, 0});
+  expectNear(t.up(), {0, 0, 1});
+}
+
+TEST(TransformHierarchy, MovingTheParentMovesTheChildAndConversionsInvert) {
+  eng::Engine engine;
+  auto& scene = engine.loadEmptyScene();
+  auto* parent = scene.createObject("Parent");
+  auto* child = scene.createObject("Child", parent);
+  child->transform().setLocalPosition({0, 0, 2});
+  parent->transform().setPosition({10, 0, 0});
+  parent->transform().setEulerAngles({0, 90, 0});
+  expectNear(child->transform().position(), {12, 0, 0});
+  parent->transform().setLocalScale({2, 2, 2});
+  expectNear(child->transform().position(), {14, 0, 0});
+  const Vec3 p(3, -4, 5);
+  expectNear(child->transform().inverseTransformPoint(child->transform().transformPoint(p)), p);
+  child->transform().setPosition({0, 1, 0});
+  expectNear(child->transform().position(), {0, 1, 0});
+  // Re-parenting keeps the world pose by default.
+  child->setParent(nullptr);
+  expectNear(child->transform().position(), {0, 1, 0});
+}
+
+TEST(TransformHierarchy, LookAtAndLocalRotation) {
+  eng::Engine engine;
+  auto& scene = engine.loadEmptyScene();
+  auto& t = scene.createObject("Cam")->transform();
+  t.setPosition({0, 5, -10});
+  t.lookAt({0, 5, 0});
+  expectNear(t.forward(), {0, 0, 1});
+  expectNear(t.up(), {0, 1, 0});
+  t.lookAt({10, 5, -10});
+  expectNear(t.forward(), {1, 0, 0});
+  t.setEulerAngles({0, 0, 0});
+  t.rotate({0, 30, 0});
+  t.rotate({0, 30, 0});
+  EXPECT_NEAR(t.eulerAngles().y, 60, 1e-3);
+}
