@@ -12,8 +12,8 @@ using Calls = std::vector<std::string>;
 
 namespace {
 struct LifecycleTest : ::testing::Test {
+  Journal journal;  // outlives the engine, whose scene still reports to it when torn down
   Engine engine;
-  Journal journal;
   Scene* scene = nullptr;
   void SetUp() override { scene = &engine.loadEmptyScene(); }
   Recorder* make(const char* name, Object* parent = nullptr) {
