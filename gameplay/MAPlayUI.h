@@ -1,0 +1,103 @@
+// The gameplay controller: level activation at scene start, the vehicle showroom, and the run panels.
+#pragma once
+
+#include <vector>
+
+#include "engine/core/Behaviour.h"
+#include "progress/GameplayMode.h"
+
+namespace eng {
+class Object;
+class Text;
+class Animator;
+}  // namespace eng
+
+class MAPlayUI : public eng::Behaviour {
+ public:
+  std::string_view typeName() const override { return "MAPlayUI"; }
+
+  eng::Object* RcPanel = nullptr;
+  eng::Object* bikepanel = nullptr;
+  eng::Object* PausePanel = nullptr;
+  eng::Object* CarSelectionPanel = nullptr;
+  eng::Object* drivecam = nullptr;
+  eng::Object* carscam = nullptr;
+  eng::Object* buybtn = nullptr;
+  eng::Object* Selectbtn = nullptr;
+  eng::Object* PurchasedText = nullptr;
+  eng::Object* LowCashText = nullptr;
+  eng::Object* LockImage = nullptr;
+  eng::Object* addloading = nullptr;
+  eng::Object* Endpoint = nullptr;
+  eng::Object* boundery = nullptr;
+  eng::Object* bbase = nullptr;
+  eng::Object* FailPanel = nullptr;
+  std::vector<eng::Object*> levels;
+  std::vector<eng::Object*> CarModle;
+  std::vector<eng::Object*> levels2;
+  std::vector<eng::Object*> levels3;
+  eng::Text* cash = nullptr;
+  eng::Text* CashRequired = nullptr;
+  eng::Animator* uianim = nullptr;
+  /// The Death-mode health bar; its image's fill amount is the health left.
+  eng::Object* ForDeathMode = nullptr;
+  eng::Object* ParentImage = nullptr;
+
+  /// The running controller.
+  inline static MAPlayUI* inst = nullptr;
+  /// The next-level path was taken: the menu opens at the level list.
+  inline static bool isnextClick = false;
+  /// The settings drawer is open.
+  inline static bool tfunction = false;
+
+  // Scene start.
+  void LevelSelection();
+  void levelselection2();
+  void levelselection3();
+
+  // Showroom.
+  void NextModleBtn();
+  void PreviousModleBtn();
+  void buyCars();
+  void ModleSelctionBtn();
+  void cameraReverse();
+  void CarCheck();
+  void textoff();
+  eng::Routine NextCar();
+  eng::Routine PreviousCar();
+
+  // Run panels.
+  void OnPause();
+  void OnResume();
+  void OnRestart();
+  void OnCompleteRestart();
+  void OnHome();
+  void OnNext();
+  void toglee();
+  void rewardvido();
+  void NewLevelFail();
+  eng::Routine loadinghide();
+
+  /// The vehicle on display (read-only outside the showroom).
+  int modleNum() const { return ModleNum; }
+
+  static constexpr int kRewardCash = 2000;
+  static constexpr float kNoticeSeconds = 3;
+  static constexpr float kLoadingHideSeconds = 2;
+
+ protected:
+  void awake() override;
+  void start() override;
+  void onDisable() override;
+  void onDestroy() override;
+  void bind(eng::Bindings& b) override;
+
+ private:
+  void activateLevel(GameplayMode mode, const std::vector<eng::Object*>& levelObjects);
+  eng::Object* vehicle(int index) const;
+  bool owned(int index) const;
+
+  int ModleNum = 0;
+  // A browse step is waiting for its frame; further presses are ignored until it lands.
+  bool stepPending_ = false;
+};

@@ -1,0 +1,70 @@
+// Gameplay controller: pause, resume, the ways out of a run, the settings drawer and the loading overlay.
+#include "engine/anim/Animator.h"
+#include "engine/core/Engine.h"
+#include "engine/core/Log.h"
+#include "gameplay/MAPlayUI.h"
+#include "progress/ProgressKeys.h"
+#include "progress/SceneNames.h"
+
+namespace {
+void show(eng::Object* o, bool active) {
+  if (o) o->setActive(active);
+}
+}  // namespace
+
+void MAPlayUI::OnPause() {
+  show(RcPanel, false);
+  show(bikepanel, false);
+  show(PausePanel, true);
+  engine().setListenerVolume(0);
+}
+
+void MAPlayUI::OnResume() {
+  show(RcPanel, true);
+  show(PausePanel, false);
+  engine().time().setTimeScale(1);
+  engine().setListenerVolume(1.0f);
+}
+
+void MAPlayUI::OnRestart() { engine().loadScene(SceneNames::GamePlay); }
+
+void MAPlayUI::OnCompleteRestart() {
+  eng::PreferencesStore& store = engine().store();
+  store.setInt(ProgressKeys::LevelNumber, store.getInt(ProgressKeys::LevelNumber) - 1);
+  engine().loadScene(SceneNames::GamePlay);
+}
+
+void MAPlayUI::OnHome() {
+  isnextClick = false;
+  engine().loadScene(SceneNames::GamePlay);
+}
+
+void MAPlayUI::OnNext() {
+  isnextClick = true;
+  engine().loadScene(SceneNames::MainMenu);
+}
+
+void MAPlayUI::toglee() {
+  if (tfunction) {
+    tfunction = false;
+    if (uianim) uianim->setBool("Open", false);
+  } else {
+    if (uianim) uianim->setBool("Open", true);
+    tfunction = true;
+  }
+}
+
+void MAPlayUI::rewardvido() {
+  eng::PreferencesStore& store = engine().store();
+  store.setInt(ProgressKeys::Cashin, store.getInt(ProgressKeys::Cashin) + kRewardCash);
+}
+
+void MAPlayUI::NewLevelFail() {
+  show(FailPanel, true);
+  eng::logInfo("level fails");
+}
+
+eng::Routine MAPlayUI::loadinghide() {
+  co_await eng::WaitSeconds(kLoadingHideSeconds);
+  show(addloading, false);
+}

@@ -1,0 +1,18 @@
+// Next-level gate. The finish raises "level_number" after the panel is already up, so the check runs
+// every frame the panel is shown rather than once when it opens.
+#include "gameplay/NextLevelGate.h"
+
+#include "engine/core/Engine.h"
+#include "progress/GameplayMode.h"
+#include "progress/ProgressKeys.h"
+
+void NextLevelGate::onEnable() { refresh(); }
+void NextLevelGate::update() { refresh(); }
+
+void NextLevelGate::refresh() {
+  const eng::PreferencesStore& store = engine().store();
+  const auto mode = storedGameplayMode(store);
+  const bool hasNext = mode && levelExists(*mode, store.getInt(ProgressKeys::LevelNumber));
+  if (nextButton && nextButton->activeSelf() != hasNext) nextButton->setActive(hasNext);
+  if (allDoneNote && allDoneNote->activeSelf() == hasNext) allDoneNote->setActive(!hasNext);
+}

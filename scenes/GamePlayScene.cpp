@@ -1,0 +1,38 @@
+// GamePlay: the controller with its countdown, the world and the screens, wired together.
+#include "scenes/GamePlayScene.h"
+
+#include "engine/core/Scene.h"
+#include "gameplay/CountDown.h"
+#include "gameplay/MAPlayUI.h"
+#include "scenes/GamePlayPanels.h"
+#include "scenes/GamePlayWorld.h"
+#include "scenes/VehicleModels.h"
+
+namespace {
+// Counts 3, 2, 1 before "GO".
+constexpr float kCountdownStart = 3.0f;
+}
+
+void buildGamePlayScene(eng::Scene& scene) {
+  // Its own object doubles as the base of several levels, so it carries a ground of its own.
+  eng::Object* controllerObject = scene.createObject("MAPlayUI");
+  controllerObject->transform().setPosition({0, -400, 0});
+  MAPlayUI& controller = *controllerObject->add<MAPlayUI>();
+  CountDown& countDown = *controllerObject->add<CountDown>();
+  countDown.timeLeft = kCountdownStart;
+  countDown.setEnabled(false);
+  addControllerGround(scene, controllerObject);
+
+  GamePlayWorld world = buildGamePlayWorld(scene);
+  controller.levels = world.levels;
+  controller.levels2 = world.levels2;
+  controller.levels3 = world.levels3;
+  controller.Endpoint = world.Endpoint;
+  controller.bbase = world.bbase;
+  controller.boundery = world.boundery;
+  controller.carscam = world.carscam;
+  controller.drivecam = world.drivecam;
+  controller.CarModle = buildVehicles(scene, kSpawnPoint);
+
+  buildGamePlayPanels(scene, controller, countDown);
+}

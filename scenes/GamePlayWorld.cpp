@@ -1,0 +1,109 @@
+// World layout. Each level starts from the showroom stand on its own start deck and ends at the end
+// marker standing where that level's end point is placed; the full courses are laid later.
+#include "scenes/GamePlayWorld.h"
+
+#include <string>
+
+#include "engine/core/Scene.h"
+#include "gameplay/LevelPlacement.h"
+#include "scenes/Shapes.h"
+
+namespace {
+using eng::Vec3;
+using eng::Vec4;
+using shape::Kind;
+
+constexpr Vec4 kAsphalt{0.22f, 0.23f, 0.26f, 1};
+constexpr Vec4 kKerbRed{0.85f, 0.15f, 0.12f, 1};
+constexpr Vec4 kKerbWhite{0.95f, 0.95f, 0.95f, 1};
+constexpr Vec4 kSand{0.80f, 0.70f, 0.50f, 1};
+constexpr Vec4 kCanyon{0.62f, 0.38f, 0.26f, 1};
+constexpr Vec4 kFinishGreen{0.2f, 0.85f, 0.35f, 1};
+
+Vec4 modeColor(GameplayMode mode) {
+  switch (mode) {
+    case GameplayMode::Ramps: return {1.0f, 0.55f, 0.1f, 1};
+    case GameplayMode::Impossible: return {0.2f, 0.55f, 0.95f, 1};
+    case GameplayMode::Death: return {0.85f, 0.1f, 0.12f, 1};
+  }
+  return {1, 1, 1, 1};
+}
+
+eng::Object* buildLevel(eng::Scene& scene, const std::string& name, GameplayMode mode, const LevelPlacement& row) {
+  eng::Object* level = scene.createObject(name);
+  // The start deck sits under the stand; its kerbs carry the mode's colour.
+  eng::Object* start = scene.createObject("StartArea", level);
+  start->transform().setPosition(kSpawnPoint + Vec3(0, -0.7f, 20));
+  shape::add(scene, start, "Deck", {Kind::Box, {0, 0, 0}, {16, 1, 60}, {}, kAsphalt});
+  shape::add(scene, start, "KerbL", {Kind::Box, {-8.2f, 0.15f, 0}, {0.6f, 1.3f, 60}, {}, modeColor(mode)});
+  shape::add(scene, start, "KerbR", {Kind::Box, {8.2f, 0.15f, 0}, {0.6f, 1.3f, 60}, {}, modeColor(mode)});
+  shape::add(scene, start, "StartLine", {Kind::Box, {0, 0.51f, 6}, {16, 0.02f, 0.8f}, {}, kKerbWhite});
+  shape::add(scene, start, "LaunchRamp", {Kind::Wedge, {0, 1.5f, 26}, {12, 2, 8}, {}, kKerbRed});
+
+  // The end marker: a landing pad and a tall beacon, seen from far across the course.
+  eng::Object* end = scene.createObject("EndMarker", level);
+  end->transform().setPosition(row.endpoint);
+  end->transform().setEulerAngles({0, row.endpointYaw, 0});
+  shape::add(scene, end, "Pad", {Kind::Box, {0, -0.6f, 0}, {24, 1, 30}, {}, kAsphalt});
+  shape::add(scene, end, "PadStripe", {Kind::Box, {0, -0.09f, 0}, {24, 0.02f, 1.2f}, {}, kKerbWhite});
+  shape::add(scene, end, "Beacon", {Kind::Cylinder, {0, 20, -14}, {1.2f, 40, 1.2f}, {}, modeColor(mode)});
+  shape::add(scene, end, "BeaconTop", {Kind::Sphere, {0, 41, -14}, {3, 3, 3}, {}, kFinishGreen});
+  level->setActive(false);
+  return level;
+}
+
+std::vector<eng::Object*> buildLevels(eng::Scene& scene, GameplayMode mode, const char* list) {
+  std::vector<eng::Object*> out;
+  const auto rows = levelPlacements(mode);
+  for (std::size_t n = 0; n < rows.size(); ++n)
+    out.push_back(buildLevel(scene, std::string(list) + "[" + std::to_string(n) + "]", mode, rows[n]));
+  return out;
+}
+
+eng::Object* buildEndpoint(eng::Scene& scene) {
+  // The finish gate; it is moved to the chosen level's end at scene start.
+  eng::Object* gate = scene.createObject("Endpoint");
+  shape::add(scene, gate, "PostL", {Kind::Box, {-7, 3.5f, 0}, {0.8f, 7, 0.8f}, {}, kKerbWhite});
+  shape::add(scene, gate, "PostR", {Kind::Box, {7, 3.5f, 0}, {0.8f, 7, 0.8f}, {}, kKerbWhite});
+  shape::add(scene, gate, "Banner", {Kind::Box, {0, 7.2f, 0}, {15, 1.6f, 0.4f}, {}, kFinishGreen});
+  shape::add(scene, gate, "Chequer", {Kind::Box, {0, 0.02f, 0}, {14, 0.04f, 2}, {}, kKerbWhite});
+  gate->transform().setPosition(kSpawnPoint + Vec3(0, 0, 400));
+  return gate;
+}
+
+eng::Object* buildCamera(eng::Scene& scene, const char* name, Vec3 at, Vec3 target, bool active) {
+  eng::Object* cam = scene.createObject(name);
+  cam->transform().setPosition(at);
+  cam->transform().lookAt(target);
+  cam->setActive(active);
+  return cam;
+}
+}  // namespace
+
+void addControllerGround(eng::Scene& scene, eng::Object* controller) {
+  shape::add(scene, controller, "Ground", {Kind::Box, {0, -0.5f, 0}, {6000, 1, 6000}, {}, kCanyon});
+}
+
+GamePlayWorld buildGamePlayWorld(eng::Scene& scene) {
+  GamePlayWorld w;
+  w.levels = buildLevels(scene, GameplayMode::Ramps, "levels");
+  w.levels2 = buildLevels(scene, GameplayMode::Impossible, "levels2");
+  w.levels3 = buildLevels(scene, GameplayMode::Death, "levels3");
+  w.Endpoint = buildEndpoint(scene);
+
+  w.bbase = scene.createObject("bbase");
+  shape::add(scene, w.bbase, "Ground", {Kind::Box, {0, -0.5f, 0}, {6000, 1, 6000}, {}, kSand});
+  w.bbase->transform().setPosition({0, -60, 0});
+  // An invisible bound; it only marks where a level's fall-out limit sits.
+  w.boundery = scene.createObject("boundery");
+  w.boundery->transform().setPosition({0, -700, 0});
+
+  eng::Object* stand = scene.createObject("Showroom");
+  stand->transform().setPosition(kSpawnPoint);
+  shape::add(scene, stand, "Turntable", {Kind::Cylinder, {0, -0.12f, 0}, {7.5f, 0.24f, 7.5f}, {}, {0.85f, 0.86f, 0.9f, 1}});
+  shape::add(scene, stand, "TurntableRim", {Kind::Cylinder, {0, -0.3f, 0}, {8.1f, 0.3f, 8.1f}, {}, {1.0f, 0.55f, 0.1f, 1}});
+
+  w.carscam = buildCamera(scene, "carscam", kSpawnPoint + Vec3(6.2f, 2.6f, 7.4f), kSpawnPoint + Vec3(0, 0.8f, 0), true);
+  w.drivecam = buildCamera(scene, "drivecam", kSpawnPoint + Vec3(0, 3.6f, -9), kSpawnPoint + Vec3(0, 1.2f, 6), false);
+  return w;
+}

@@ -1,0 +1,28 @@
+// The 3D side of "GamePlay": the level objects of every mode, the shared end point, base and boundary
+// objects, the showroom stand and the two cameras.
+#pragma once
+
+#include <vector>
+
+#include "engine/core/Math.h"
+
+namespace eng {
+class Object;
+class Scene;
+}  // namespace eng
+
+/// Where every run starts and the showroom stand stands.
+inline constexpr eng::Vec3 kSpawnPoint{0, 40, 0};
+
+struct GamePlayWorld {
+  std::vector<eng::Object*> levels, levels2, levels3;
+  eng::Object* Endpoint = nullptr;
+  eng::Object* bbase = nullptr;
+  eng::Object* boundery = nullptr;
+  eng::Object* carscam = nullptr;
+  eng::Object* drivecam = nullptr;
+};
+
+GamePlayWorld buildGamePlayWorld(eng::Scene& scene);
+/// The ground the controller's own object carries (it doubles as a base for some levels).
+void addControllerGround(eng::Scene& scene, eng::Object* controller);
