@@ -76,7 +76,28 @@ void Input::pointer(PointerEvent::Type type, int id, Vec2 position) {
   }
 }
 
+void Input::setPadButton(PadButton b, bool down) {
+  const std::size_t i = std::size_t(b);
+  if (down && !pad_[i]) padDown_[i] = true;
+  pad_[i] = down;
+}
+
+void Input::setPadAxis(PadAxis a, float value) {
+  // A small dead zone keeps a resting stick from creeping.
+  if (std::abs(value) < 0.12f) value = 0;
+  padAxes_[std::size_t(a)] = std::clamp(value, -1.0f, 1.0f);
+}
+
+void Input::setPadConnected(bool connected) {
+  padConnected_ = connected;
+  if (!connected) {
+    pad_.fill(false);
+    padAxes_.fill(0);
+  }
+}
+
 void Input::beginFrame() {
+  padDown_.fill(false);
   down_.fill(false);
   up_.fill(false);
   events_.clear();
@@ -92,6 +113,9 @@ void Input::reset() {
   held_.fill(false);
   down_.fill(false);
   up_.fill(false);
+  pad_.fill(false);
+  padDown_.fill(false);
+  padAxes_.fill(0);
   events_.clear();
   touches_.clear();
   horizontal_ = vertical_ = analogHorizontal_ = analogVertical_ = 0;

@@ -21,6 +21,11 @@ enum class Key {
 std::optional<Key> keyFromName(std::string_view name);
 std::string_view keyName(Key key);
 
+/// Game-pad buttons, named as on a common controller layout.
+enum class PadButton { South, East, West, North, LeftShoulder, RightShoulder, Back, Start, DPadUp, DPadDown, DPadLeft, DPadRight, Count };
+/// Game-pad axes: sticks in -1..1 (y up positive), triggers in 0..1.
+enum class PadAxis { LeftX, LeftY, RightX, RightY, LeftTrigger, RightTrigger, Count };
+
 struct PointerEvent {
   enum class Type { Down, Move, Up };
   Type type;
@@ -39,6 +44,14 @@ class Input {
   float getAxisRaw(std::string_view axis) const;
   /// Game-pad or tilt values that add to the keyboard axes (clamped together to -1..1).
   void setAnalogAxis(std::string_view axis, float value);
+
+  bool getPadButton(PadButton b) const { return pad_[std::size_t(b)]; }
+  bool getPadButtonDown(PadButton b) const { return padDown_[std::size_t(b)]; }
+  float getPadAxis(PadAxis a) const { return padAxes_[std::size_t(a)]; }
+  bool padConnected() const { return padConnected_; }
+  void setPadButton(PadButton b, bool down);
+  void setPadAxis(PadAxis a, float value);
+  void setPadConnected(bool connected);
 
   /// Pointer and touch events of this frame, in the order they happened.
   const std::vector<PointerEvent>& pointerEvents() const { return events_; }
@@ -67,6 +80,10 @@ class Input {
   std::array<bool, kKeys> held_{};
   std::array<bool, kKeys> down_{};
   std::array<bool, kKeys> up_{};
+  std::array<bool, std::size_t(PadButton::Count)> pad_{};
+  std::array<bool, std::size_t(PadButton::Count)> padDown_{};
+  std::array<float, std::size_t(PadAxis::Count)> padAxes_{};
+  bool padConnected_ = false;
   std::vector<PointerEvent> events_;
   std::vector<Touch> touches_;
   float horizontal_ = 0, vertical_ = 0;
