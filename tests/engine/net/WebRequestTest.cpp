@@ -1,0 +1,190 @@
+// Web requests against a local HTTP server and local files, polled by the frame loop.
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <filesystem>
+#include <fstream>
+#include <thread>
+
+#include "engine/core/Behaviour.h"
+#include "engine/core/Engine.h"
+#include "engine/core/Log.h"
+#include "engine/net/WaitRequest.h"
+#include "engine/net/WebModule.h"
+#include "tests/engine/net/LocalServer.h"
+
+namespace {
+
+/// Steps frames until the request is done; bounded in count and time. Returns the frames it took.
+int runUntilDone(eng::Engine& engine, const eng::WebRequest& request, int maxFrames = 1000) {
+  int frames = 0;
+  while (!request.isDone() && frames < maxFrames) {
+    engine.step(0.01f);
+    ++frames;
+    std::this_thread::sleep_for(std::chrono::milliseconds(5));
+  }
+  return frames;
+}
+
+TEST(WebRequest, HttpOutcomes) {
+  sdtest::LocalServer server;
+  eng::Engine engine;
+  engine.loadEmptyScene();
+  struct Case {
+    const char* name;
+    std::string url;
+    long code;
+    std::string text;
+    std::string errorPart;  // empty: success
+  };
+  const Case cases[] = {
+      {"success", server.url("/hello"), 200, "hello world", ""},
+      {"HTTP error", server.url("/missing"), 404, "nope", "HTTP 404 Not Found"},
+      {"refused connection", "http://127.0.0.1:" + std::to_string(sdtest::closedPort()) + "/", 0, "", "onnect"},
+      {"redirect is not followed", server.url("/moved"), 302, "", ""},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    std::size_t mark = eng::Log::instance().history().size();
+    auto request = eng::WebRequest::get(engine, c.url);
+    EXPECT_FALSE(request->isDone());
+    runUntilDone(engine, *request);
+    ASSERT_TRUE(request->isDone());
+    EXPECT_EQ(request->responseCode(), c.code);
+    EXPECT_EQ(request->text(), c.text);
+    if (c.errorPart.empty()) {
+      EXPECT_EQ(request->error(), "");
+      EXPECT_FALSE(request->failed());
+    } else {
+      EXPECT_TRUE(request->failed());
+      EXPECT_NE(request->error().find(c.errorPart), std::string::npos) << request->error();
+      EXPECT_TRUE(eng::Log::instance().findSince(mark, "Web: GET " + c.url + " failed"));
+    }
+  }
+  EXPECT_EQ(engine.module<eng::WebModule>().activeCount(), 0u);
+}
+
+TEST(WebRequest, SlowAnswerLetsFramesRunAndBigBodiesArriveWhole) {
+  sdtest::LocalServer server;
+  eng::Engine engine;
+  engine.loadEmptyScene();
+  auto slow = eng::WebRequest::get(engine, server.url("/slow"));
+  auto big = eng::WebRequest::get(engine, server.url("/big"));
+  // The server takes 600 ms; frames of about 5 ms must keep coming meanwhile, so polling never waits on it.
+  const int frames = runUntilDone(engine, *slow);
+  EXPECT_GE(frames, 30);
+  EXPECT_EQ(slow->text(), "late");
+  runUntilDone(engine, *big);
+  EXPECT_EQ(big->error(), "");
+  ASSERT_EQ(big->bytes().size(), sdtest::LocalServer::bigBody().size());
+  EXPECT_TRUE(big->text() == sdtest::LocalServer::bigBody());
+}
+
+TEST(WebRequest, ServerThatNeverAnswersTimesOut) {
+  sdtest::LocalServer server;
+  eng::Engine engine;
+  engine.loadEmptyScene();
+  engine.module<eng::WebModule>().configure({.connectTimeoutSeconds = 1, .stallTimeoutSeconds = 1});
+  auto request = eng::WebRequest::get(engine, server.url("/silent"));
+  runUntilDone(engine, *request, 800);
+  ASSERT_TRUE(request->isDone());
+  EXPECT_NE(request->error().find("too slow"), std::string::npos) << request->error();
+  EXPECT_EQ(request->responseCode(), 0);
+}
+
+TEST(WebRequest, FileAddresses) {
+  const auto dir = std::filesystem::temp_directory_path() / ("sd-web-" + std::to_string(::getpid()));
+  std::filesystem::create_directories(dir / "with space");
+  std::ofstream(dir / "words.txt") << "one\ntwo\n";
+  std::ofstream(dir / "with space" / "a.txt") << "spaced";
+  const std::string d = dir.string();
+  struct Case {
+    std::string address;
+    std::string text;
+    std::string errorPart;
+  };
+  const Case cases[] = {
+      {d + "/words.txt", "one\ntwo\n", ""},
+      {"file://" + d + "/words.txt", "one\ntwo\n", ""},
+      {"file:///" + d + "/words.txt", "one\ntwo\n", ""},  // "file:///" + an absolute folder
+      {"file://localhost" + d + "/words.txt", "one\ntwo\n", ""},
+      {"FILE://" + d + "/with%20space/a.txt", "spaced", ""},
+      {d + "/none.txt", "", "cannot read file"},
+      {"file://" + d, "", "it is a folder"},
+      {"file://otherhost/etc/hostname", "", "another host"},
+      {"file://" + d + "/bad%zzescape", "", "bad %-escape"},
+      {"gopher://127.0.0.1/", "", "unsupported address scheme \"gopher\""},
+      {"", "", "empty address"},
+  };
+  eng::Engine engine;
+  engine.loadEmptyScene();
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.address);
+    auto request = eng::WebRequest::get(engine, c.address);
+    EXPECT_FALSE(request->isDone());  // files finish in the next frame, like web requests
+    engine.step(0.01f);
+    ASSERT_TRUE(request->isDone());
+    EXPECT_EQ(request->text(), c.text);
+    EXPECT_EQ(request->responseCode(), 0);
+    if (c.errorPart.empty())
+      EXPECT_EQ(request->error(), "");
+    else
+      EXPECT_NE(request->error().find(c.errorPart), std::string::npos) << request->error();
+  }
+  std::filesystem::remove_all(dir);
+}
+
+class Fetcher : public eng::Behaviour {
+ public:
+  std::string_view typeName() const override { return "Fetcher"; }
+  eng::Routine fetch(std::string url) {
+    co_await eng::WaitRequest(eng::WebRequest::get(engine(), url));
+    ++resumed;
+  }
+  eng::Routine fetchAndKeep(std::string url) {
+    auto request = eng::WebRequest::get(engine(), url);
+    co_await eng::WaitRequest(request);
+    result = request->text();
+    doneAtFrame = engine().time().frameCount();
+  }
+  int resumed = 0;
+  std::string result;
+  std::int64_t doneAtFrame = -1;
+};
+
+TEST(WebRequest, RoutinesWaitForRequestsAndDroppedRequestsAreCancelled) {
+  sdtest::LocalServer server;
+  eng::Engine engine;
+  eng::Scene& scene = engine.loadEmptyScene();
+  auto* waiter = scene.createObject("Waiter")->add<Fetcher>();
+  auto* quitter = scene.createObject("Quitter")->add<Fetcher>();
+  scene.finishBuild();
+  waiter->startRoutine(waiter->fetchAndKeep(server.url("/slow")));
+  quitter->startRoutine(quitter->fetch(server.url("/slow")));
+  auto& web = engine.module<eng::WebModule>();
+  EXPECT_EQ(web.activeCount(), 2u);
+
+  // Deactivating the object stops its routine; the request it waited on is then held by nobody and is cancelled.
+  quitter->object().setActive(false);
+  engine.step(0.01f);
+  EXPECT_EQ(web.activeCount(), 1u);
+
+  for (int i = 0; i < 400 && waiter->doneAtFrame < 0; ++i) {
+    engine.step(0.01f);
+    std::this_thread::sleep_for(std::chrono::milliseconds(5));
+  }
+  EXPECT_EQ(waiter->result, "late");
+  EXPECT_EQ(quitter->resumed, 0);
+  EXPECT_EQ(web.activeCount(), 0u);
+
+  // A request nobody keeps is dropped as well; one that is aborted ends at once.
+  { auto forgotten = web.get(server.url("/slow")); }
+  auto aborted = web.get(server.url("/slow"));
+  aborted->abort();
+  EXPECT_TRUE(aborted->isDone());
+  EXPECT_EQ(aborted->error(), "aborted");
+  engine.step(0.01f);
+  EXPECT_EQ(web.activeCount(), 0u);
+}
+
+}  // namespace
