@@ -19,7 +19,7 @@ namespace eng {
 
 struct AudioSettings {
   /// Device to open; empty for the system's default one.
-  std::string device;
+  std::string device{};
   /// When no device opens, mix into a device of our own that is rendered each frame and thrown away,
   /// so that sounds still start, play for their length and end.
   bool allowFallback = true;
@@ -73,7 +73,7 @@ class AudioModule : public EngineModule {
     AlBuffer buffer;
   };
   std::unordered_map<const AudioClip*, BufferEntry> buffers_;
-  std::vector<std::int16_t> scratch_;
+  std::vector<std::int16_t> scratch_{};
   double fallbackCarry_ = 0;
   float appliedVolume_ = -1;
   bool voicesLogged_ = false;
