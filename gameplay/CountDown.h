@@ -4,6 +4,7 @@
 #include "engine/core/Behaviour.h"
 
 namespace eng {
+class AudioSource;
 class Object;
 class Text;
 }  // namespace eng
@@ -15,7 +16,7 @@ class CountDown : public eng::Behaviour {
   /// Falls by kRate per second of game time; the scene gives the start value.
   float timeLeft = 300;
   /// The countdown sound, played while enabled.
-  eng::Component* audio = nullptr;
+  eng::AudioSource* audio = nullptr;
   eng::Object* StartingPanel = nullptr;
   eng::Text* text = nullptr;
 

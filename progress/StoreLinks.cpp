@@ -5,6 +5,7 @@
 #include "engine/core/Engine.h"
 #include "engine/core/IniFile.h"
 #include "engine/core/Log.h"
+#include "engine/net/AddressOpener.h"
 
 namespace {
 bool isHostChar(char c) {
@@ -68,7 +69,6 @@ std::string percentEncode(std::string_view text) {
 }
 
 void openStoreAddress(eng::Engine& engine, const std::string& address) {
-  (void)engine;
-  // The engine has no address opener yet; the line tells where the link would go.
   eng::logInfo("store link: open " + address);
+  engine.module<eng::AddressOpener>().open(address);
 }

@@ -3,6 +3,7 @@
 #include "scenes/GamePlayPanels.h"
 
 #include "engine/anim/Animator.h"
+#include "engine/audio/AudioSource.h"
 #include "engine/core/Scene.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Image.h"
@@ -11,6 +12,7 @@
 #include "gameplay/MAPlayUI.h"
 #include "gameplay/NextLevelGate.h"
 #include "gameplay/RoutineOnOpen.h"
+#include "scenes/GameSounds.h"
 #include "scenes/UiKit.h"
 
 namespace {
@@ -105,7 +107,11 @@ void buildCountdown(Scene& scene, Object* root, CountDown& countDown) {
   ui::panel(scene, p, "CountdownDisc", {{0.5f, 0.5f}, {0, 40}, {260, 260}}, color::Shade);
   countDown.text = ui::label(scene, p, "text", "3", {{0.5f, 0.5f}, {0, 40}, {400, 220}}, 160, color::Yellow);
   countDown.StartingPanel = p;
-  scene.createObject("audio", p);
+  eng::AudioSource* audio = scene.createObject("audio", p)->add<eng::AudioSource>();
+  audio->clip = countdownSound(countDown.timeLeft, CountDown::kRate);
+  audio->playOnAwake = true;
+  audio->setEnabled(false);
+  countDown.audio = audio;
 }
 
 void buildPausePanel(Scene& scene, Object* root, MAPlayUI& c) {

@@ -1,0 +1,29 @@
+// Countdown sound: the beeps are laid at the moments the rounded count changes, so sound and numbers agree.
+#include "scenes/GameSounds.h"
+
+#include <cmath>
+#include <vector>
+
+#include "engine/audio/SoundSynth.h"
+
+namespace {
+void mixAt(std::vector<float>& out, const eng::AudioClipRef& clip, float seconds) {
+  if (!clip) return;
+  const auto& pcm = clip->pcm();
+  const std::size_t start = std::size_t(seconds * float(pcm.sampleRate));
+  const std::size_t frames = pcm.frames();
+  if (out.size() < start + frames) out.resize(start + frames, 0.0f);
+  for (std::size_t i = 0; i < frames; ++i) out[start + i] += float(pcm.samples[i * std::size_t(pcm.channels)]) / 32768.0f;
+}
+}  // namespace
+
+eng::AudioClipRef countdownSound(float startValue, float ratePerSecond) {
+  std::vector<float> mono;
+  const eng::AudioClipRef beep = eng::SoundSynth::countdownBeep();
+  // The shown number changes when the count passes a half: 3 -> 2 at 2.5, 2 -> 1 at 1.5; "GO" comes below 1.
+  mixAt(mono, beep, 0);
+  for (float edge = std::floor(startValue - 0.5f) + 0.5f; edge > 1.0f; edge -= 1.0f)
+    if (edge < startValue) mixAt(mono, beep, (startValue - edge) / ratePerSecond);
+  mixAt(mono, eng::SoundSynth::goBeep(), (startValue - 1.0f) / ratePerSecond);
+  return eng::AudioClip::fromSamples("countdown", mono);
+}

@@ -1,0 +1,93 @@
+// Run panels: pause and resume, the scene changes and what they store, the drawer, the reward and the fail panel.
+#include "tests/gameplay/GameplayFixture.h"
+
+using RunPanels = GameplayFixture;
+
+TEST_F(RunPanels, StartSetsFullVolumeAndTimeScaleWhateverTheMenuLeft) {
+  engine.store().setFloat("sound", 0.0f);
+  engine.setListenerVolume(0);
+  engine.time().setTimeScale(0.001f);
+  open();
+  EXPECT_FLOAT_EQ(engine.listenerVolume(), 1.0f);
+  EXPECT_FLOAT_EQ(engine.time().timeScale(), 1.0f);
+  EXPECT_EQ(c->cash->text, " 0");
+}
+
+TEST_F(RunPanels, PauseMutesButKeepsTimeResumeRestoresBoth) {
+  open();
+  c->ModleSelctionBtn();
+  c->bikepanel->setActive(true);
+  engine.time().setTimeScale(0.3f);
+  c->OnPause();
+  EXPECT_FALSE(c->RcPanel->activeSelf());
+  EXPECT_FALSE(c->bikepanel->activeSelf());
+  EXPECT_TRUE(c->PausePanel->activeSelf());
+  EXPECT_FLOAT_EQ(engine.listenerVolume(), 0.0f);
+  EXPECT_FLOAT_EQ(engine.time().timeScale(), 0.3f);
+  c->OnResume();
+  EXPECT_TRUE(c->RcPanel->activeSelf());
+  EXPECT_FALSE(c->bikepanel->activeSelf());
+  EXPECT_FALSE(c->PausePanel->activeSelf());
+  EXPECT_FLOAT_EQ(engine.time().timeScale(), 1.0f);
+  EXPECT_FLOAT_EQ(engine.listenerVolume(), 1.0f);
+}
+
+TEST_F(RunPanels, WaysOutStoreWhatTheNextSceneNeeds) {
+  struct Case {
+    void (MAPlayUI::*operation)();
+    int levelAfter;
+    bool nextClickAfter;
+    const char* scene;
+  };
+  // After completing Ramps level 4 the store already names level 5.
+  const Case cases[] = {{&MAPlayUI::OnRestart, 5, true, "GamePlay"},
+                        {&MAPlayUI::OnCompleteRestart, 4, true, "GamePlay"},
+                        {&MAPlayUI::OnHome, 5, false, "GamePlay"},
+                        {&MAPlayUI::OnNext, 5, true, "MainMenu_Rk"}};
+  for (const Case& k : cases) {
+    engine.store().setInt("level_number", 5);
+    MAPlayUI::isnextClick = true;
+    open();
+    (c->*k.operation)();
+    frames(1);
+    EXPECT_EQ(engine.store().getInt("level_number"), k.levelAfter);
+    EXPECT_EQ(MAPlayUI::isnextClick, k.nextClickAfter);
+    EXPECT_EQ(engine.currentScene()->name(), k.scene);
+    EXPECT_EQ(MAPlayUI::inst, nullptr) << "the old controller went with its scene";
+  }
+}
+
+TEST_F(RunPanels, DrawerToggledTwiceReturnsToItsFirstStateAndTheFlagOutlivesTheScene) {
+  open();
+  c->toglee();
+  EXPECT_TRUE(c->uianim->getBool("Open"));
+  EXPECT_TRUE(MAPlayUI::tfunction);
+  c->toglee();
+  EXPECT_FALSE(c->uianim->getBool("Open"));
+  EXPECT_FALSE(MAPlayUI::tfunction);
+
+  c->toglee();
+  open();  // a new scene: the drawer starts closed while the flag still says open
+  c->toglee();
+  EXPECT_FALSE(MAPlayUI::tfunction);
+  EXPECT_FALSE(c->uianim->getBool("Open"));
+  c->toglee();
+  EXPECT_TRUE(c->uianim->getBool("Open"));
+}
+
+TEST_F(RunPanels, RewardAddsToTheStoreButNotToTheLabel) {
+  engine.store().setInt("cashin", 300);
+  open();
+  c->rewardvido();
+  c->rewardvido();
+  EXPECT_EQ(engine.store().getInt("cashin"), 4300);
+  EXPECT_EQ(c->cash->text, " 300");
+}
+
+TEST_F(RunPanels, FailPanelOpensWithItsLogLine) {
+  open();
+  std::size_t mark = eng::Log::instance().history().size();
+  c->NewLevelFail();
+  EXPECT_TRUE(c->FailPanel->activeSelf());
+  EXPECT_TRUE(eng::Log::instance().findSince(mark, "level fails"));
+}
