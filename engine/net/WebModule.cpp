@@ -2,6 +2,7 @@
 #include "engine/net/WebModule.h"
 
 #include <cerrno>
+#include <chrono>
 #include <cstring>
 #include <fstream>
 #include <iterator>
@@ -72,6 +73,7 @@ void WebModule::startTransfer(const std::shared_ptr<WebRequest>& r) {
     return;
   }
   transfers_.push_back(r);
+  curlDue_ = {};  // a new transfer wants curl at once
 }
 
 void WebModule::beginFrame() {
@@ -93,8 +95,17 @@ void WebModule::beginFrame() {
   });
   if (transfers_.empty()) return;
 
+  // One poll over every socket; curl is only run when one has something or a timer of its own is due,
+  // because running it makes a read attempt on each transfer.
+  const auto now = std::chrono::steady_clock::now();
+  int ready = 0;
+  curl_multi_wait(multi_.get(), nullptr, 0, 0, &ready);
+  if (ready == 0 && now < curlDue_) return;
   int running = 0;
   curl_multi_perform(multi_.get(), &running);
+  long ms = -1;
+  curl_multi_timeout(multi_.get(), &ms);
+  curlDue_ = now + std::chrono::milliseconds(ms < 0 ? 1000 : ms);
   int queued = 0;
   while (CURLMsg* msg = curl_multi_info_read(multi_.get(), &queued)) {
     if (msg->msg != CURLMSG_DONE) continue;

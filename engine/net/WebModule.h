@@ -1,6 +1,7 @@
 // The web service: HTTP GETs on a curl multi handle, polled once a frame without blocking, and local file reads.
 #pragma once
 
+#include <chrono>
 #include <memory>
 #include <string>
 #include <vector>
@@ -48,6 +49,7 @@ class WebModule : public EngineModule {
   WebSettings settings_;
   bool curlReady_ = false;
   CurlMulti multi_;
+  std::chrono::steady_clock::time_point curlDue_{};
   std::vector<std::shared_ptr<WebRequest>> transfers_;
   // File reads and requests that failed before reaching curl; finished on the next frame, as transfers are.
   std::vector<std::shared_ptr<WebRequest>> files_;
