@@ -77,6 +77,18 @@ void buildShowroom(Scene& scene, Object* root, MAPlayUI& c) {
   ui::button(scene, p, c, {"RewardVideoButton", "FREE +2000", {{0, 0}, {150, 82}, {250, 96}}, color::Purple, 30, "rewardvido", {}});
 }
 
+constexpr float kDrawerWidth = 340;
+
+// Closed, the drawer waits just off the left edge; open, it slides in with a small margin.
+eng::AnimatorDef drawerSlide() {
+  using eng::AnimProperty;
+  const eng::AnimStateDef open{"Open", {{"Open", eng::AnimTest::IsTrue, 0}}, 0.3f, eng::AnimEase::Smooth,
+                               {{"", AnimProperty::AnchoredPosition, {kDrawerWidth / 2 + 16, 0, 0, 0}}}};
+  const eng::AnimStateDef closed{"Closed", {}, 0.3f, eng::AnimEase::Smooth,
+                                 {{"", AnimProperty::AnchoredPosition, {-kDrawerWidth / 2 - 4, 0, 0, 0}}}};
+  return {{{"Drawer", 1, eng::AnimLayerBlend::Override, {open, closed}}}};
+}
+
 void buildDrivingControls(Scene& scene, Object* root, MAPlayUI& c) {
   Object* rc = screen(scene, root, "RcPanel", false);
   c.RcPanel = rc;
@@ -95,9 +107,11 @@ void buildDrivingControls(Scene& scene, Object* root, MAPlayUI& c) {
   c.ForDeathMode = &bar->object();
 
   // The settings drawer slides in from the left while its controller's "Open" is set.
-  Object* drawer = &ui::panel(scene, rc, "uianim", {{0, 0.5f}, {-170, 0}, {340, 520}}, color::Panel)->object();
+  Object* drawer =
+      &ui::panel(scene, rc, "uianim", {{0, 0.5f}, {-kDrawerWidth / 2 - 4, 0}, {kDrawerWidth, 520}}, color::Panel)->object();
   ui::label(scene, drawer, "DrawerTitle", "CONTROLS", {{0.5f, 1}, {0, -44}, {300, 60}}, 36, color::Yellow);
   c.uianim = drawer->add<eng::Animator>();
+  c.uianim->setDescription(drawerSlide());
 
   c.bikepanel = screen(scene, root, "bikepanel", false);
 }

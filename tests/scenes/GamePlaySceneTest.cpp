@@ -1,0 +1,51 @@
+// The real "GamePlay" screens at work: the drawer's slide, the loading overlay, and the next-level button
+// that stays away when a mode has no next level.
+#include "engine/ui/RectTransform.h"
+#include "tests/scenes/SceneFixture.h"
+
+using GamePlayScene = SceneFixture;
+
+TEST_F(GamePlayScene, DrawerSlidesInWhileOpenAndBackWhenToggledAgain) {
+  open("GamePlay");
+  MAPlayUI::inst->ModleSelctionBtn();
+  auto* drawer = named("uianim")->get<eng::RectTransform>();
+  const float closedX = drawer->anchoredPosition.x;
+  EXPECT_LT(closedX, 0) << "closed, it waits off screen";
+  MAPlayUI::inst->toglee();
+  for (int i = 0; i < 30; ++i) engine.step(0.02f);
+  EXPECT_GT(drawer->anchoredPosition.x, 0);
+  MAPlayUI::inst->toglee();
+  for (int i = 0; i < 30; ++i) engine.step(0.02f);
+  EXPECT_NEAR(drawer->anchoredPosition.x, closedX, 1e-3f);
+  EXPECT_FALSE(MAPlayUI::tfunction);
+}
+
+TEST_F(GamePlayScene, LoadingOverlayHidesAfterTwoSeconds) {
+  open("GamePlay");
+  for (int i = 0; i < 95; ++i) engine.step(0.02f);
+  EXPECT_TRUE(named("addloading")->activeSelf());
+  for (int i = 0; i < 10; ++i) engine.step(0.02f);
+  EXPECT_FALSE(named("addloading")->activeSelf());
+}
+
+TEST_F(GamePlayScene, NextLevelButtonOnlyWhileTheModeHasANextLevel) {
+  struct Case {
+    int mode;
+    int levelAfterFinish;
+    bool next;
+  };
+  for (const Case& k : {Case{0, 5, true}, Case{0, 17, true}, Case{0, 18, false}, Case{1, 13, false}, Case{2, 3, true},
+                        Case{2, 4, false}}) {
+    engine.store().setInt("mode", k.mode);
+    engine.store().setInt("level_number", k.levelAfterFinish - 1);
+    open("GamePlay");
+    // The finish shows the panel first and raises the level a moment later, in the same call.
+    named("CompletePanel")->setActive(true);
+    engine.store().setInt("level_number", k.levelAfterFinish);
+    engine.step(0.02f);
+    EXPECT_EQ(named("NextLevelButton")->activeSelf(), k.next) << k.mode << "/" << k.levelAfterFinish;
+    EXPECT_EQ(named("AllLevelsDone")->activeSelf(), !k.next);
+    EXPECT_TRUE(named("ReplayButton")->activeSelf());
+    EXPECT_TRUE(named("CompleteLevelsButton")->activeSelf());
+  }
+}
