@@ -44,6 +44,15 @@ std::shared_ptr<WebRequest> WebModule::get(std::string address) {
   return request;
 }
 
+std::shared_ptr<WebRequest> WebModule::getWebOnly(std::string address) {
+  const std::string scheme = FileAddress::scheme(address);
+  if (scheme == "http" || scheme == "https") return get(std::move(address));
+  auto request = std::make_shared<WebRequest>(std::move(address));
+  request->webOnly_ = true;
+  files_.push_back(request);
+  return request;
+}
+
 void WebModule::startTransfer(const std::shared_ptr<WebRequest>& r) {
   if (!curlReady_ || !multi_ || !(r->easy_ = CurlEasy())) {
     files_.push_back(r);
@@ -148,6 +157,7 @@ void WebModule::fail(WebRequest& r, std::string error) {
 void WebModule::readFile(WebRequest& r) {
   const std::string scheme = FileAddress::scheme(r.url_);
   if (scheme == "http" || scheme == "https") return fail(r, "curl is not available");
+  if (r.webOnly_) return fail(r, "only http and https addresses are fetched here");
   if (!scheme.empty() && scheme != "file") return fail(r, "unsupported address scheme \"" + scheme + "\"");
   std::string error;
   auto path = FileAddress::toPath(r.url_, error);

@@ -34,6 +34,9 @@ class WebModule : public EngineModule {
   /// Starts a GET of an http or https address, or a read of a local file (a plain path or a file:// address).
   /// It finishes in a later frame; a request nobody holds any more is cancelled.
   std::shared_ptr<WebRequest> get(std::string address);
+  /// As get, for addresses that come from outside (a downloaded document): anything but http and https
+  /// fails, so such an address can never make the game read a local file.
+  std::shared_ptr<WebRequest> getWebOnly(std::string address);
   /// Moves every transfer on as far as it can go without waiting, and finishes the completed ones.
   void beginFrame() override;
   /// Requests not finished yet.

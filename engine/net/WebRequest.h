@@ -51,6 +51,7 @@ class WebRequest {
   bool done_ = false;
   bool aborted_ = false;
   bool reserved_ = false;
+  bool webOnly_ = false;
   CurlEasy easy_{nullptr};
   char curlError_[CURL_ERROR_SIZE] = {};
 };

@@ -131,6 +131,16 @@ TEST(WebRequest, FileAddresses) {
     else
       EXPECT_NE(request->error().find(c.errorPart), std::string::npos) << request->error();
   }
+
+  // Addresses from outside go through getWebOnly, which never reads a local file.
+  for (const std::string& address : {d + "/words.txt", "file://" + d + "/words.txt"}) {
+    SCOPED_TRACE(address);
+    auto request = engine.module<eng::WebModule>().getWebOnly(address);
+    engine.step(0.01f);
+    ASSERT_TRUE(request->isDone());
+    EXPECT_EQ(request->text(), "");
+    EXPECT_NE(request->error().find("only http and https"), std::string::npos) << request->error();
+  }
   std::filesystem::remove_all(dir);
 }
 
