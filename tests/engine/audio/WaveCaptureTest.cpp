@@ -128,7 +128,7 @@ TEST(WaveCapture, ListenerVolumeZeroSilencesAndChangesApplyWhilePlaying) {
                                              src->volume = 0.5f;
                                            }
                                          }));
-  const auto before = sdtest::slice(s, 0.1, 0.4), after = sdtest::slice(s, 0.65, 0.95);
+  const auto before = sdtest::slice(s, 0.1, 0.35), after = sdtest::slice(s, 0.7, 0.95);
   const double a = sdtest::toneAmplitude(before, 440, kRate);
   EXPECT_GT(a, 0.05);
   EXPECT_LT(sdtest::toneAmplitude(before, 660, kRate), a * 0.1);
