@@ -12,8 +12,10 @@
 #include "gameplay/MAPlayUI.h"
 #include "gameplay/NextLevelGate.h"
 #include "gameplay/RoutineOnOpen.h"
+#include "gameplay/VehicleNameLabel.h"
 #include "scenes/GameSounds.h"
 #include "scenes/UiKit.h"
+#include "scenes/VehicleModels.h"
 
 namespace {
 using eng::Object;
@@ -74,6 +76,9 @@ void buildShowroom(Scene& scene, Object* root, MAPlayUI& c) {
   c.PurchasedText->setActive(false);
   c.LowCashText = &ui::label(scene, p, "LowCashText", "NOT ENOUGH CASH", {{0.5f, 0.5f}, {0, -90}, {700, 80}}, 56, color::Red)->object();
   c.LowCashText->setActive(false);
+  auto* name = p->add<VehicleNameLabel>();
+  name->label = ui::label(scene, p, "VehicleName", "", {{0.5f, 0}, {0, 200}, {700, 70}}, 52, color::White);
+  for (const VehicleDef& v : vehicleDefs()) name->names.push_back(v.model);
   ui::button(scene, p, c, {"RewardVideoButton", "FREE +2000", {{0, 0}, {150, 82}, {250, 96}}, color::Purple, 30, "rewardvido", {}});
 }
 
