@@ -34,21 +34,21 @@ TEST_F(RunPanels, PauseMutesButKeepsTimeResumeRestoresBoth) {
 
 TEST_F(RunPanels, WaysOutStoreWhatTheNextSceneNeeds) {
   struct Case {
-    void (MAPlayUI::*operation)();
+    const char* operation;
     int levelAfter;
     bool nextClickAfter;
     const char* scene;
   };
   // After completing Ramps level 4 the store already names level 5.
-  const Case cases[] = {{&MAPlayUI::OnRestart, 5, true, "GamePlay"},
-                        {&MAPlayUI::OnCompleteRestart, 4, true, "GamePlay"},
-                        {&MAPlayUI::OnHome, 5, false, "GamePlay"},
-                        {&MAPlayUI::OnNext, 5, true, "MainMenu_Rk"}};
+  const Case cases[] = {{"OnRestart", 5, true, "GamePlay"},
+                        {"OnCompleteRestart", 4, true, "GamePlay"},
+                        {"OnHome", 5, false, "GamePlay"},
+                        {"OnNext", 5, true, "MainMenu_Rk"}};
   for (const Case& k : cases) {
     engine.store().setInt("level_number", 5);
     MAPlayUI::isnextClick = true;
     open();
-    (c->*k.operation)();
+    c->invokeOperation(k.operation);
     frames(1);
     EXPECT_EQ(engine.store().getInt("level_number"), k.levelAfter);
     EXPECT_EQ(MAPlayUI::isnextClick, k.nextClickAfter);
