@@ -1,15 +1,77 @@
 // Each engine layer adds its own lines here; keep one block per layer.
 #include "app/Services.h"
 
+#include <cstdio>
+
 #include "engine/audio/AudioModule.h"
 #include "engine/core/Engine.h"
+#include "engine/core/Log.h"
 #include "engine/core/ScriptRunner.h"
+#include "engine/gui/GuiModule.h"
 #include "engine/net/AddressOpener.h"
 #include "engine/net/NetworkReachability.h"
 #include "engine/net/WebModule.h"
+#include "engine/render/WindowPlatform.h"
+#include "engine/ui/UiRenderer.h"
+#include "engine/ui/UiScriptCommands.h"
+
+namespace {
+// Screen: takes the --screenshot picture once the run's clock reaches --screenshot-at.
+class ScreenshotTimer : public eng::EngineModule {
+ public:
+  using EngineModule::EngineModule;
+  eng::WindowPlatform* window = nullptr;
+  std::filesystem::path file;
+  double at = 0;
+  bool taken = false;
+  void beginFrame() override {
+    if (taken || !window || engine().time().realtimeSinceStartup() + 1e-9 < at) return;
+    window->requestScreenshot(file);
+    taken = true;
+  }
+};
+
+eng::WindowPlatform* windowPlatform(eng::Engine& engine) { return dynamic_cast<eng::WindowPlatform*>(&engine.platform()); }
+
+void installScreen(eng::Engine& engine, const Options& options, bool headless) {
+  // Script runs draw nothing unless a picture is asked for; plain headless runs end with one.
+  const bool pictures = !headless || options.screenshot || !options.script;
+  if (pictures) {
+    eng::WindowDef def;
+    def.offscreen = headless;
+    if (auto window = eng::WindowPlatform::create(engine, def)) engine.setPlatform(std::move(window));
+    else eng::logWarning("screen: no OpenGL context could be made; running without a screen (nothing is drawn)");
+  }
+  eng::installUi(engine);
+  eng::installGui(engine);
+  if (options.screenshot && options.screenshotAt > 0) {
+    auto& timer = engine.module<ScreenshotTimer>();
+    timer.window = windowPlatform(engine);
+    timer.file = *options.screenshot;
+    timer.at = options.screenshotAt;
+  }
+}
+
+void finishScreen(eng::Engine& engine, const Options& options) {
+  const bool headless = engine.settings().headless;
+  eng::WindowPlatform* window = windowPlatform(engine);
+  auto* timer = engine.findModule<ScreenshotTimer>();
+  std::optional<std::filesystem::path> file;
+  if (options.screenshot && !(timer && timer->taken)) file = *options.screenshot;
+  else if (headless && !options.script && !options.screenshot) file = engine.app().persistentDataPath() / "last-run.png";
+  if (!file) return;
+  if (!window) {
+    std::printf("screenshot: none written (no OpenGL context)\n");
+    return;
+  }
+  if (window->writeScreenshot(engine, *file)) std::printf("screenshot: %s\n", std::filesystem::absolute(*file).c_str());
+  else std::printf("screenshot: could not write %s\n", file->c_str());
+}
+}  // namespace
 
 void installServices(eng::Engine& engine, const Options& options, bool headless) {
-  (void)options;
+  // Screen: window or offscreen surface, UI canvases and events, the GUI pass, screenshots.
+  installScreen(engine, options, headless);
 
   // Sound, motion and net. The audio output opens with the first sound; headless runs use the null output.
   engine.module<eng::AudioModule>();
@@ -20,6 +82,8 @@ void installServices(eng::Engine& engine, const Options& options, bool headless)
 }
 
 void addScriptCommands(eng::ScriptRunner& runner) {
+  // Screen: `tap NAME`, `expect text NAME TEXT`, `expect interactable NAME true|false`.
+  eng::addUiScriptCommands(runner);
   // Sound, motion and net: `net offline on|off`, `expect opened ADDRESS`.
   runner.addCommand("net offline", [](eng::ScriptRunner& r, const std::vector<std::string>& a) -> std::optional<std::string> {
     if (a.size() != 1 || (a[0] != "on" && a[0] != "off")) return "usage: net offline on|off";
@@ -38,6 +102,6 @@ void addScriptCommands(eng::ScriptRunner& runner) {
 }
 
 void finishServices(eng::Engine& engine, const Options& options) {
-  (void)engine;
-  (void)options;
+  // Screen: the --screenshot picture if it is still due, or the picture that ends a plain headless run.
+  finishScreen(engine, options);
 }

@@ -7,6 +7,7 @@
 
 #include "engine/core/Component.h"
 #include "engine/core/Math.h"
+#include "engine/ui/PointerHandler.h"
 
 namespace eng {
 
@@ -20,7 +21,9 @@ struct ButtonAction {
   std::optional<int> argument;
 };
 
-class Button : public Component {
+/// A press and a release on the same button while it is interactable is a click. The button's own Image
+/// is tinted with the state colours; a disabled button dims everything under it.
+class Button : public Component, public PointerHandler {
  public:
   std::string_view typeName() const override { return "Button"; }
   std::unique_ptr<Component> clone() const override;
@@ -39,6 +42,13 @@ class Button : public Component {
   bool click();
   /// Set while a pointer holds the button down.
   bool pressed = false;
+  /// Drawn this much smaller while pressed.
+  float pressedScale = 0.95f;
+
+  void onPointerDown(const PointerEventData& e) override;
+  void onPointerUp(const PointerEventData& e) override;
+  /// The colour the button's own image is tinted with now.
+  Vec4 stateColor() const;
 
  private:
   std::vector<ButtonAction> actions_;

@@ -24,6 +24,12 @@ class Image : public Graphic {
   void setFillAmount(float v) { fillAmount_ = v < 0 ? 0 : (v > 1 ? 1 : v); }
   /// Keep the sprite's aspect ratio inside the rectangle.
   bool preserveAspect = false;
+  /// Where the fill starts: Horizontal 0 left, 1 right; Vertical 0 bottom, 1 top; Radial360 0 bottom,
+  /// 1 right, 2 top, 3 left.
+  int fillOrigin = 0;
+  bool fillClockwise = true;
+  /// Nine-slice borders are the sprite's border pixels / (sprite pixels per unit / 100), divided by this.
+  float pixelsPerUnitMultiplier = 1;
 
  private:
   float fillAmount_ = 1;

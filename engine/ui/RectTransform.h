@@ -3,6 +3,7 @@
 
 #include "engine/core/Component.h"
 #include "engine/core/Math.h"
+#include "engine/image/Rect.h"
 
 namespace eng {
 
@@ -27,6 +28,11 @@ class RectTransform : public Component {
     anchoredPosition = position;
     sizeDelta = size;
   }
+  /// The rectangle in its own units with the origin at the pivot, laid out for the current screen.
+  Rect rect() const;
+  /// Width and height in canvas units.
+  Vec2 size() const { return rect().size(); }
+
   /// Stretches over the whole parent.
   void stretch() {
     anchorMin = {0, 0};

@@ -3,11 +3,10 @@
 
 #include <string>
 
+#include "engine/render/TextAlign.h"
 #include "engine/ui/Graphic.h"
 
 namespace eng {
-
-enum class TextAlign { UpperLeft, UpperCenter, UpperRight, MiddleLeft, MiddleCenter, MiddleRight, LowerLeft, LowerCenter, LowerRight };
 
 class Text : public Graphic {
  public:
@@ -20,6 +19,12 @@ class Text : public Graphic {
   float fontSize = 28;
   TextAlign alignment = TextAlign::MiddleCenter;
   bool bold = false;
+  /// Break lines at spaces to fit the rectangle's width.
+  bool wrap = true;
+  float lineSpacing = 1;
+  /// A drop shadow under the letters when its alpha is above 0; the offset is in canvas units.
+  Vec4 shadowColor{0, 0, 0, 0};
+  Vec2 shadowOffset{2, -2};
 };
 
 }  // namespace eng

@@ -1,0 +1,103 @@
+// Texture pixels and image loading.
+#include "engine/image/Texture.h"
+
+#include <algorithm>
+#include <atomic>
+#include <cassert>
+#include <cmath>
+
+#include "engine/core/Log.h"
+#include "engine/image/ImageCodec.h"
+
+namespace eng {
+
+namespace {
+std::atomic<std::uint64_t> nextTextureId{1};
+
+std::uint8_t toByte(float v) { return std::uint8_t(std::lround(std::clamp(v, 0.0f, 1.0f) * 255.0f)); }
+}  // namespace
+
+Texture::Texture(int width, int height, TextureFormat format, bool mipmaps)
+    : width_(std::max(width, 1)), height_(std::max(height, 1)), format_(format), mipmaps_(mipmaps), id_(nextTextureId++) {
+  assert(width > 0 && height > 0 && "Texture(): the size must be positive");
+  pixels_.assign(std::size_t(width_) * std::size_t(height_) * std::size_t(bytesPerPixel()), 0);
+}
+
+std::shared_ptr<Texture> Texture::fromFile(const std::filesystem::path& file, bool mipmaps) {
+  auto bytes = readFileBytes(file);
+  if (!bytes) return nullptr;
+  auto texture = create(1, 1, TextureFormat::RGBA32, mipmaps);
+  texture->name = file.filename().string();
+  if (!texture->loadImage(*bytes)) {
+    logError("Texture::fromFile(): " + file.string() + " is not a readable image");
+    return nullptr;
+  }
+  return texture;
+}
+
+bool Texture::loadImage(std::span<const std::uint8_t> bytes) {
+  std::string error;
+  auto image = decodeImage(bytes, &error);
+  if (!image) {
+    logError("Texture::loadImage(): cannot decode " + std::to_string(bytes.size()) + " bytes" +
+             (name.empty() ? std::string() : " for " + name) + ": " + error);
+    return false;
+  }
+  width_ = image->width;
+  height_ = image->height;
+  format_ = image->hasAlpha ? TextureFormat::RGBA32 : TextureFormat::RGB24;
+  pixels_ = std::move(image->rgba);
+  ++revision_;
+  return true;
+}
+
+void Texture::setPixels(std::span<const std::uint8_t> data) {
+  assert(data.size() == pixels_.size() && "Texture::setPixels(): wrong number of bytes");
+  if (data.size() != pixels_.size()) return;
+  std::copy(data.begin(), data.end(), pixels_.begin());
+  ++revision_;
+}
+
+Vec4 Texture::getPixel(int x, int y) const {
+  x = std::clamp(x, 0, width_ - 1);
+  y = std::clamp(y, 0, height_ - 1);
+  const std::size_t i = (std::size_t(y) * std::size_t(width_) + std::size_t(x)) * std::size_t(bytesPerPixel());
+  if (format_ == TextureFormat::Alpha8) return {1, 1, 1, pixels_[i] / 255.0f};
+  return {pixels_[i] / 255.0f, pixels_[i + 1] / 255.0f, pixels_[i + 2] / 255.0f, pixels_[i + 3] / 255.0f};
+}
+
+void Texture::setPixel(int x, int y, const Vec4& c) {
+  if (x < 0 || y < 0 || x >= width_ || y >= height_) return;
+  const std::size_t i = (std::size_t(y) * std::size_t(width_) + std::size_t(x)) * std::size_t(bytesPerPixel());
+  if (format_ == TextureFormat::Alpha8) {
+    pixels_[i] = toByte(c.a);
+  } else {
+    pixels_[i] = toByte(c.r);
+    pixels_[i + 1] = toByte(c.g);
+    pixels_[i + 2] = toByte(c.b);
+    pixels_[i + 3] = toByte(c.a);
+  }
+  ++revision_;
+}
+
+void Texture::fill(const Vec4& c) {
+  if (format_ == TextureFormat::Alpha8) {
+    std::fill(pixels_.begin(), pixels_.end(), toByte(c.a));
+  } else {
+    const std::uint8_t px[4] = {toByte(c.r), toByte(c.g), toByte(c.b), toByte(c.a)};
+    for (std::size_t i = 0; i < pixels_.size(); i += 4) std::copy(px, px + 4, pixels_.begin() + std::ptrdiff_t(i));
+  }
+  ++revision_;
+}
+
+std::vector<std::uint8_t> Texture::encodeToPng() const {
+  if (format_ != TextureFormat::Alpha8) return encodePng(width_, height_, pixels_);
+  std::vector<std::uint8_t> rgba(pixels_.size() * 4);
+  for (std::size_t i = 0; i < pixels_.size(); ++i) {
+    rgba[i * 4] = rgba[i * 4 + 1] = rgba[i * 4 + 2] = 255;
+    rgba[i * 4 + 3] = pixels_[i];
+  }
+  return encodePng(width_, height_, rgba);
+}
+
+}  // namespace eng

@@ -1,0 +1,68 @@
+// A TrueType font whose glyphs are rasterised on demand, per pixel size, into shared atlas pages.
+#pragma once
+
+#include <cstdint>
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <unordered_map>
+#include <vector>
+
+#include "engine/image/Rect.h"
+#include "engine/image/Texture.h"
+
+struct stbtt_fontinfo;
+
+namespace eng {
+
+class Font {
+ public:
+  struct Glyph {
+    /// Atlas page index; -1 for glyphs with no pixels (space).
+    int page = -1;
+    /// From the pen position on the baseline to the bitmap's top-left corner (y grows downward).
+    float xOffset = 0, yOffset = 0;
+    float width = 0, height = 0;
+    float advance = 0;
+    /// Texture coordinates of the bitmap: u0,v0 the top-left corner, u1,v1 the bottom-right.
+    float u0 = 0, v0 = 0, u1 = 0, v1 = 0;
+  };
+  struct Metrics {
+    float ascent = 0, descent = 0, lineGap = 0;
+    float lineHeight() const { return ascent - descent + lineGap; }
+  };
+
+  Font(const Font&) = delete;
+  Font& operator=(const Font&) = delete;
+  ~Font();
+
+  /// Loads a .ttf file; nullptr (and a log line) when it cannot.
+  static std::shared_ptr<Font> load(const std::filesystem::path& file);
+  /// DejaVu Sans (or its bold cut) from the system's fonts, loaded once; nullptr when missing.
+  static std::shared_ptr<Font> defaultFont(bool bold = false);
+
+  /// Sizes are em sizes in pixels.
+  /// By value: a full atlas starts over, which drops earlier entries.
+  Glyph glyph(char32_t codepoint, int pixelSize);
+  float kerning(char32_t left, char32_t right, int pixelSize) const;
+  Metrics metrics(int pixelSize) const;
+  /// Atlas pages (one byte a pixel), bottom row first like every texture.
+  const std::vector<std::shared_ptr<Texture>>& pages() const { return pages_; }
+  const std::string& name() const { return name_; }
+
+  static constexpr int kPageSize = 1024;
+  static constexpr int kMaxPages = 8;
+
+ private:
+  Font() = default;
+  bool place(int w, int h, int& x, int& y, int& page);
+  std::vector<std::uint8_t> data_;
+  std::unique_ptr<stbtt_fontinfo> info_;
+  std::string name_;
+  std::unordered_map<std::uint64_t, Glyph> glyphs_;
+  std::vector<std::shared_ptr<Texture>> pages_;
+  // Shelf packing: the current shelf's top, height and the next free x.
+  int currentPage_ = 0, shelfY_ = 0, shelfHeight_ = 0, cursorX_ = 0;
+};
+
+}  // namespace eng

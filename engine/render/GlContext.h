@@ -1,0 +1,54 @@
+// An SDL window with an OpenGL 3.3 core (or GLES 3.0) context; offscreen windows use SDL's offscreen
+// video driver and need no display.
+#pragma once
+
+#include <memory>
+#include <string>
+
+#include "engine/core/Math.h"
+
+struct SDL_Window;
+
+namespace eng {
+
+struct WindowDef {
+  std::string title = "Stunt Drive";
+  int width = 1280;
+  int height = 720;
+  /// No display needed: SDL's offscreen driver with a hidden window.
+  bool offscreen = false;
+  bool resizable = true;
+  bool vsync = true;
+  /// An OpenGL ES 3.0 context instead of OpenGL 3.3 core.
+  bool gles = false;
+};
+
+class GlContext {
+ public:
+  /// nullptr (and a log line naming what failed) when no window or context can be made.
+  static std::unique_ptr<GlContext> create(const WindowDef& def);
+  GlContext(const GlContext&) = delete;
+  GlContext& operator=(const GlContext&) = delete;
+  ~GlContext();
+
+  SDL_Window* window() const { return window_; }
+  bool gles() const { return gles_; }
+  bool offscreen() const { return offscreen_; }
+  /// The framebuffer's size in pixels.
+  Vec2 drawableSize() const;
+  /// The window's size in window coordinates (differs from the drawable on high-density screens).
+  Vec2 windowSize() const;
+  void swap();
+  bool fullscreen() const;
+  void setFullscreen(bool on);
+  void makeCurrent();
+
+ private:
+  GlContext() = default;
+  SDL_Window* window_ = nullptr;
+  void* context_ = nullptr;
+  bool gles_ = false;
+  bool offscreen_ = false;
+};
+
+}  // namespace eng

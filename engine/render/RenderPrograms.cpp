@@ -1,0 +1,24 @@
+// Building the programs from their sources.
+#include "engine/render/RenderPrograms.h"
+
+#include "engine/render/ShaderSources.h"
+
+namespace eng {
+
+std::optional<RenderPrograms> RenderPrograms::build(bool gles, std::string& log) {
+  RenderPrograms p;
+  struct Slot {
+    ShaderProgram* target;
+    const shaders::Source* source;
+  };
+  const Slot slots[] = {{&p.lit, &shaders::lit}, {&p.unlit, &shaders::unlit}, {&p.sky, &shaders::sky},
+                        {&p.blob, &shaders::blob}, {&p.screen, &shaders::screen}};
+  for (const Slot& s : slots) {
+    auto built = ShaderProgram::build(s.source->name, s.source->vertex, s.source->fragment, gles, log);
+    if (!built) return std::nullopt;
+    *s.target = std::move(*built);
+  }
+  return p;
+}
+
+}  // namespace eng

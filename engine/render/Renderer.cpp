@@ -1,0 +1,51 @@
+// Frame set-up and read-back.
+#include "engine/render/Renderer.h"
+
+#include "engine/core/Log.h"
+
+namespace eng {
+
+std::unique_ptr<Renderer> Renderer::create(bool gles) {
+  std::string log;
+  auto programs = RenderPrograms::build(gles, log);
+  if (!programs) {
+    logError("Renderer: " + log);
+    return nullptr;
+  }
+  return std::unique_ptr<Renderer>(new Renderer(std::move(*programs), gles));
+}
+
+Renderer::Renderer(RenderPrograms programs, bool gles)
+    : programs_(std::move(programs)),
+      gles_(gles),
+      scene_(resources_, programs_, stats_),
+      sprites_(resources_, programs_.screen, stats_) {}
+
+void Renderer::beginFrame(Vec2 size) {
+  size_ = glm::max(size, Vec2(1));
+  stats_ = FrameStats();
+  glViewport(0, 0, GLsizei(size_.x), GLsizei(size_.y));
+  glDisable(GL_SCISSOR_TEST);
+  glDepthMask(GL_TRUE);
+  glClearColor(0.07f, 0.08f, 0.1f, 1);
+  glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+}
+
+void Renderer::drawScene(Scene& scene) { scene_.draw(scene, size_); }
+
+void Renderer::endFrame() {
+  last_ = stats_;
+  resources_.collectGarbage();
+}
+
+std::vector<std::uint8_t> Renderer::readPixels() const {
+  const int w = int(size_.x), h = int(size_.y);
+  std::vector<std::uint8_t> pixels(std::size_t(w) * std::size_t(h) * 4);
+  glPixelStorei(GL_PACK_ALIGNMENT, 1);
+  glReadPixels(0, 0, w, h, GL_RGBA, GL_UNSIGNED_BYTE, pixels.data());
+  // Blending leaves partial alpha in the framebuffer; a picture of the screen is opaque.
+  for (std::size_t i = 3; i < pixels.size(); i += 4) pixels[i] = 255;
+  return pixels;
+}
+
+}  // namespace eng

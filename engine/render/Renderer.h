@@ -1,0 +1,54 @@
+// One frame's drawing on the current GL context: the 3D scene, screen-space batches, read-back.
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <vector>
+
+#include "engine/core/Math.h"
+#include "engine/render/FrameStats.h"
+#include "engine/render/GpuResources.h"
+#include "engine/render/RenderPrograms.h"
+#include "engine/render/SceneRenderer.h"
+#include "engine/render/SpriteBatch.h"
+
+namespace eng {
+
+class Scene;
+
+class Renderer {
+ public:
+  /// Needs a current context; nullptr (and the compiler's log) when a shader does not build.
+  static std::unique_ptr<Renderer> create(bool gles);
+  Renderer(const Renderer&) = delete;
+  Renderer& operator=(const Renderer&) = delete;
+
+  /// Starts a frame: clears the whole framebuffer and resets the frame's figures.
+  void beginFrame(Vec2 framebufferSize);
+  void drawScene(Scene& scene);
+  /// Screen-space quads for overlays (UI, GUI); draw with sprites().end() when an overlay is done.
+  SpriteBatch& sprites() { return sprites_; }
+  GpuResources& resources() { return resources_; }
+  /// Figures of the frame being drawn, and of the last finished one.
+  FrameStats& stats() { return stats_; }
+  const FrameStats& lastFrame() const { return last_; }
+  Vec2 framebufferSize() const { return size_; }
+  const SceneRenderer& sceneRenderer() const { return scene_; }
+  void endFrame();
+
+  /// The framebuffer as RGBA bytes, bottom row first, fully opaque.
+  std::vector<std::uint8_t> readPixels() const;
+  bool gles() const { return gles_; }
+
+ private:
+  Renderer(RenderPrograms programs, bool gles);
+  RenderPrograms programs_;
+  bool gles_;
+  GpuResources resources_;
+  FrameStats stats_, last_;
+  SceneRenderer scene_;
+  SpriteBatch sprites_;
+  Vec2 size_{1, 1};
+};
+
+}  // namespace eng

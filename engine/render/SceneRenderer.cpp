@@ -1,0 +1,414 @@
+// The 3D passes of a frame.
+#include "engine/render/SceneRenderer.h"
+
+#include <algorithm>
+#include <cmath>
+#include <map>
+
+#include "engine/core/Object.h"
+#include "engine/core/Scene.h"
+#include "engine/image/Sprite.h"
+#include "engine/render/BatchKey.h"
+#include "engine/render/BlobShadow.h"
+#include "engine/render/Camera.h"
+#include "engine/render/Frustum.h"
+#include "engine/render/GpuResources.h"
+#include "engine/render/Light.h"
+#include "engine/render/Material.h"
+#include "engine/render/Mesh.h"
+#include "engine/render/MeshFilter.h"
+#include "engine/render/MeshRenderer.h"
+#include "engine/render/RenderPrograms.h"
+#include "engine/render/RenderWorld.h"
+#include "engine/render/SpriteRenderer.h"
+
+namespace eng {
+
+namespace {
+const std::shared_ptr<Material>& fallbackMaterial() {
+  static const std::shared_ptr<Material> m = Material::create();
+  return m;
+}
+const std::shared_ptr<Material>& spriteMaterial() {
+  static const std::shared_ptr<Material> m = Material::create("Sprites/Default");
+  return m;
+}
+
+void applyBlend(BlendMode mode) {
+  if (mode == BlendMode::Opaque) {
+    glDisable(GL_BLEND);
+    return;
+  }
+  glEnable(GL_BLEND);
+  if (mode == BlendMode::Additive) glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE, GL_ZERO, GL_ONE);
+  else glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+}
+
+Vertex3D makeVertex(const Vec3& p, const Vec3& n, const Vec2& uv, const Vec4& c) {
+  Vertex3D v;
+  v.position = p;
+  v.normal = n;
+  v.uv = uv;
+  for (int k = 0; k < 4; ++k) v.color[k] = GpuMesh::toByte(c[k]);
+  return v;
+}
+
+void drawElements(std::uint32_t first, std::uint32_t count) {
+  glDrawElements(GL_TRIANGLES, GLsizei(count), GL_UNSIGNED_INT, reinterpret_cast<void*>(std::uintptr_t(first) * 4));
+}
+}  // namespace
+
+struct SceneRenderer::View {
+  Mat4 view;
+  Mat4 viewProj;
+  Vec3 cameraPos;
+  Vec3 lightDir;
+  Vec3 lightColor;
+  const RenderSettings* settings;
+};
+
+SceneRenderer::SceneRenderer(GpuResources& resources, const RenderPrograms& programs, FrameStats& stats)
+    : resources_(resources), programs_(programs), stats_(stats), emptyVao_(makeVertexArray()) {}
+
+void SceneRenderer::draw(Scene& scene, Vec2 fb) {
+  RenderWorld* world = scene.findSystem<RenderWorld>();
+  if (!world) return;
+  transparentStatics_.clear();
+  statics_.update(world->staticRenderers(), world->serial(), transparentStatics_);
+  std::vector<Camera*> cameras = world->cameras();
+  std::stable_sort(cameras.begin(), cameras.end(), [](const Camera* a, const Camera* b) { return a->depth < b->depth; });
+  for (Camera* c : cameras) drawCamera(*world, *c, fb);
+  glViewport(0, 0, GLsizei(fb.x), GLsizei(fb.y));
+  glDisable(GL_SCISSOR_TEST);
+}
+
+void SceneRenderer::setFrameUniforms(const ShaderProgram& p, const View& v) const {
+  const RenderSettings& s = *v.settings;
+  p.use();
+  p.set("uViewProj", v.viewProj);
+  p.set("uCameraPos", v.cameraPos);
+  p.set("uLightDir", v.lightDir);
+  p.set("uLightColor", v.lightColor);
+  p.set("uAmbientSky", Vec3(s.ambientSkyColor));
+  p.set("uAmbientGround", Vec3(s.ambientGroundColor));
+  p.set("uFogColor", Vec3(s.fogColor));
+  p.set("uFog", Vec3(s.fogStart, s.fogEnd, s.fog ? 1.0f : 0.0f));
+  p.set("uMainTex", 0);
+}
+
+void SceneRenderer::setMaterialUniforms(const ShaderProgram& p, const Material& m, const Mat4& world, bool baked) {
+  p.set("uModel", world);
+  p.set("uNormalMatrix", glm::transpose(glm::inverse(glm::mat3(world))));
+  p.set("uColor", baked ? Vec4(1) : m.color());
+  p.set("uUvTransform", baked ? Vec4(1, 1, 0, 0) : Vec4(m.textureScale(), m.textureOffset()));
+  p.set("uSmoothness", m.smoothness());
+  p.set("uAdditive", m.blendMode() == BlendMode::Additive ? 1.0f : 0.0f);
+  glActiveTexture(GL_TEXTURE0);
+  glBindTexture(GL_TEXTURE_2D, resources_.texture(m.mainTexture()));
+}
+
+void SceneRenderer::drawCamera(RenderWorld& world, Camera& camera, Vec2 fb) {
+  const Rect& vp = camera.viewport;
+  const GLint x = GLint(std::lround(vp.x * fb.x)), y = GLint(std::lround(vp.y * fb.y));
+  const GLsizei w = GLsizei(std::lround(vp.width * fb.x)), h = GLsizei(std::lround(vp.height * fb.y));
+  if (w <= 0 || h <= 0) return;
+  glViewport(x, y, w, h);
+  glScissor(x, y, w, h);
+  glEnable(GL_SCISSOR_TEST);
+  glDepthMask(GL_TRUE);
+  const RenderSettings& s = world.settings;
+  if (camera.clearFlags == Camera::ClearFlags::SolidColor) {
+    const Vec4& c = camera.backgroundColor;
+    glClearColor(c.r, c.g, c.b, 1);
+    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+  } else if (camera.clearFlags != Camera::ClearFlags::Nothing) {
+    glClear(GL_DEPTH_BUFFER_BIT);
+  }
+
+  View v;
+  v.view = camera.viewMatrix();
+  v.viewProj = camera.projectionMatrix(float(w) / float(h)) * v.view;
+  v.cameraPos = camera.transform().position();
+  v.settings = &s;
+  if (Light* sun = world.sun()) {
+    v.lightDir = glm::normalize(sun->direction());
+    v.lightColor = Vec3(sun->color) * sun->intensity;
+  } else {
+    v.lightDir = glm::normalize(Vec3(0.3f, -1, 0.4f));
+    v.lightColor = Vec3(0);
+  }
+
+  if (camera.clearFlags == Camera::ClearFlags::Sky) {
+    const ShaderProgram& p = programs_.sky;
+    p.use();
+    p.set("uInvViewProj", glm::inverse(v.viewProj));
+    p.set("uTop", Vec3(s.skyTopColor));
+    p.set("uHorizon", Vec3(s.skyHorizonColor));
+    p.set("uGround", Vec3(s.skyGroundColor));
+    p.set("uSunDir", v.lightDir);
+    p.set("uSunColor", world.sun() ? v.lightColor : Vec3(0));
+    p.set("uSun", s.sunGlow ? 1.0f : 0.0f);
+    glDisable(GL_DEPTH_TEST);
+    glDepthMask(GL_FALSE);
+    glDisable(GL_BLEND);
+    glBindVertexArray(emptyVao_.get());
+    glDrawArrays(GL_TRIANGLES, 0, 3);
+    stats_.count(1);
+  }
+
+  // Gather what this camera can see.
+  const Frustum frustum(v.viewProj);
+  const Mat4& view = v.view;
+  std::vector<Visible> opaque, transparent;
+  auto consider = [&](const MeshRenderer* r) {
+    MeshFilter* f = r->filter();
+    if (!f || !f->mesh() || f->mesh()->indices.empty()) return;
+    const Material* m = r->material() ? r->material().get() : fallbackMaterial().get();
+    const Mat4 worldMatrix = r->transform().localToWorldMatrix();
+    const Bounds b = f->mesh()->bounds().transformed(worldMatrix);
+    if (!frustum.intersects(b)) return;
+    const float depth = -(view * Vec4(b.center(), 1)).z;
+    Visible item{r, f->mesh().get(), f->mesh(), m, worldMatrix, depth};
+    (m->transparent() ? transparent : opaque).push_back(std::move(item));
+  };
+  for (const MeshRenderer* r : world.dynamicRenderers()) consider(r);
+  for (const MeshRenderer* r : transparentStatics_) consider(r);
+
+  glEnable(GL_DEPTH_TEST);
+  glDepthFunc(GL_LEQUAL);
+  glDepthMask(GL_TRUE);
+  glEnable(GL_CULL_FACE);
+  glCullFace(GL_BACK);
+  glFrontFace(GL_CW);
+  glDisable(GL_BLEND);
+  // Static batches.
+  for (ShaderKind kind : {ShaderKind::Lit, ShaderKind::Unlit}) {
+    const ShaderProgram& p = kind == ShaderKind::Lit ? programs_.lit : programs_.unlit;
+    bool set = false;
+    for (const auto& chunk : statics_.chunks()) {
+      if (chunk->key.kind != kind || chunk->gpu.indexCount() == 0 || !frustum.intersects(chunk->bounds)) continue;
+      if (!set) {
+        setFrameUniforms(p, v);
+        set = true;
+      }
+      p.set("uModel", Mat4(1.0f));
+      p.set("uNormalMatrix", glm::mat3(1.0f));
+      p.set("uColor", Vec4(1));
+      p.set("uUvTransform", Vec4(1, 1, 0, 0));
+      p.set("uSmoothness", chunk->key.smoothness);
+      p.set("uAdditive", 0.0f);
+      glActiveTexture(GL_TEXTURE0);
+      glBindTexture(GL_TEXTURE_2D, resources_.texture(chunk->texture));
+      chunk->gpu.bind();
+      drawElements(0, chunk->gpu.indexCount());
+      stats_.count(chunk->gpu.indexCount() / 3);
+    }
+  }
+  drawOpaque(v, opaque);
+  drawBlobs(v, world);
+  drawTransparent(v, world, transparent);
+  glBindVertexArray(0);
+}
+
+void SceneRenderer::drawOpaque(const View& v, const std::vector<Visible>& items) {
+  // Small meshes are merged per batch key into one stream; big ones are drawn alone.
+  struct Group {
+    std::shared_ptr<Texture> texture;
+    std::uint32_t first = 0, count = 0;
+  };
+  std::map<BatchKey, std::vector<const Visible*>> keyed;
+  std::vector<const Visible*> alone;
+  for (const Visible& it : items) {
+    if (it.mesh->vertexCount() > kDynamicBatchVertices || !it.mesh->valid()) {
+      alone.push_back(&it);
+      continue;
+    }
+    BatchKey key;
+    key.kind = it.material->traits().kind;
+    key.textureId = it.material->mainTexture() ? it.material->mainTexture()->id() : 0;
+    key.smoothness = it.material->smoothness();
+    keyed[key].push_back(&it);
+  }
+  std::vector<Vertex3D> vertices;
+  std::vector<std::uint32_t> indices;
+  std::vector<std::pair<BatchKey, Group>> groups;
+  for (auto& [key, list] : keyed) {
+    Group g;
+    g.first = std::uint32_t(indices.size());
+    for (const Visible* it : list) {
+      const Mesh& mesh = *it->mesh;
+      const Material& m = *it->material;
+      g.texture = m.mainTexture();
+      const glm::mat3 nm = glm::transpose(glm::inverse(glm::mat3(it->world)));
+      const Vec4 tint = m.color();
+      const std::uint32_t base = std::uint32_t(vertices.size());
+      for (std::size_t i = 0; i < mesh.positions.size(); ++i) {
+        const Vec3 n = nm * mesh.normals[i];
+        const float len = glm::length(n);
+        vertices.push_back(makeVertex(Vec3(it->world * Vec4(mesh.positions[i], 1)), len > 0 ? n / len : Vec3(0, 1, 0),
+                                      mesh.uvs[i] * m.textureScale() + m.textureOffset(),
+                                      (mesh.colors.empty() ? Vec4(1) : mesh.colors[i]) * tint));
+      }
+      for (std::uint32_t i : mesh.indices) indices.push_back(base + i);
+    }
+    g.count = std::uint32_t(indices.size()) - g.first;
+    groups.emplace_back(key, std::move(g));
+  }
+  if (!indices.empty()) {
+    dynamicStream_.upload(vertices, indices, true);
+    dynamicStream_.bind();
+    for (ShaderKind kind : {ShaderKind::Lit, ShaderKind::Unlit}) {
+      const ShaderProgram& p = kind == ShaderKind::Lit ? programs_.lit : programs_.unlit;
+      bool set = false;
+      for (const auto& [key, g] : groups) {
+        if (key.kind != kind) continue;
+        if (!set) {
+          setFrameUniforms(p, v);
+          p.set("uModel", Mat4(1.0f));
+          p.set("uNormalMatrix", glm::mat3(1.0f));
+          p.set("uColor", Vec4(1));
+          p.set("uUvTransform", Vec4(1, 1, 0, 0));
+          p.set("uAdditive", 0.0f);
+          set = true;
+        }
+        p.set("uSmoothness", key.smoothness);
+        glActiveTexture(GL_TEXTURE0);
+        glBindTexture(GL_TEXTURE_2D, resources_.texture(g.texture));
+        drawElements(g.first, g.count);
+        stats_.count(g.count / 3);
+      }
+    }
+  }
+  for (const Visible* it : alone) {
+    const GpuMesh* gpu = resources_.mesh(it->meshRef);
+    if (!gpu || gpu->indexCount() == 0) continue;
+    const ShaderProgram& p = it->material->traits().kind == ShaderKind::Lit ? programs_.lit : programs_.unlit;
+    setFrameUniforms(p, v);
+    setMaterialUniforms(p, *it->material, it->world, false);
+    gpu->bind();
+    drawElements(0, gpu->indexCount());
+    stats_.count(gpu->indexCount() / 3);
+  }
+}
+
+void SceneRenderer::drawBlobs(const View& v, RenderWorld& world) {
+  if (world.blobShadows().empty()) return;
+  std::vector<Vertex3D> vertices;
+  std::vector<std::uint32_t> indices;
+  for (const BlobShadow* b : world.blobShadows()) {
+    const Transform& t = b->transform();
+    const Vec3 centre = t.position() + Vec3(0, 0.03f, 0);
+    Vec3 fwd = t.forward();
+    fwd.y = 0;
+    fwd = glm::length(fwd) > 1e-4f ? glm::normalize(fwd) : Vec3(0, 0, 1);
+    const Vec3 right(fwd.z, 0, -fwd.x);
+    const Vec3 hx = right * (b->size.x * 0.5f), hz = fwd * (b->size.y * 0.5f);
+    const Vec4 c(0, 0, 0, std::clamp(b->opacity, 0.0f, 1.0f));
+    const std::uint32_t base = std::uint32_t(vertices.size());
+    vertices.push_back(makeVertex(centre - hx - hz, {0, 1, 0}, {0, 0}, c));
+    vertices.push_back(makeVertex(centre - hx + hz, {0, 1, 0}, {0, 1}, c));
+    vertices.push_back(makeVertex(centre + hx + hz, {0, 1, 0}, {1, 1}, c));
+    vertices.push_back(makeVertex(centre + hx - hz, {0, 1, 0}, {1, 0}, c));
+    indices.insert(indices.end(), {base, base + 1, base + 2, base, base + 2, base + 3});
+  }
+  blobStream_.upload(vertices, indices, true);
+  const ShaderProgram& p = programs_.blob;
+  p.use();
+  p.set("uViewProj", v.viewProj);
+  p.set("uCameraPos", v.cameraPos);
+  p.set("uFog", Vec3(v.settings->fogStart, v.settings->fogEnd, v.settings->fog ? 1.0f : 0.0f));
+  glDepthMask(GL_FALSE);
+  glDisable(GL_CULL_FACE);
+  applyBlend(BlendMode::AlphaBlend);
+  glEnable(GL_POLYGON_OFFSET_FILL);
+  glPolygonOffset(-1, -1);
+  blobStream_.bind();
+  drawElements(0, std::uint32_t(indices.size()));
+  stats_.count(long(indices.size() / 3));
+  glDisable(GL_POLYGON_OFFSET_FILL);
+}
+
+void SceneRenderer::drawTransparent(const View& v, RenderWorld& world, std::vector<Visible>& meshes) {
+  // Sprites become quads in one stream; meshes and sprites are then drawn far to near together.
+  struct Item {
+    float depth;
+    const Visible* mesh = nullptr;
+    std::uint32_t first = 0;  // sprite quad's first index
+    const Material* material = nullptr;
+    std::shared_ptr<Texture> texture;
+  };
+  std::vector<Item> items;
+  for (const Visible& m : meshes) items.push_back({m.depth, &m, 0, m.material, nullptr});
+  std::vector<Vertex3D> vertices;
+  std::vector<std::uint32_t> indices;
+  const Frustum frustum(v.viewProj);
+  for (const SpriteRenderer* s : world.spriteRenderers()) {
+    if (!s->sprite) continue;
+    const Sprite& sp = *s->sprite;
+    const Mat4 m = s->transform().localToWorldMatrix();
+    const Vec2 size = sp.size();
+    const Vec2 lo = -sp.pivot() * size, hi = lo + size;
+    const Vec3 corners[4] = {Vec3(m * Vec4(lo.x, lo.y, 0, 1)), Vec3(m * Vec4(lo.x, hi.y, 0, 1)),
+                             Vec3(m * Vec4(hi.x, hi.y, 0, 1)), Vec3(m * Vec4(hi.x, lo.y, 0, 1))};
+    Bounds b;
+    for (const Vec3& c : corners) b.encapsulate(c);
+    if (!frustum.intersects(b)) continue;
+    const Rect uv = sp.uvRect();
+    float u0 = uv.xMin(), u1 = uv.xMax(), v0 = uv.yMin(), v1 = uv.yMax();
+    if (s->flipX) std::swap(u0, u1);
+    if (s->flipY) std::swap(v0, v1);
+    const Material* mat = s->material ? s->material.get() : spriteMaterial().get();
+    const Vec4 c = s->color * mat->color();
+    const Vec3 n = glm::normalize(Vec3(m * Vec4(0, 0, -1, 0)));
+    const std::uint32_t base = std::uint32_t(vertices.size());
+    vertices.push_back(makeVertex(corners[0], n, {u0, v0}, c));
+    vertices.push_back(makeVertex(corners[1], n, {u0, v1}, c));
+    vertices.push_back(makeVertex(corners[2], n, {u1, v1}, c));
+    vertices.push_back(makeVertex(corners[3], n, {u1, v0}, c));
+    const std::uint32_t first = std::uint32_t(indices.size());
+    indices.insert(indices.end(), {base, base + 1, base + 2, base, base + 2, base + 3});
+    const float depth = -(v.view * Vec4(b.center(), 1)).z;
+    items.push_back({depth, nullptr, first, mat, sp.texture()});
+  }
+  if (items.empty()) return;
+  std::stable_sort(items.begin(), items.end(), [](const Item& a, const Item& b) { return a.depth > b.depth; });
+  if (!indices.empty()) spriteStream_.upload(vertices, indices, true);
+  glDepthMask(GL_FALSE);
+  for (std::size_t i = 0; i < items.size();) {
+    const Item& it = items[i];
+    const ShaderProgram& p = it.material->traits().kind == ShaderKind::Lit ? programs_.lit : programs_.unlit;
+    setFrameUniforms(p, v);
+    applyBlend(it.material->blendMode());
+    if (it.mesh) {
+      const GpuMesh* gpu = resources_.mesh(it.mesh->meshRef);
+      ++i;
+      if (!gpu || gpu->indexCount() == 0) continue;
+      glEnable(GL_CULL_FACE);
+      setMaterialUniforms(p, *it.material, it.mesh->world, false);
+      gpu->bind();
+      drawElements(0, gpu->indexCount());
+      stats_.count(gpu->indexCount() / 3);
+      continue;
+    }
+    // A run of sprites with the same texture and material goes in one draw (their quads are in order).
+    std::size_t j = i + 1;
+    std::uint32_t count = 6;
+    while (j < items.size() && !items[j].mesh && items[j].material == it.material && items[j].texture == it.texture &&
+           items[j].first == it.first + count) {
+      count += 6;
+      ++j;
+    }
+    glDisable(GL_CULL_FACE);
+    setMaterialUniforms(p, *it.material, Mat4(1.0f), true);
+    glBindTexture(GL_TEXTURE_2D, resources_.texture(it.texture));
+    spriteStream_.bind();
+    drawElements(it.first, count);
+    stats_.count(count / 3);
+    i = j;
+  }
+  glDepthMask(GL_TRUE);
+  glDisable(GL_BLEND);
+  glEnable(GL_CULL_FACE);
+}
+
+}  // namespace eng

@@ -1,0 +1,65 @@
+// Draws a scene's 3D world for each of its cameras: sky, opaque batches and meshes, blob shadows, then
+// transparent meshes and sprites from far to near.
+#pragma once
+
+#include <memory>
+#include <vector>
+
+#include "engine/core/Math.h"
+#include "engine/render/FrameStats.h"
+#include "engine/render/GlHandle.h"
+#include "engine/render/GpuMesh.h"
+#include "engine/render/StaticBatcher.h"
+
+namespace eng {
+
+class Scene;
+class RenderWorld;
+class Camera;
+class GpuResources;
+class ShaderProgram;
+class MeshRenderer;
+class Material;
+class Mesh;
+struct RenderPrograms;
+
+class SceneRenderer {
+ public:
+  SceneRenderer(GpuResources& resources, const RenderPrograms& programs, FrameStats& stats);
+  SceneRenderer(const SceneRenderer&) = delete;
+  SceneRenderer& operator=(const SceneRenderer&) = delete;
+
+  /// Draws every enabled camera of the scene into a framebuffer of this size.
+  void draw(Scene& scene, Vec2 framebufferSize);
+  const StaticBatcher& statics() const { return statics_; }
+
+  /// Meshes with at most this many vertices are merged on the CPU each frame instead of drawn alone.
+  static constexpr std::size_t kDynamicBatchVertices = 900;
+
+ private:
+  struct View;
+  struct Visible {
+    const MeshRenderer* renderer;
+    const Mesh* mesh;
+    std::shared_ptr<Mesh> meshRef;
+    const Material* material;
+    Mat4 world;
+    float depth;
+  };
+  void drawCamera(RenderWorld& world, Camera& camera, Vec2 framebufferSize);
+  void setFrameUniforms(const ShaderProgram& p, const View& v) const;
+  void setMaterialUniforms(const ShaderProgram& p, const Material& m, const Mat4& world, bool baked);
+  void drawOpaque(const View& v, const std::vector<Visible>& items);
+  void drawBlobs(const View& v, RenderWorld& world);
+  void drawTransparent(const View& v, RenderWorld& world, std::vector<Visible>& meshes);
+
+  GpuResources& resources_;
+  const RenderPrograms& programs_;
+  FrameStats& stats_;
+  StaticBatcher statics_;
+  std::vector<MeshRenderer*> transparentStatics_;
+  GpuMesh dynamicStream_, spriteStream_, blobStream_;
+  GlVertexArray emptyVao_;
+};
+
+}  // namespace eng

@@ -1,0 +1,25 @@
+// The GLSL bodies of the renderer's programs (no version line: ShaderProgram adds the right one).
+#pragma once
+
+#include <string_view>
+
+namespace eng::shaders {
+
+struct Source {
+  std::string_view name;
+  std::string_view vertex;
+  std::string_view fragment;
+};
+
+/// Meshes lit by one directional light and hemispheric ambient, with fog.
+extern const Source lit;
+/// Meshes and sprites without lighting, with fog.
+extern const Source unlit;
+/// The sky gradient behind everything.
+extern const Source sky;
+/// Soft ellipses on the ground.
+extern const Source blob;
+/// Screen-space quads of the UI and the GUI: images and glyphs in one batch.
+extern const Source screen;
+
+}  // namespace eng::shaders
