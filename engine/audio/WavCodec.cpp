@@ -47,7 +47,10 @@ void put16(std::vector<std::uint8_t>& out, std::uint16_t v) {
   out.push_back(std::uint8_t(v));
   out.push_back(std::uint8_t(v >> 8));
 }
-void putTag(std::vector<std::uint8_t>& out, const char* tag) { out.insert(out.end(), tag, tag + 4); }
+// Byte by byte: GCC 12's range-insert check misreads the reserved vector at -O2 and warns falsely.
+void putTag(std::vector<std::uint8_t>& out, const char* tag) {
+  for (int i = 0; i < 4; ++i) out.push_back(std::uint8_t(tag[i]));
+}
 }  // namespace
 
 bool WavCodec::looksLikeWav(std::span<const std::uint8_t> b) {
