@@ -79,7 +79,9 @@ std::shared_ptr<Mesh> makeSphere(const SphereDef& def) {
   for (int r = 0; r < rings; ++r)
     for (int s = 0; s < seg; ++s) {
       const std::uint32_t a = std::uint32_t(r) * cols + std::uint32_t(s), c = a + cols;
-      b.quad(a, c, c + 1, a + 1);
+      // Rows at the poles are fans: their other half would have no area.
+      if (r != rings - 1) b.triangle(a, c, c + 1);
+      if (r != 0) b.triangle(a, c + 1, a + 1);
     }
   return b.finish("Sphere");
 }
@@ -102,11 +104,14 @@ std::shared_ptr<Mesh> makeCapsule(const CapsuleDef& def) {
     }
   }
   const std::uint32_t cols = std::uint32_t(seg + 1);
-  for (std::size_t row = 0; row + 1 < rows.size(); ++row)
+  for (std::size_t row = 0; row + 1 < rows.size(); ++row) {
+    // The rows at the poles are fans: their other half would have no area.
     for (int s = 0; s < seg; ++s) {
       const std::uint32_t a = std::uint32_t(row) * cols + std::uint32_t(s), c = a + cols;
-      b.quad(a, c, c + 1, a + 1);
+      if (row + 2 != rows.size()) b.triangle(a, c, c + 1);
+      if (row != 0) b.triangle(a, c + 1, a + 1);
     }
+  }
   return b.finish("Capsule");
 }
 

@@ -1,0 +1,219 @@
+// What the renderer puts on screen, read back from an offscreen surface: sky, lighting, fog, blending,
+// shadows, batching and screenshots.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+
+#include <unistd.h>
+
+#include "engine/image/Texture.h"
+#include "engine/render/BasicShapes.h"
+#include "engine/render/BlobShadow.h"
+#include "engine/render/Camera.h"
+#include "engine/render/GlContext.h"
+#include "engine/render/Light.h"
+#include "engine/render/MeshFilter.h"
+#include "engine/render/MeshRenderer.h"
+#include "engine/render/RenderPrograms.h"
+#include "engine/render/RenderWorld.h"
+#include "engine/render/SpriteRenderer.h"
+#include "tests/engine/render/OffscreenEngine.h"
+
+using namespace eng;
+
+namespace {
+struct RenderPixels : test::OffscreenEngine {
+  Scene* scene = nullptr;
+  Camera* cam = nullptr;
+  Light* sun = nullptr;
+  void SetUp() override {
+    OffscreenEngine::SetUp();
+    scene = &engine.loadEmptyScene("Pixels");
+    scene->finishBuild();
+    Object* c = scene->createObject("Camera");
+    c->setTag("MainCamera");
+    cam = c->add<Camera>();
+    Object* s = scene->createObject("Sun");
+    sun = s->add<Light>();
+    // Shining along +z, from behind the camera, a little from above.
+    s->transform().setEulerAngles({20, 0, 0});
+    settings().fog = false;
+  }
+  RenderSettings& settings() { return scene->system<RenderWorld>().settings; }
+  Object* box(Vec3 at, Vec4 color, Vec3 size = Vec3(1), bool isStatic = false, const char* shader = "Standard") {
+    Object* o = scene->createObject("Box");
+    o->add<MeshFilter>(makeBox({size}));
+    o->add<MeshRenderer>(Material::create(shader, color), isStatic);
+    o->transform().setPosition(at);
+    return o;
+  }
+  Vec4 centre(const CapturedImage& img) { return pixel(img, img.width / 2, img.height / 2); }
+};
+}  // namespace
+
+TEST_F(RenderPixels, SkyBehindALitBox) {
+  GL_OR_SKIP();
+  box({0, 0, 5}, {0.9f, 0.1f, 0.1f, 1}, Vec3(2));
+  const CapturedImage img = draw();
+  ASSERT_EQ(img.width, 320);
+  const Vec4 c = centre(img);
+  EXPECT_GT(c.r, 0.5f);
+  EXPECT_LT(c.g, 0.25f);
+  // Above the horizon the sky is blue and lighter towards the horizon.
+  const Vec4 top = pixel(img, 10, img.height - 2), low = pixel(img, 10, img.height / 2 + 8);
+  EXPECT_GT(top.b, top.r + 0.2f);
+  EXPECT_GT(low.r, top.r);
+  EXPECT_EQ(c.a, 1.0f);
+}
+
+TEST_F(RenderPixels, TheSunLightsTheFacesTurnedToIt) {
+  GL_OR_SKIP();
+  box({0, 0, 5}, {0.8f, 0.8f, 0.8f, 1}, Vec3(2));
+  const float lit = centre(draw()).r;
+  sun->transform().setEulerAngles({20, 180, 0});  // now from behind the box
+  const float unlit = centre(draw()).r;
+  EXPECT_GT(lit, unlit + 0.3f);
+  EXPECT_GT(unlit, 0.1f);  // ambient light still reaches it
+}
+
+TEST_F(RenderPixels, FogTurnsDistantThingsIntoTheFogColour) {
+  GL_OR_SKIP();
+  Object* far = box({0, 0, 240}, {0.9f, 0.1f, 0.1f, 1}, Vec3(120));
+  settings().fog = true;
+  settings().fogStart = 10;
+  settings().fogEnd = 150;
+  settings().fogColor = {0.2f, 0.9f, 0.3f, 1};
+  Vec4 c = centre(draw());
+  EXPECT_NEAR(c.r, 0.2f, 0.03f);
+  EXPECT_NEAR(c.g, 0.9f, 0.03f);
+  // Half-way into the fog the colour is half-way too.
+  far->transform().setPosition({0, 0, 80 + 60});
+  c = centre(draw());
+  EXPECT_GT(c.g, 0.35f);
+  EXPECT_LT(c.g, 0.75f);
+  settings().fog = false;
+  EXPECT_GT(centre(draw()).r, 0.5f);
+}
+
+TEST_F(RenderPixels, TransparentSpritesBlendOverMeshes) {
+  GL_OR_SKIP();
+  box({0, 0, 6}, {1, 0, 0, 1}, Vec3(4), false, "Unlit");
+  Object* s = scene->createObject("Sprite");
+  SpriteRenderer* sr = s->add<SpriteRenderer>();
+  auto tex = Texture::create(4, 4);
+  tex->fill({1, 1, 1, 1});
+  sr->sprite = Sprite::create(tex, {0.5f, 0.5f}, 2);
+  sr->color = {0, 0, 1, 0.5f};
+  s->transform().setPosition({0, 0, 3});
+  const Vec4 c = centre(draw());
+  EXPECT_NEAR(c.r, 0.5f, 0.03f);
+  EXPECT_NEAR(c.b, 0.5f, 0.03f);
+}
+
+TEST_F(RenderPixels, BlobShadowsDarkenTheGround) {
+  GL_OR_SKIP();
+  cam->transform().setPosition({0, 5, 0});
+  cam->transform().setEulerAngles({90, 0, 0});
+  box({0, -0.5f, 0}, {0.8f, 0.8f, 0.8f, 1}, {40, 1, 40}, true);
+  const float bare = centre(draw()).r;
+  Object* blob = scene->createObject("Shadow");
+  blob->add<BlobShadow>()->opacity = 0.6f;
+  const float shaded = centre(draw()).r;
+  EXPECT_LT(shaded, bare * 0.6f);
+  EXPECT_NEAR(pixel(draw(), 5, 5).r, bare, 0.02f);  // only under the blob
+}
+
+TEST_F(RenderPixels, StaticGeometryIsBatchedAndRebuiltWhenItChanges) {
+  GL_OR_SKIP();
+  auto material = Material::create("Standard", {0.2f, 0.6f, 0.9f, 1});
+  cam->transform().setPosition({0, 30, -20});
+  cam->transform().setEulerAngles({50, 0, 0});
+  std::vector<Object*> boxes;
+  for (int i = 0; i < 300; ++i) {
+    Object* o = scene->createObject("Static");
+    o->add<MeshFilter>(makeBox());
+    o->add<MeshRenderer>(material, true);
+    o->transform().setPosition({float(i % 20) * 2 - 19, 0, float(i / 20) * 2});
+    boxes.push_back(o);
+  }
+  draw();
+  const auto& statics = window->renderer().sceneRenderer().statics();
+  const int builds = statics.rebuilds();
+  EXPECT_LE(window->renderer().lastFrame().drawCalls, 4);  // sky and one or two ground patches
+  draw();
+  EXPECT_EQ(statics.rebuilds(), builds);  // nothing changed, nothing rebuilt
+  boxes[7]->transform().setPosition({0, 3, 3});
+  draw();
+  EXPECT_GT(statics.rebuilds(), builds);
+  // A colour change reaches the batched pixels.
+  cam->transform().setPosition({0, 2, -6});
+  cam->transform().setEulerAngles({0, 0, 0});
+  boxes[170]->transform().setPosition({0, 2, 0});
+  const float before = centre(draw()).r;
+  material->setColor({0.95f, 0.2f, 0.1f, 1});
+  EXPECT_GT(centre(draw()).r, before + 0.3f);
+}
+
+TEST_F(RenderPixels, SmallMovingMeshesShareDrawCalls) {
+  GL_OR_SKIP();
+  auto material = Material::create("Standard", {0.9f, 0.9f, 0.2f, 1});
+  for (int i = 0; i < 60; ++i) {
+    Object* o = scene->createObject("Moving");
+    o->add<MeshFilter>(makeSphere({0.3f, 12, 8}));
+    o->add<MeshRenderer>(material);
+    o->transform().setPosition({float(i % 10) - 4.5f, float(i / 10) - 2.5f, 12});
+  }
+  draw();
+  EXPECT_LE(window->renderer().lastFrame().drawCalls, 2);
+}
+
+TEST_F(RenderPixels, ABrokenMeshDrawsNothingAndHarmsNothing) {
+  GL_OR_SKIP();
+  auto mesh = makeBox({Vec3(2)});
+  mesh->indices.push_back(9999);
+  mesh->indices.push_back(1);
+  mesh->indices.push_back(2);
+  mesh->markChanged();
+  Object* o = scene->createObject("Broken");
+  o->add<MeshFilter>(mesh);
+  o->add<MeshRenderer>(Material::create("Standard", {1, 0, 0, 1}));
+  o->transform().setPosition({0, 0, 5});
+  const Vec4 c = centre(draw());
+  EXPECT_LT(c.r, c.b);  // sky, not the box
+}
+
+TEST_F(RenderPixels, ScreenshotsAreWrittenAsPngFiles) {
+  GL_OR_SKIP();
+  box({0, 0, 5}, {0.9f, 0.1f, 0.1f, 1}, Vec3(2));
+  const auto dir = std::filesystem::temp_directory_path() / ("sd_shots_" + std::to_string(::getpid()));
+  std::filesystem::remove_all(dir);
+  ASSERT_TRUE(window->writeScreenshot(engine, dir / "a.png"));
+  auto t = Texture::fromFile(dir / "a.png");
+  ASSERT_TRUE(t);
+  EXPECT_EQ(t->width(), 320);
+  EXPECT_EQ(t->height(), 180);
+  EXPECT_GT(t->getPixel(160, 90).r, 0.5f);
+  // F12 puts a picture of the next frame into the player's data folder.
+  engine.app().setPersistentDataPath(dir);
+  engine.input().setKey(Key::F12, true);
+  engine.step(0.02f);
+  engine.input().setKey(Key::F12, false);
+  int shots = 0;
+  for (const auto& e : std::filesystem::directory_iterator(dir))
+    if (e.path().filename().string().rfind("screenshot-", 0) == 0) ++shots;
+  EXPECT_EQ(shots, 1);
+  std::filesystem::remove_all(dir);
+}
+
+TEST(RenderShaders, CompileForOpenGlEs3) {
+  Log::instance().setConsoleLevel(LogLevel::Error);
+  WindowDef def;
+  def.offscreen = true;
+  def.gles = true;
+  def.width = 64;
+  def.height = 64;
+  auto context = GlContext::create(def);
+  if (!context) GTEST_SKIP() << "no OpenGL ES 3.0 context could be made";
+  std::string log;
+  EXPECT_TRUE(RenderPrograms::build(true, log)) << log;
+}
