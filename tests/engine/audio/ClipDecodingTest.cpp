@@ -22,7 +22,9 @@ using Bytes = std::vector<std::uint8_t>;
 void put(Bytes& b, std::uint32_t v, int bytes) {
   for (int i = 0; i < bytes; ++i) b.push_back(std::uint8_t(v >> (8 * i)));
 }
-void tag(Bytes& b, const char* t) { b.insert(b.end(), t, t + 4); }
+void tag(Bytes& b, const char* t) {
+  for (int i = 0; i < 4; ++i) b.push_back(std::uint8_t(t[i]));  // GCC 12 warns falsely on a range insert here
+}
 
 /// A WAV file of the given kind holding `frames` frames of a ramp, with an optional extra chunk before the data.
 Bytes makeWav(std::uint16_t format, int channels, int bits, int frames, bool extensible = false, bool junkChunk = false) {
