@@ -5,7 +5,11 @@
 #include <string>
 
 #include "engine/core/Scene.h"
+#include "engine/render/Camera.h"
+#include "engine/render/Light.h"
+#include "engine/render/RenderWorld.h"
 #include "gameplay/LevelPlacement.h"
+#include "gameplay/ShowroomOrbit.h"
 #include "scenes/Shapes.h"
 
 namespace {
@@ -29,25 +33,31 @@ Vec4 modeColor(GameplayMode mode) {
   return {1, 1, 1, 1};
 }
 
+// Level pieces stand still, so they are drawn from merged batches.
+void piece(eng::Scene& scene, eng::Object* parent, const char* name, shape::ShapeDef def) {
+  def.isStatic = true;
+  shape::add(scene, parent, name, def);
+}
+
 eng::Object* buildLevel(eng::Scene& scene, const std::string& name, GameplayMode mode, const LevelPlacement& row) {
   eng::Object* level = scene.createObject(name);
   // The start deck sits under the stand; its kerbs carry the mode's colour.
   eng::Object* start = scene.createObject("StartArea", level);
   start->transform().setPosition(kSpawnPoint + Vec3(0, -0.7f, 20));
-  shape::add(scene, start, "Deck", {Kind::Box, {0, 0, 0}, {16, 1, 60}, {}, kAsphalt});
-  shape::add(scene, start, "KerbL", {Kind::Box, {-8.2f, 0.15f, 0}, {0.6f, 1.3f, 60}, {}, modeColor(mode)});
-  shape::add(scene, start, "KerbR", {Kind::Box, {8.2f, 0.15f, 0}, {0.6f, 1.3f, 60}, {}, modeColor(mode)});
-  shape::add(scene, start, "StartLine", {Kind::Box, {0, 0.51f, 6}, {16, 0.02f, 0.8f}, {}, kKerbWhite});
-  shape::add(scene, start, "LaunchRamp", {Kind::Wedge, {0, 1.5f, 26}, {12, 2, 8}, {}, kKerbRed});
+  piece(scene, start, "Deck", {Kind::Box, {0, 0, 0}, {16, 1, 60}, {}, kAsphalt});
+  piece(scene, start, "KerbL", {Kind::Box, {-8.2f, 0.15f, 0}, {0.6f, 1.3f, 60}, {}, modeColor(mode)});
+  piece(scene, start, "KerbR", {Kind::Box, {8.2f, 0.15f, 0}, {0.6f, 1.3f, 60}, {}, modeColor(mode)});
+  piece(scene, start, "StartLine", {Kind::Box, {0, 0.51f, 6}, {16, 0.02f, 0.8f}, {}, kKerbWhite});
+  piece(scene, start, "LaunchRamp", {Kind::Wedge, {0, 1.5f, 26}, {12, 2, 8}, {}, kKerbRed});
 
   // The end marker: a landing pad and a tall beacon, seen from far across the course.
   eng::Object* end = scene.createObject("EndMarker", level);
   end->transform().setPosition(row.endpoint);
   end->transform().setEulerAngles({0, row.endpointYaw, 0});
-  shape::add(scene, end, "Pad", {Kind::Box, {0, -0.6f, 0}, {24, 1, 30}, {}, kAsphalt});
-  shape::add(scene, end, "PadStripe", {Kind::Box, {0, -0.09f, 0}, {24, 0.02f, 1.2f}, {}, kKerbWhite});
-  shape::add(scene, end, "Beacon", {Kind::Cylinder, {0, 20, -14}, {1.2f, 40, 1.2f}, {}, modeColor(mode)});
-  shape::add(scene, end, "BeaconTop", {Kind::Sphere, {0, 41, -14}, {3, 3, 3}, {}, kFinishGreen});
+  piece(scene, end, "Pad", {Kind::Box, {0, -0.6f, 0}, {24, 1, 30}, {}, kAsphalt});
+  piece(scene, end, "PadStripe", {Kind::Box, {0, -0.09f, 0}, {24, 0.02f, 1.2f}, {}, kKerbWhite});
+  piece(scene, end, "Beacon", {Kind::Cylinder, {0, 20, -14}, {1.2f, 40, 1.2f}, {}, modeColor(mode)});
+  piece(scene, end, "BeaconTop", {Kind::Sphere, {0, 41, -14}, {3, 3, 3}, {}, kFinishGreen});
   level->setActive(false);
   return level;
 }
@@ -71,12 +81,29 @@ eng::Object* buildEndpoint(eng::Scene& scene) {
   return gate;
 }
 
-eng::Object* buildCamera(eng::Scene& scene, const char* name, Vec3 at, Vec3 target, bool active) {
+eng::Object* buildCamera(eng::Scene& scene, const char* name, Vec3 at, Vec3 target, float fieldOfView, bool active) {
   eng::Object* cam = scene.createObject(name);
+  cam->setTag("MainCamera");
+  eng::Camera* c = cam->add<eng::Camera>();
+  c->fieldOfView = fieldOfView;
+  c->nearClipPlane = 0.3f;
+  c->farClipPlane = 3000;
   cam->transform().setPosition(at);
   cam->transform().lookAt(target);
   cam->setActive(active);
   return cam;
+}
+
+void buildSkyAndSun(eng::Scene& scene) {
+  eng::RenderSettings& look = scene.system<eng::RenderWorld>().settings;
+  look.skyTopColor = {0.20f, 0.42f, 0.85f, 1};
+  look.skyHorizonColor = {0.78f, 0.86f, 0.96f, 1};
+  look.fogColor = look.skyHorizonColor;
+  look.fogStart = 120;
+  look.fogEnd = 1400;
+  eng::Object* sun = scene.createObject("Sun");
+  sun->add<eng::Light>()->intensity = 1.05f;
+  sun->transform().setEulerAngles({50, -30, 0});
 }
 }  // namespace
 
@@ -100,10 +127,13 @@ GamePlayWorld buildGamePlayWorld(eng::Scene& scene) {
 
   eng::Object* stand = scene.createObject("Showroom");
   stand->transform().setPosition(kSpawnPoint);
-  shape::add(scene, stand, "Turntable", {Kind::Cylinder, {0, -0.12f, 0}, {7.5f, 0.24f, 7.5f}, {}, {0.85f, 0.86f, 0.9f, 1}});
+  shape::add(scene, stand, "Turntable", {Kind::Cylinder, {0, -0.12f, 0}, {7.5f, 0.24f, 7.5f}, {}, {0.42f, 0.45f, 0.52f, 1}});
   shape::add(scene, stand, "TurntableRim", {Kind::Cylinder, {0, -0.3f, 0}, {8.1f, 0.3f, 8.1f}, {}, {1.0f, 0.55f, 0.1f, 1}});
 
-  w.carscam = buildCamera(scene, "carscam", kSpawnPoint + Vec3(6.2f, 2.6f, 7.4f), kSpawnPoint + Vec3(0, 0.8f, 0), true);
-  w.drivecam = buildCamera(scene, "drivecam", kSpawnPoint + Vec3(0, 3.6f, -9), kSpawnPoint + Vec3(0, 1.2f, 6), false);
+  buildSkyAndSun(scene);
+  w.carscam = buildCamera(scene, "carscam", kSpawnPoint + Vec3(6.2f, 2.6f, 7.4f), kSpawnPoint + Vec3(0, 0.8f, 0), 42, true);
+  auto* orbit = w.carscam->add<ShowroomOrbit>();
+  orbit->target = kSpawnPoint;
+  w.drivecam = buildCamera(scene, "drivecam", kSpawnPoint + Vec3(0, 3.6f, -9), kSpawnPoint + Vec3(0, 1.2f, 6), 60, false);
   return w;
 }

@@ -22,9 +22,13 @@ struct ShapeDef {
   eng::Vec3 size{1.0f};
   eng::Vec3 euler{0.0f};
   eng::Vec4 color{1, 1, 1, 1};
+  /// Level geometry that never moves: drawn from merged batches.
+  bool isStatic = false;
+  /// 0 matte to 1 glossy.
+  float smoothness = 0.2f;
 };
 
-/// A named piece under parent.
+/// A named piece under parent; pieces of one colour share a material.
 eng::Object* add(eng::Scene& scene, eng::Object* parent, std::string name, const ShapeDef& def);
 
 }  // namespace shape

@@ -4,72 +4,67 @@
 #include "engine/core/Behaviour.h"
 #include "engine/core/Scene.h"
 #include "engine/ui/Button.h"
-#include "engine/ui/Canvas.h"
 #include "engine/ui/Image.h"
-#include "engine/ui/RectTransform.h"
+#include "engine/ui/Slider.h"
 #include "engine/ui/Text.h"
+#include "engine/ui/UiBuilder.h"
 
 namespace ui {
 
+namespace {
+eng::UiPlace at(const Place& p) { return {p.anchor, p.position, p.size}; }
+}  // namespace
+
 eng::Object* canvas(eng::Scene& scene, std::string name, int sortingOrder) {
-  eng::Object* o = scene.createObject(std::move(name));
-  o->add<eng::RectTransform>()->stretch();
-  o->add<eng::Canvas>()->sortingOrder = sortingOrder;
-  return o;
+  return eng::UiBuilder::canvas(scene, {.name = std::move(name), .sortingOrder = sortingOrder});
 }
 
-eng::Object* node(eng::Scene& scene, eng::Object* parent, std::string name, const Place& place) {
-  eng::Object* o = scene.createObject(std::move(name), parent);
-  o->add<eng::RectTransform>()->place(place.anchor, place.position, place.size);
-  return o;
+eng::Object* node(eng::Object* parent, std::string name, const Place& place) {
+  return eng::UiBuilder::group(*parent, std::move(name), at(place));
 }
 
-eng::Object* fill(eng::Scene& scene, eng::Object* parent, std::string name) {
-  eng::Object* o = scene.createObject(std::move(name), parent);
-  o->add<eng::RectTransform>()->stretch();
-  return o;
+eng::Object* fill(eng::Object* parent, std::string name) {
+  return eng::UiBuilder::group(*parent, std::move(name), {.stretch = true});
 }
 
-eng::Image* panel(eng::Scene& scene, eng::Object* parent, std::string name, const Place& place, eng::Vec4 color,
-                  bool rounded) {
-  (void)rounded;
-  eng::Image* image = node(scene, parent, std::move(name), place)->add<eng::Image>();
-  image->color = color;
-  return image;
+eng::Image* panel(eng::Object* parent, std::string name, const Place& place, eng::Vec4 color, bool rounded) {
+  return eng::UiBuilder::panel(*parent, {.name = std::move(name), .place = at(place), .color = color, .plain = !rounded})
+      ->get<eng::Image>();
 }
 
-eng::Text* label(eng::Scene& scene, eng::Object* parent, std::string name, std::string text, const Place& place,
-                 float fontSize, eng::Vec4 color, bool bold) {
-  eng::Text* t = node(scene, parent, std::move(name), place)->add<eng::Text>();
-  t->text = std::move(text);
-  t->fontSize = fontSize;
-  t->color = color;
-  t->bold = bold;
-  return t;
+eng::Text* label(eng::Object* parent, std::string name, std::string text, const Place& place, float fontSize,
+                 eng::Vec4 color, bool bold) {
+  return eng::UiBuilder::text(*parent, {.name = std::move(name), .text = std::move(text), .place = at(place),
+                                        .fontSize = fontSize, .color = color, .bold = bold})
+      ->get<eng::Text>();
 }
 
-eng::Button* button(eng::Scene& scene, eng::Object* parent, eng::Behaviour& target, const ButtonDef& def) {
-  eng::Image* face = panel(scene, parent, def.name, def.place, def.color);
-  eng::Object* o = &face->object();
-  eng::Button* b = o->add<eng::Button>();
+eng::Image* icon(eng::Object* parent, std::string name, eng::Icon which, const Place& place, eng::Vec4 color) {
+  return eng::UiBuilder::image(*parent, {.name = std::move(name), .icon = which, .place = at(place), .color = color})
+      ->get<eng::Image>();
+}
+
+eng::Button* button(eng::Object* parent, eng::Behaviour& target, const ButtonDef& def) {
+  eng::Object* o = eng::UiBuilder::button(*parent, {.name = def.name, .label = def.caption, .icon = def.icon,
+                                                    .place = at(def.place), .color = def.color, .fontSize = def.fontSize,
+                                                    .round = def.round});
+  eng::Button* b = o->get<eng::Button>();
   b->onClick(target, def.operation, def.argument);
-  if (!def.caption.empty()) {
-    eng::Object* caption = scene.createObject("Label", o);
-    caption->add<eng::RectTransform>()->stretch();
-    eng::Text* t = caption->add<eng::Text>();
-    t->text = def.caption;
-    t->fontSize = def.fontSize;
-    t->bold = true;
-  }
   return b;
 }
 
-eng::Text* cashBadge(eng::Scene& scene, eng::Object* parent, const std::string& labelName, const Place& place) {
-  eng::Image* badge = panel(scene, parent, labelName + "Badge", place, color::Shade);
-  eng::Object* b = &badge->object();
+eng::Slider* bar(eng::Object* parent, std::string name, const Place& place, float maxValue, eng::Vec4 fillColor) {
+  return eng::UiBuilder::slider(*parent, {.name = std::move(name), .place = at(place), .maxValue = maxValue,
+                                          .interactable = false, .handle = false, .fillColor = fillColor})
+      ->get<eng::Slider>();
+}
+
+eng::Text* cashBadge(eng::Object* parent, const std::string& labelName, const Place& place) {
+  eng::Object* badge = &panel(parent, labelName + "Badge", place, {0.05f, 0.07f, 0.14f, 0.85f})->object();
   const float h = place.size.y;
-  panel(scene, b, "Coin", {{0, 0.5f}, {h * 0.55f, 0}, {h * 0.8f, h * 0.8f}}, color::Yellow);
-  eng::Text* t = label(scene, b, labelName, "", {{0.5f, 0.5f}, {h * 0.4f, 0}, {place.size.x - h, h}}, h * 0.6f);
+  icon(badge, "Coin", eng::Icon::Coin, {{0, 0.5f}, {h * 0.55f, 0}, {h * 0.78f, h * 0.78f}}, color::White);
+  eng::Text* t = label(badge, labelName, "", {{0.5f, 0.5f}, {h * 0.45f, 0}, {place.size.x - h * 1.2f, h}}, h * 0.52f,
+                       color::Yellow);
   t->alignment = eng::TextAlign::MiddleLeft;
   return t;
 }

@@ -4,6 +4,7 @@
 #include <string>
 
 #include "engine/core/Scene.h"
+#include "engine/render/BlobShadow.h"
 #include "scenes/Shapes.h"
 
 namespace {
@@ -56,7 +57,9 @@ struct Model {
   const VehicleDef& d;
 
   void piece(const char* name, Kind kind, Vec3 center, Vec3 size, Vec4 color, Vec3 euler = Vec3(0.0f)) const {
-    shape::add(scene, root, name, {kind, center, size, euler, color});
+    // Paint and glass shine; trim and tyres stay matte.
+    const float shine = color == d.body ? 0.75f : color == kGlass ? 0.9f : 0.3f;
+    shape::add(scene, root, name, {kind, center, size, euler, color, false, shine});
   }
   float bodyBottom() const { return d.wheelRadius * (d.kind == VK::Monster ? 1.5f : 0.75f); }
   float bodyTop() const { return bodyBottom() + d.bodyHeight; }
@@ -186,6 +189,9 @@ std::vector<eng::Object*> buildVehicles(eng::Scene& scene, const eng::Vec3& spaw
       m.lights();
       m.extras();
     }
+    eng::Object* shadow = scene.createObject("Shadow", entry);
+    shadow->transform().setLocalPosition({0, 0.02f, 0});
+    shadow->add<eng::BlobShadow>()->size = {d.width * 1.35f, d.length * 1.15f};
     entry->setActive(false);
     list.push_back(entry);
   }
