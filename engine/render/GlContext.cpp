@@ -22,7 +22,7 @@ std::unique_ptr<GlContext> GlContext::create(const WindowDef& def) {
   SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, def.gles ? 0 : 3);
   SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
   SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 24);
-  SDL_GL_SetAttribute(SDL_GL_STENCIL_SIZE, 8);
+  SDL_GL_SetAttribute(SDL_GL_STENCIL_SIZE, 0);
   Uint32 flags = SDL_WINDOW_OPENGL | SDL_WINDOW_ALLOW_HIGHDPI;
   if (def.offscreen) flags |= SDL_WINDOW_HIDDEN;
   if (def.resizable && !def.offscreen) flags |= SDL_WINDOW_RESIZABLE;

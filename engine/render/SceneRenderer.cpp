@@ -62,6 +62,7 @@ struct SceneRenderer::View {
   Mat4 view;
   Mat4 viewProj;
   Vec3 cameraPos;
+  Vec3 cameraForward;
   Vec3 lightDir;
   Vec3 lightColor;
   const RenderSettings* settings;
@@ -77,7 +78,12 @@ void SceneRenderer::draw(Scene& scene, Vec2 fb) {
   statics_.update(world->staticRenderers(), world->serial(), transparentStatics_);
   std::vector<Camera*> cameras = world->cameras();
   std::stable_sort(cameras.begin(), cameras.end(), [](const Camera* a, const Camera* b) { return a->depth < b->depth; });
-  for (Camera* c : cameras) drawCamera(*world, *c, fb);
+  // The frame starts cleared, so the first camera need not clear the depth buffer again.
+  bool fresh = true;
+  for (Camera* c : cameras) {
+    drawCamera(*world, *c, fb, fresh);
+    fresh = false;
+  }
   glViewport(0, 0, GLsizei(fb.x), GLsizei(fb.y));
   glDisable(GL_SCISSOR_TEST);
 }
@@ -87,6 +93,7 @@ void SceneRenderer::setFrameUniforms(const ShaderProgram& p, const View& v) cons
   p.use();
   p.set("uViewProj", v.viewProj);
   p.set("uCameraPos", v.cameraPos);
+  p.set("uCameraForward", v.cameraForward);
   p.set("uLightDir", v.lightDir);
   p.set("uLightColor", v.lightColor);
   p.set("uAmbientSky", Vec3(s.ambientSkyColor));
@@ -107,7 +114,7 @@ void SceneRenderer::setMaterialUniforms(const ShaderProgram& p, const Material& 
   glBindTexture(GL_TEXTURE_2D, resources_.texture(m.mainTexture()));
 }
 
-void SceneRenderer::drawCamera(RenderWorld& world, Camera& camera, Vec2 fb) {
+void SceneRenderer::drawCamera(RenderWorld& world, Camera& camera, Vec2 fb, bool fresh) {
   const Rect& vp = camera.viewport;
   const GLint x = GLint(std::lround(vp.x * fb.x)), y = GLint(std::lround(vp.y * fb.y));
   const GLsizei w = GLsizei(std::lround(vp.width * fb.x)), h = GLsizei(std::lround(vp.height * fb.y));
@@ -121,7 +128,7 @@ void SceneRenderer::drawCamera(RenderWorld& world, Camera& camera, Vec2 fb) {
     const Vec4& c = camera.backgroundColor;
     glClearColor(c.r, c.g, c.b, 1);
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
-  } else if (camera.clearFlags != Camera::ClearFlags::Nothing) {
+  } else if (camera.clearFlags != Camera::ClearFlags::Nothing && !fresh) {
     glClear(GL_DEPTH_BUFFER_BIT);
   }
 
@@ -129,6 +136,7 @@ void SceneRenderer::drawCamera(RenderWorld& world, Camera& camera, Vec2 fb) {
   v.view = camera.viewMatrix();
   v.viewProj = camera.projectionMatrix(float(w) / float(h)) * v.view;
   v.cameraPos = camera.transform().position();
+  v.cameraForward = camera.transform().forward();
   v.settings = &s;
   if (Light* sun = world.sun()) {
     v.lightDir = glm::normalize(sun->direction());
@@ -136,24 +144,6 @@ void SceneRenderer::drawCamera(RenderWorld& world, Camera& camera, Vec2 fb) {
   } else {
     v.lightDir = glm::normalize(Vec3(0.3f, -1, 0.4f));
     v.lightColor = Vec3(0);
-  }
-
-  if (camera.clearFlags == Camera::ClearFlags::Sky) {
-    const ShaderProgram& p = programs_.sky;
-    p.use();
-    p.set("uInvViewProj", glm::inverse(v.viewProj));
-    p.set("uTop", Vec3(s.skyTopColor));
-    p.set("uHorizon", Vec3(s.skyHorizonColor));
-    p.set("uGround", Vec3(s.skyGroundColor));
-    p.set("uSunDir", v.lightDir);
-    p.set("uSunColor", world.sun() ? v.lightColor : Vec3(0));
-    p.set("uSun", s.sunGlow ? 1.0f : 0.0f);
-    glDisable(GL_DEPTH_TEST);
-    glDepthMask(GL_FALSE);
-    glDisable(GL_BLEND);
-    glBindVertexArray(emptyVao_.get());
-    glDrawArrays(GL_TRIANGLES, 0, 3);
-    stats_.count(1);
   }
 
   // Gather what this camera can see.
@@ -205,9 +195,37 @@ void SceneRenderer::drawCamera(RenderWorld& world, Camera& camera, Vec2 fb) {
     }
   }
   drawOpaque(v, opaque);
+  if (camera.clearFlags == Camera::ClearFlags::Sky) drawSky(v, world, camera, float(w) / float(h));
   drawBlobs(v, world);
   drawTransparent(v, world, transparent);
   glBindVertexArray(0);
+}
+
+void SceneRenderer::drawSky(const View& v, RenderWorld& world, const Camera& camera, float aspect) {
+  // Drawn after the opaque world at the far plane, so that only the pixels it left empty are shaded.
+  const RenderSettings& s = world.settings;
+  const Transform& t = camera.transform();
+  const float tanHalf = camera.orthographic ? 0.0f : std::tan(glm::radians(std::clamp(camera.fieldOfView, 1e-3f, 179.0f)) * 0.5f);
+  const ShaderProgram& p = programs_.sky;
+  p.use();
+  p.set("uRight", t.right() * (tanHalf * aspect));
+  p.set("uUp", t.up() * tanHalf);
+  p.set("uForward", t.forward());
+  p.set("uTop", Vec3(s.skyTopColor));
+  p.set("uHorizon", Vec3(s.skyHorizonColor));
+  p.set("uGround", Vec3(s.skyGroundColor));
+  p.set("uSunDir", v.lightDir);
+  p.set("uSunColor", world.sun() ? v.lightColor : Vec3(0));
+  p.set("uSun", s.sunGlow ? 1.0f : 0.0f);
+  glEnable(GL_DEPTH_TEST);
+  glDepthFunc(GL_LEQUAL);
+  glDepthMask(GL_FALSE);
+  glDisable(GL_BLEND);
+  glDisable(GL_CULL_FACE);
+  glBindVertexArray(emptyVao_.get());
+  glDrawArrays(GL_TRIANGLES, 0, 3);
+  stats_.count(1);
+  glEnable(GL_CULL_FACE);
 }
 
 void SceneRenderer::drawOpaque(const View& v, const std::vector<Visible>& items) {
@@ -316,6 +334,7 @@ void SceneRenderer::drawBlobs(const View& v, RenderWorld& world) {
   p.use();
   p.set("uViewProj", v.viewProj);
   p.set("uCameraPos", v.cameraPos);
+  p.set("uCameraForward", v.cameraForward);
   p.set("uFog", Vec3(v.settings->fogStart, v.settings->fogEnd, v.settings->fog ? 1.0f : 0.0f));
   glDepthMask(GL_FALSE);
   glDisable(GL_CULL_FACE);

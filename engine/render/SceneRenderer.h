@@ -46,10 +46,11 @@ class SceneRenderer {
     Mat4 world;
     float depth;
   };
-  void drawCamera(RenderWorld& world, Camera& camera, Vec2 framebufferSize);
+  void drawCamera(RenderWorld& world, Camera& camera, Vec2 framebufferSize, bool fresh);
   void setFrameUniforms(const ShaderProgram& p, const View& v) const;
   void setMaterialUniforms(const ShaderProgram& p, const Material& m, const Mat4& world, bool baked);
   void drawOpaque(const View& v, const std::vector<Visible>& items);
+  void drawSky(const View& v, RenderWorld& world, const Camera& camera, float aspect);
   void drawBlobs(const View& v, RenderWorld& world);
   void drawTransparent(const View& v, RenderWorld& world, std::vector<Visible>& meshes);
 

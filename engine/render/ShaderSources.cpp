@@ -4,7 +4,51 @@
 namespace eng::shaders {
 
 namespace {
+// Fog goes by depth along the view direction: depth is linear across a triangle, so one interpolated
+// value gives exact fog per pixel even on ground pieces that reach from near to far.
 constexpr std::string_view kMeshVertex = R"(
+layout(location = 0) in vec3 aPosition;
+layout(location = 2) in vec2 aUv;
+layout(location = 3) in vec4 aColor;
+uniform mat4 uModel;
+uniform mat4 uViewProj;
+uniform vec4 uUvTransform;
+uniform vec4 uColor;
+uniform vec3 uCameraPos;
+uniform vec3 uCameraForward;
+out vec2 vUv;
+out vec4 vColor;
+out float vDepth;
+void main() {
+  vec4 world = uModel * vec4(aPosition, 1.0);
+  vUv = aUv * uUvTransform.xy + uUvTransform.zw;
+  vColor = aColor * uColor;
+  vDepth = dot(world.xyz - uCameraPos, uCameraForward);
+  gl_Position = uViewProj * world;
+}
+)";
+
+constexpr std::string_view kUnlitFragment = R"(
+in vec2 vUv;
+in vec4 vColor;
+in float vDepth;
+uniform sampler2D uMainTex;
+uniform vec3 uFogColor;
+uniform vec3 uFog;
+uniform float uAdditive;
+out vec4 fragColor;
+void main() {
+  vec4 base = texture(uMainTex, vUv) * vColor;
+  float fog = uFog.z * clamp((vDepth - uFog.x) / max(uFog.y - uFog.x, 0.001), 0.0, 1.0);
+  // Added light fades out in fog instead of turning fog-coloured.
+  vec3 target = mix(uFogColor, vec3(0.0), uAdditive);
+  fragColor = vec4(mix(base.rgb, target, fog), base.a);
+}
+)";
+
+// Lighting is worked out per vertex, as phones do: a directional light is exact per vertex on flat faces,
+// and a software rasteriser shades a million pixels a frame but only thousands of vertices.
+constexpr std::string_view kLitVertex = R"(
 layout(location = 0) in vec3 aPosition;
 layout(location = 1) in vec3 aNormal;
 layout(location = 2) in vec2 aUv;
@@ -13,26 +57,6 @@ uniform mat4 uModel;
 uniform mat4 uViewProj;
 uniform mat3 uNormalMatrix;
 uniform vec4 uUvTransform;
-out vec3 vWorld;
-out vec3 vNormal;
-out vec2 vUv;
-out vec4 vColor;
-void main() {
-  vec4 world = uModel * vec4(aPosition, 1.0);
-  vWorld = world.xyz;
-  vNormal = uNormalMatrix * aNormal;
-  vUv = aUv * uUvTransform.xy + uUvTransform.zw;
-  vColor = aColor;
-  gl_Position = uViewProj * world;
-}
-)";
-
-constexpr std::string_view kLitFragment = R"(
-in vec3 vWorld;
-in vec3 vNormal;
-in vec2 vUv;
-in vec4 vColor;
-uniform sampler2D uMainTex;
 uniform vec4 uColor;
 uniform vec3 uLightDir;
 uniform vec3 uLightColor;
@@ -40,60 +64,67 @@ uniform vec3 uAmbientSky;
 uniform vec3 uAmbientGround;
 uniform float uSmoothness;
 uniform vec3 uCameraPos;
-uniform vec3 uFogColor;
-uniform vec3 uFog;
-out vec4 fragColor;
+uniform vec3 uCameraForward;
+out vec2 vUv;
+out vec4 vColor;
+out vec3 vShine;
+out float vDepth;
 void main() {
-  vec4 base = texture(uMainTex, vUv) * vColor * uColor;
-  vec3 n = normalize(vNormal);
+  vec4 world = uModel * vec4(aPosition, 1.0);
+  vUv = aUv * uUvTransform.xy + uUvTransform.zw;
+  vec3 n = normalize(uNormalMatrix * aNormal);
   vec3 toLight = -uLightDir;
   float diffuse = max(dot(n, toLight), 0.0);
   vec3 ambient = mix(uAmbientGround, uAmbientSky, n.y * 0.5 + 0.5);
-  vec3 toEye = normalize(uCameraPos - vWorld);
-  vec3 halfway = normalize(toLight + toEye);
-  float shine = pow(max(dot(n, halfway), 0.0), mix(6.0, 96.0, uSmoothness)) * uSmoothness * step(0.0, diffuse);
-  float rim = pow(1.0 - max(dot(n, toEye), 0.0), 4.0) * 0.12;
-  vec3 color = base.rgb * (ambient + uLightColor * diffuse) + uLightColor * shine * 0.6 + ambient * rim;
-  float d = distance(vWorld, uCameraPos);
-  float fog = uFog.z * clamp((d - uFog.x) / max(uFog.y - uFog.x, 0.001), 0.0, 1.0);
-  fragColor = vec4(mix(color, uFogColor, fog), base.a);
+  vec3 toEye = normalize(uCameraPos - world.xyz);
+  float edge = 1.0 - max(dot(n, toEye), 0.0);
+  edge *= edge;
+  vec3 light = ambient * (1.0 + edge * edge * 0.12) + uLightColor * diffuse;
+  vec4 tint = aColor * uColor;
+  vColor = vec4(tint.rgb * light, tint.a);
+  // (1 - (1 - x) e / 4)^4 follows pow(x, e) closely near the highlight, for a fraction of its cost.
+  float e = mix(6.0, 96.0, uSmoothness);
+  float t = max(1.0 - (1.0 - max(dot(n, normalize(toLight + toEye)), 0.0)) * e * 0.25, 0.0);
+  t *= t;
+  vShine = uLightColor * (t * t * uSmoothness * 0.6 * step(0.0001, diffuse));
+  vDepth = dot(world.xyz - uCameraPos, uCameraForward);
+  gl_Position = uViewProj * world;
 }
 )";
 
-constexpr std::string_view kUnlitFragment = R"(
-in vec3 vWorld;
-in vec3 vNormal;
+constexpr std::string_view kLitFragment = R"(
 in vec2 vUv;
 in vec4 vColor;
+in vec3 vShine;
+in float vDepth;
 uniform sampler2D uMainTex;
-uniform vec4 uColor;
-uniform vec3 uCameraPos;
 uniform vec3 uFogColor;
 uniform vec3 uFog;
-uniform float uAdditive;
 out vec4 fragColor;
 void main() {
-  vec4 base = texture(uMainTex, vUv) * vColor * uColor;
-  float d = distance(vWorld, uCameraPos);
-  float fog = uFog.z * clamp((d - uFog.x) / max(uFog.y - uFog.x, 0.001), 0.0, 1.0);
-  // Added light fades out in fog instead of turning fog-coloured.
-  vec3 target = mix(uFogColor, vec3(0.0), uAdditive);
-  fragColor = vec4(mix(base.rgb, target, fog), base.a);
+  vec4 texel = texture(uMainTex, vUv);
+  vec3 color = texel.rgb * vColor.rgb + vShine;
+  float fog = uFog.z * clamp((vDepth - uFog.x) / max(uFog.y - uFog.x, 0.001), 0.0, 1.0);
+  fragColor = vec4(mix(color, uFogColor, fog), texel.a * vColor.a);
 }
 )";
 
 constexpr std::string_view kSkyVertex = R"(
-out vec2 vNdc;
+uniform vec3 uRight;
+uniform vec3 uUp;
+uniform vec3 uForward;
+out vec3 vDir;
 void main() {
-  vec2 p = vec2(float((gl_VertexID << 1) & 2), float(gl_VertexID & 2));
-  vNdc = p * 2.0 - 1.0;
-  gl_Position = vec4(vNdc, 0.0, 1.0);
+  vec2 p = vec2(float((gl_VertexID << 1) & 2), float(gl_VertexID & 2)) * 2.0 - 1.0;
+  // The view ray is linear across the screen before normalising, so the corners' rays interpolate.
+  vDir = uForward + uRight * p.x + uUp * p.y;
+  // At the far plane, so that it only fills what the world left empty.
+  gl_Position = vec4(p, 1.0, 1.0);
 }
 )";
 
 constexpr std::string_view kSkyFragment = R"(
-in vec2 vNdc;
-uniform mat4 uInvViewProj;
+in vec3 vDir;
 uniform vec3 uTop;
 uniform vec3 uHorizon;
 uniform vec3 uGround;
@@ -102,14 +133,14 @@ uniform vec3 uSunColor;
 uniform float uSun;
 out vec4 fragColor;
 void main() {
-  vec4 a = uInvViewProj * vec4(vNdc, -1.0, 1.0);
-  vec4 b = uInvViewProj * vec4(vNdc, 1.0, 1.0);
-  vec3 dir = normalize(b.xyz / b.w - a.xyz / a.w);
+  vec3 dir = normalize(vDir);
   float y = dir.y;
-  vec3 color = y > 0.0 ? mix(uHorizon, uTop, pow(clamp(y, 0.0, 1.0), 0.55))
-                       : mix(uHorizon, uGround, pow(clamp(-y * 4.0, 0.0, 1.0), 0.7));
+  vec3 color = y > 0.0 ? mix(uHorizon, uTop, sqrt(y)) : mix(uHorizon, uGround, sqrt(min(-y * 4.0, 1.0)));
   float s = max(dot(dir, -uSunDir), 0.0);
-  color += uSunColor * uSun * (pow(s, 900.0) * 1.5 + pow(s, 10.0) * 0.16);
+  float s2 = s * s;
+  float s4 = s2 * s2;
+  float glow = s4 * s4 * s2;
+  color += uSunColor * uSun * (smoothstep(0.9985, 0.9993, s) * 1.5 + glow * 0.16);
   fragColor = vec4(color, 1.0);
 }
 )";
@@ -119,13 +150,15 @@ layout(location = 0) in vec3 aPosition;
 layout(location = 2) in vec2 aUv;
 layout(location = 3) in vec4 aColor;
 uniform mat4 uViewProj;
+uniform vec3 uCameraPos;
+uniform vec3 uCameraForward;
 out vec2 vUv;
 out float vAlpha;
-out vec3 vWorld;
+out float vDepth;
 void main() {
   vUv = aUv;
   vAlpha = aColor.a;
-  vWorld = aPosition;
+  vDepth = dot(aPosition - uCameraPos, uCameraForward);
   gl_Position = uViewProj * vec4(aPosition, 1.0);
 }
 )";
@@ -133,15 +166,13 @@ void main() {
 constexpr std::string_view kBlobFragment = R"(
 in vec2 vUv;
 in float vAlpha;
-in vec3 vWorld;
-uniform vec3 uCameraPos;
+in float vDepth;
 uniform vec3 uFog;
 out vec4 fragColor;
 void main() {
   float r = length(vUv * 2.0 - 1.0);
   float a = vAlpha * (1.0 - smoothstep(0.25, 1.0, r));
-  float d = distance(vWorld, uCameraPos);
-  a *= 1.0 - uFog.z * clamp((d - uFog.x) / max(uFog.y - uFog.x, 0.001), 0.0, 1.0);
+  a *= 1.0 - uFog.z * clamp((vDepth - uFog.x) / max(uFog.y - uFog.x, 0.001), 0.0, 1.0);
   fragColor = vec4(0.0, 0.0, 0.0, a);
 }
 )";
@@ -182,7 +213,7 @@ void main() {
 )";
 }  // namespace
 
-const Source lit{"Lit", kMeshVertex, kLitFragment};
+const Source lit{"Lit", kLitVertex, kLitFragment};
 const Source unlit{"Unlit", kMeshVertex, kUnlitFragment};
 const Source sky{"Sky", kSkyVertex, kSkyFragment};
 const Source blob{"Blob", kBlobVertex, kBlobFragment};
