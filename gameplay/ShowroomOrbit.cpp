@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "engine/core/Engine.h"
+#include "gameplay/MAPlayUI.h"
 
 void ShowroomOrbit::start() {
   angle_ = startDegrees;
@@ -16,7 +17,12 @@ void ShowroomOrbit::lateUpdate() {
 }
 
 void ShowroomOrbit::place() {
+  float d = distance;
+  if (MAPlayUI::inst) {
+    const int shown = MAPlayUI::inst->modleNum();
+    if (shown >= 0 && shown < int(extraDistance.size())) d += extraDistance[std::size_t(shown)];
+  }
   const float a = glm::radians(angle_);
-  transform().setPosition(target + eng::Vec3(std::sin(a) * distance, height, std::cos(a) * distance));
+  transform().setPosition(target + eng::Vec3(std::sin(a) * d, height, std::cos(a) * d));
   transform().lookAt(target + eng::Vec3(0, 0.6f, 0));
 }

@@ -37,8 +37,8 @@ Object* screen(Object* parent, const char* name, bool active) {
 // A shaded screen with a centred dialog; returns the dialog.
 Object* dialog(Object* screenObject, const char* name, const char* heading, Vec4 headingColor) {
   screenObject->add<eng::Image>()->color = color::Shade;
-  Object* box = &ui::panel(screenObject, name, {{0.5f, 0.5f}, {0, 0}, {880, 440}}, color::Panel)->object();
-  ui::label(box, std::string(name) + "Title", heading, {{0.5f, 1}, {0, -96}, {800, 100}}, 72, headingColor);
+  Object* box = &ui::panel(screenObject, name, {{0.5f, 0.5f}, {0, 0}, {880, 380}}, color::Panel)->object();
+  ui::label(box, std::string(name) + "Title", heading, {{0.5f, 1}, {0, -92}, {800, 100}}, 72, headingColor);
   return box;
 }
 
@@ -46,7 +46,7 @@ void dialogButtons(Object* box, MAPlayUI& c, std::initializer_list<ui::ButtonDef
   const float n = float(defs.size());
   float i = 0;
   for (ui::ButtonDef def : defs) {
-    def.place = {{0.5f, 0}, {(i - (n - 1) / 2) * 268, 100}, {250, 104}};
+    def.place = {{0.5f, 0}, {(i - (n - 1) / 2) * 268, 86}, {250, 104}};
     def.fontSize = 28;
     ui::button(box, c, def);
     ++i;
@@ -169,7 +169,7 @@ void buildCompletePanel(Object* root, MAPlayUI& c) {
                 {{"NextLevelButton", "NEXT", {}, color::Green, 30, "OnHome", {}, Icon::ArrowRight},
                  {"ReplayButton", "REPLAY", {}, color::Orange, 30, "OnCompleteRestart", {}, Icon::Restart},
                  {"CompleteLevelsButton", "LEVELS", {}, color::Blue, 30, "OnNext", {}, Icon::Home}});
-  Object* done = &ui::label(box, "AllLevelsDone", "MODE COMPLETE!", {{0.5f, 0.5f}, {0, 24}, {600, 60}}, 42, color::Yellow)->object();
+  Object* done = &ui::label(box, "AllLevelsDone", "MODE COMPLETE!", {{0.5f, 0.5f}, {0, 8}, {600, 60}}, 42, color::Yellow)->object();
   done->setActive(false);
   auto* gate = p->add<NextLevelGate>();
   gate->nextButton = box->findChild("NextLevelButton");

@@ -2,6 +2,7 @@
 // marker standing where that level's end point is placed; the full courses are laid later.
 #include "scenes/GamePlayWorld.h"
 
+#include <algorithm>
 #include <string>
 
 #include "engine/core/Scene.h"
@@ -11,6 +12,7 @@
 #include "gameplay/LevelPlacement.h"
 #include "gameplay/ShowroomOrbit.h"
 #include "scenes/Shapes.h"
+#include "scenes/VehicleModels.h"
 
 namespace {
 using eng::Vec3;
@@ -20,7 +22,7 @@ using shape::Kind;
 constexpr Vec4 kAsphalt{0.22f, 0.23f, 0.26f, 1};
 constexpr Vec4 kKerbRed{0.85f, 0.15f, 0.12f, 1};
 constexpr Vec4 kKerbWhite{0.95f, 0.95f, 0.95f, 1};
-constexpr Vec4 kSand{0.80f, 0.70f, 0.50f, 1};
+constexpr Vec4 kGrass{0.36f, 0.62f, 0.30f, 1};
 constexpr Vec4 kCanyon{0.62f, 0.38f, 0.26f, 1};
 constexpr Vec4 kFinishGreen{0.2f, 0.85f, 0.35f, 1};
 
@@ -99,8 +101,8 @@ void buildSkyAndSun(eng::Scene& scene) {
   look.skyTopColor = {0.20f, 0.42f, 0.85f, 1};
   look.skyHorizonColor = {0.78f, 0.86f, 0.96f, 1};
   look.fogColor = look.skyHorizonColor;
-  look.fogStart = 120;
-  look.fogEnd = 1400;
+  look.fogStart = 250;
+  look.fogEnd = 2200;
   eng::Object* sun = scene.createObject("Sun");
   sun->add<eng::Light>()->intensity = 1.05f;
   sun->transform().setEulerAngles({50, -30, 0});
@@ -119,7 +121,7 @@ GamePlayWorld buildGamePlayWorld(eng::Scene& scene) {
   w.Endpoint = buildEndpoint(scene);
 
   w.bbase = scene.createObject("bbase");
-  shape::add(scene, w.bbase, "Ground", {Kind::Box, {0, -0.5f, 0}, {6000, 1, 6000}, {}, kSand});
+  shape::add(scene, w.bbase, "Ground", {Kind::Box, {0, -0.5f, 0}, {6000, 1, 6000}, {}, kGrass});
   w.bbase->transform().setPosition({0, -60, 0});
   // An invisible bound; it only marks where a level's fall-out limit sits.
   w.boundery = scene.createObject("boundery");
@@ -134,6 +136,7 @@ GamePlayWorld buildGamePlayWorld(eng::Scene& scene) {
   w.carscam = buildCamera(scene, "carscam", kSpawnPoint + Vec3(6.2f, 2.6f, 7.4f), kSpawnPoint + Vec3(0, 0.8f, 0), 42, true);
   auto* orbit = w.carscam->add<ShowroomOrbit>();
   orbit->target = kSpawnPoint;
+  for (const VehicleDef& v : vehicleDefs()) orbit->extraDistance.push_back(std::max(0.0f, (v.length - 4.2f) * 1.2f));
   w.drivecam = buildCamera(scene, "drivecam", kSpawnPoint + Vec3(0, 3.6f, -9), kSpawnPoint + Vec3(0, 1.2f, 6), 60, false);
   return w;
 }

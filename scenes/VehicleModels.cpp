@@ -82,7 +82,9 @@ struct Model {
   }
   void body() const {
     const float h = d.bodyHeight;
-    piece("Body", Kind::Box, {0, bodyBottom() + h / 2, 0}, {d.width, h, d.length}, d.body);
+    // A single-seater's body is a narrow tub between wheels that stand out in the open.
+    const float w = d.kind == VK::Formula ? d.width * 0.45f : d.width;
+    piece("Body", Kind::Box, {0, bodyBottom() + h / 2, 0}, {w, h, d.length}, d.body);
     piece("Bumper", Kind::Box, {0, bodyBottom() + 0.12f, d.length / 2 + 0.04f}, {d.width * 0.96f, 0.22f, 0.1f}, d.trim);
   }
   void cabin() const {
@@ -132,7 +134,9 @@ struct Model {
       case VK::Formula:
         piece("FrontWing", Kind::Box, {0, 0.18f, d.length / 2 + 0.15f}, {d.width * 1.05f, 0.05f, 0.45f}, d.trim);
         piece("RearWing", Kind::Box, {0, 1.0f, -d.length / 2 + 0.1f}, {d.width * 0.9f, 0.08f, 0.4f}, d.trim);
-        piece("Intake", Kind::Wedge, {0, bodyTop() + 0.25f, -d.length * 0.15f}, {0.45f, 0.5f, 1.2f}, d.body);
+        piece("Intake", Kind::Wedge, {0, bodyTop() + 0.25f, -d.length * 0.2f}, {0.5f, 0.5f, 1.2f}, d.body, {0, 180, 0});
+        piece("Sidepods", Kind::Box, {0, bodyBottom() + 0.2f, -d.length * 0.08f}, {d.width * 0.7f, 0.34f, d.length * 0.35f}, d.body);
+        piece("Helmet", Kind::Sphere, {0, bodyTop() + 0.18f, d.length * 0.02f}, {0.36f, 0.36f, 0.36f}, d.trim);
         break;
       case VK::Buggy:
         piece("CageFront", Kind::Box, {0, bodyTop() + 0.4f, d.length * 0.05f}, {d.width * 0.85f, 0.08f, 0.08f}, d.body);
