@@ -25,6 +25,8 @@ class Time {
   float maximumDeltaTime() const { return maximumDeltaTime_; }
   void setMaximumDeltaTime(float dt) { maximumDeltaTime_ = dt; }
   bool inFixedStep() const { return inFixedStep_; }
+  /// Scaled time the clock has run past the last physics step (render interpolation blends by it).
+  double pendingFixedTime() const { return accumulator_; }
 
   // Driven by the engine loop.
   void beginFrame(float realSeconds);

@@ -1,0 +1,35 @@
+// The Bullet objects behind one physics world, made and torn down together in the right order.
+#pragma once
+
+#include <memory>
+
+#include <btBulletCollisionCommon.h>
+#include <btBulletDynamicsCommon.h>
+
+namespace eng {
+
+class BulletWorld {
+ public:
+  BulletWorld();
+  BulletWorld(const BulletWorld&) = delete;
+  BulletWorld& operator=(const BulletWorld&) = delete;
+  ~BulletWorld();
+
+  btDiscreteDynamicsWorld& world() { return *world_; }
+  const btDiscreteDynamicsWorld& world() const { return *world_; }
+  btCollisionDispatcher& dispatcher() { return *dispatcher_; }
+
+  /// Marks a collision object as a trigger: it takes part in the broadphase but never in the narrowphase.
+  static void markTrigger(btCollisionObject& object);
+  static bool isTrigger(const btCollisionObject& object);
+
+ private:
+  std::unique_ptr<btDefaultCollisionConfiguration> configuration_;
+  std::unique_ptr<btCollisionDispatcher> dispatcher_;
+  std::unique_ptr<btBroadphaseInterface> broadphase_;
+  std::unique_ptr<btOverlappingPairCallback> ghostPairs_;
+  std::unique_ptr<btSequentialImpulseConstraintSolver> solver_;
+  std::unique_ptr<btDiscreteDynamicsWorld> world_;
+};
+
+}  // namespace eng

@@ -1,0 +1,117 @@
+// Mesh shapes: a convex hull for bodies, a bounding-volume tree of triangles for static geometry.
+#include "engine/physics/MeshCollider.h"
+
+#include <btBulletCollisionCommon.h>
+
+#include "engine/physics/PaddedShape.h"
+
+#include "engine/core/Log.h"
+#include "engine/core/Object.h"
+
+namespace eng {
+
+MeshCollider::MeshCollider() = default;
+MeshCollider::~MeshCollider() = default;
+
+std::unique_ptr<Component> MeshCollider::clone() const {
+  auto c = std::make_unique<MeshCollider>();
+  copyBaseTo(*c);
+  c->mesh_ = mesh_;
+  c->convex_ = convex_;
+  return c;
+}
+
+void MeshCollider::setMesh(std::shared_ptr<const Mesh> mesh) {
+  mesh_ = std::move(mesh);
+  shapeChanged();
+}
+
+void MeshCollider::setMesh(std::vector<Vec3> vertices, std::vector<std::uint32_t> indices) {
+  auto m = std::make_shared<Mesh>();
+  m->vertices = std::move(vertices);
+  m->indices = std::move(indices);
+  setMesh(std::move(m));
+}
+
+void MeshCollider::setConvex(bool convex) {
+  if (convex == convex_) return;
+  convex_ = convex;
+  shapeChanged();
+}
+
+bool MeshCollider::usableTriangles() const {
+  if (!mesh_ || mesh_->indices.empty() || mesh_->indices.size() % 3 != 0) return false;
+  for (std::uint32_t i : mesh_->indices)
+    if (i >= mesh_->vertices.size()) return false;
+  return true;
+}
+
+std::unique_ptr<btCollisionShape> MeshCollider::makeShape(const Vec3& scale) {
+  triangles_.reset();
+  if (!mesh_ || mesh_->vertices.empty()) {
+    logError("MeshCollider on " + object().name() + ": no vertices; it collides as a point");
+    return std::make_unique<PaddedShape<btSphereShape>>(1e-3f);
+  }
+  bool hull = convex_;
+  if (!hull && attachedRigidbody()) {
+    logWarning("MeshCollider on " + object().name() + ": a triangle mesh cannot move with a rigid body; using its convex hull");
+    hull = true;
+  }
+  if (!hull && !usableTriangles()) {
+    logError("MeshCollider on " + object().name() + ": triangle indices are missing, incomplete or out of range; using the convex hull");
+    hull = true;
+  }
+  if (hull) {
+    auto shape = std::make_unique<PaddedShape<btConvexHullShape>>();
+    for (const Vec3& v : mesh_->vertices) shape->addPoint(toBt(v * scale), false);
+    shape->setMargin(0.01f);
+    shape->recalcLocalAabb();
+    shape->optimizeConvexHull();
+    return shape;
+  }
+  scaledVertices_.clear();
+  scaledVertices_.reserve(mesh_->vertices.size() * 3);
+  for (const Vec3& v : mesh_->vertices) {
+    const Vec3 s = v * scale;
+    scaledVertices_.insert(scaledVertices_.end(), {s.x, s.y, s.z});
+  }
+  triangleIndices_.assign(mesh_->indices.begin(), mesh_->indices.end());
+  triangles_ = std::make_unique<btTriangleIndexVertexArray>(int(triangleIndices_.size() / 3), triangleIndices_.data(),
+                                                            int(3 * sizeof(int)), int(mesh_->vertices.size()),
+                                                            scaledVertices_.data(), int(3 * sizeof(float)));
+  return std::make_unique<btBvhTriangleMeshShape>(triangles_.get(), true);
+}
+
+void MeshCollider::bounds(const Vec3& scale, Vec3& lo, Vec3& hi) const {
+  lo = hi = Vec3(0.0f);
+  if (!mesh_ || mesh_->vertices.empty()) return;
+  lo = hi = mesh_->vertices.front() * scale;
+  for (const Vec3& v : mesh_->vertices) {
+    lo = glm::min(lo, v * scale);
+    hi = glm::max(hi, v * scale);
+  }
+}
+
+// Mass properties of a mesh are those of its bounding box: close enough for the shapes a body carries.
+float MeshCollider::volume(const Vec3& scale) const {
+  Vec3 lo, hi;
+  bounds(scale, lo, hi);
+  const Vec3 e = glm::max(hi - lo, Vec3(1e-3f));
+  return e.x * e.y * e.z;
+}
+
+Vec3 MeshCollider::unitInertia(const Vec3& scale) const {
+  Vec3 lo, hi;
+  bounds(scale, lo, hi);
+  const Vec3 e = glm::max(hi - lo, Vec3(1e-3f));
+  const Vec3 sq = e * e;
+  return Vec3(sq.y + sq.z, sq.x + sq.z, sq.x + sq.y) / 12.0f;
+}
+
+Vec3 MeshCollider::massCenter(const Vec3& scale) const {
+  Vec3 lo, hi;
+  bounds(scale, lo, hi);
+  return (lo + hi) * 0.5f;
+}
+
+}  // namespace eng

@@ -1,0 +1,50 @@
+// A mesh collider: the convex hull of its vertices, or (static only) the triangle mesh itself.
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <vector>
+
+#include "engine/physics/Collider.h"
+
+class btTriangleIndexVertexArray;
+
+namespace eng {
+
+class MeshCollider : public Collider {
+ public:
+  MeshCollider();
+  ~MeshCollider() override;
+  std::string_view typeName() const override { return "MeshCollider"; }
+  std::unique_ptr<Component> clone() const override;
+
+  struct Mesh {
+    std::vector<Vec3> vertices;           // object-local
+    std::vector<std::uint32_t> indices;  // three per triangle
+  };
+  /// Shares the mesh; a copied collider keeps pointing at the same data.
+  void setMesh(std::shared_ptr<const Mesh> mesh);
+  void setMesh(std::vector<Vec3> vertices, std::vector<std::uint32_t> indices);
+  const std::shared_ptr<const Mesh>& mesh() const { return mesh_; }
+  /// Convex: the hull of the vertices, usable on any body. Not convex: exact triangles, for static level geometry
+  /// (on a rigid body the hull is used instead).
+  bool convex() const { return convex_; }
+  void setConvex(bool convex);
+
+  std::unique_ptr<btCollisionShape> makeShape(const Vec3& scale) override;
+  float volume(const Vec3& scale) const override;
+  Vec3 unitInertia(const Vec3& scale) const override;
+  Vec3 massCenter(const Vec3& scale) const override;
+
+ private:
+  void bounds(const Vec3& scale, Vec3& lo, Vec3& hi) const;
+  bool usableTriangles() const;
+  std::shared_ptr<const Mesh> mesh_;
+  bool convex_ = false;
+  // Bullet reads the triangles in place, so the scaled copy lives as long as the shape.
+  std::vector<float> scaledVertices_;
+  std::vector<int> triangleIndices_;
+  std::unique_ptr<btTriangleIndexVertexArray> triangles_;
+};
+
+}  // namespace eng
