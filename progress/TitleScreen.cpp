@@ -4,11 +4,7 @@
 #include "engine/core/Engine.h"
 #include "progress/SceneNames.h"
 
-void TitleScreen::start() {
-  // The last run may have left the time scale anywhere; a stalled clock would hold the title for ever.
-  engine().time().setTimeScale(1);
-  startRoutine("OpenMenu");
-}
+void TitleScreen::start() { startRoutine("OpenMenu"); }
 
 eng::Routine TitleScreen::OpenMenu() {
   co_await eng::WaitSeconds(holdSeconds);
