@@ -8,6 +8,7 @@
 #include "engine/ui/Button.h"
 #include "engine/ui/Slider.h"
 #include "engine/ui/Text.h"
+// Only MAPlayUI's inline statics are read here, so the menu library needs no link to the gameplay one.
 #include "gameplay/MAPlayUI.h"
 #include "progress/FirstRun.h"
 #include "progress/GameplayMode.h"
