@@ -7,7 +7,6 @@
 #include <chrono>
 #include <cmath>
 #include <cstdio>
-#include <cstdlib>
 #include <vector>
 
 #include "engine/core/Engine.h"
@@ -116,10 +115,6 @@ void reportFrame(bool world = true, bool ui = true, bool gui = true) {
   Log::instance().setConsoleLevel(LogLevel::Error);
   WindowDef def;
   def.offscreen = true;
-  if (const char* w = std::getenv("SD_WIDTH")) {
-    def.width = std::atoi(w);
-    def.height = def.width * 9 / 16;
-  }
   auto platform = WindowPlatform::create(engine, def);
   if (!platform) {
     std::printf("render frame: no OpenGL context; skipped\n");
@@ -144,9 +139,9 @@ void reportFrame(bool world = true, bool ui = true, bool gui = true) {
     if (i >= 20) ms.push_back(std::chrono::duration<double, std::milli>(t1 - t0).count());
   }
   const FrameStats& stats = window->renderer().lastFrame();
-  std::printf("render frame 1280x720, %d meshes (%ld triangles), %d UI widgets, GUI pass: median %.2f ms, "
+  std::printf("render frame 1280x720, %d meshes (%ld triangles), %d UI widgets, %s GUI pass: median %.2f ms, "
               "draw calls %d, triangles drawn %ld\n",
-              info.meshes, info.triangles, info.widgets, median(ms), stats.drawCalls, stats.triangles);
+              info.meshes, info.triangles, info.widgets, gui ? "with" : "no", median(ms), stats.drawCalls, stats.triangles);
 }
 
 std::vector<std::uint8_t> samplePng() {
@@ -172,13 +167,12 @@ BENCHMARK(BM_DecodePng512)->Unit(benchmark::kMillisecond);
 }  // namespace
 
 int main(int argc, char** argv) {
-  if (std::getenv("SD_PARTS")) {
-    reportFrame(false, false, false);
-    reportFrame(true, false, false);
-    reportFrame(false, true, false);
-    reportFrame(false, false, true);
-  }
   reportFrame();
+  // The parts on their own, to see where the time goes.
+  reportFrame(false, false, false);
+  reportFrame(true, false, false);
+  reportFrame(false, true, false);
+  reportFrame(false, false, true);
   benchmark::Initialize(&argc, argv);
   benchmark::RunSpecifiedBenchmarks();
   benchmark::Shutdown();

@@ -29,10 +29,6 @@ const std::shared_ptr<Material>& fallbackMaterial() {
   static const std::shared_ptr<Material> m = Material::create();
   return m;
 }
-const std::shared_ptr<Material>& spriteMaterial() {
-  static const std::shared_ptr<Material> m = Material::create("Sprites/Default");
-  return m;
-}
 
 void applyBlend(BlendMode mode) {
   if (mode == BlendMode::Opaque) {
@@ -376,7 +372,7 @@ void SceneRenderer::drawTransparent(const View& v, RenderWorld& world, std::vect
     float u0 = uv.xMin(), u1 = uv.xMax(), v0 = uv.yMin(), v1 = uv.yMax();
     if (s->flipX) std::swap(u0, u1);
     if (s->flipY) std::swap(v0, v1);
-    const Material* mat = s->material ? s->material.get() : spriteMaterial().get();
+    const Material* mat = s->material ? s->material.get() : SpriteRenderer::defaultMaterial().get();
     const Vec4 c = s->color * mat->color();
     const Vec3 n = glm::normalize(Vec3(m * Vec4(0, 0, -1, 0)));
     const std::uint32_t base = std::uint32_t(vertices.size());

@@ -16,6 +16,16 @@ std::unique_ptr<Component> SpriteRenderer::clone() const {
   return c;
 }
 
+const std::shared_ptr<Material>& SpriteRenderer::defaultMaterial() {
+  static const std::shared_ptr<Material> m = Material::create("Sprites/Default");
+  return m;
+}
+
+Material& SpriteRenderer::instanceMaterial() {
+  if (!material || material == defaultMaterial()) material = material ? material->clone() : Material::create("Sprites/Default");
+  return *material;
+}
+
 void SpriteRenderer::onEnable() { scene().system<RenderWorld>().add(*this); }
 void SpriteRenderer::onDisable() { scene().system<RenderWorld>().remove(*this); }
 

@@ -19,9 +19,12 @@ class SpriteRenderer : public Component {
   Vec4 color{1, 1, 1, 1};
   bool flipX = false;
   bool flipY = false;
-  /// Only its shader, colour and blending are used; the texture comes from the sprite. Null draws
-  /// with "Sprites/Default".
-  std::shared_ptr<Material> material;
+  /// Only its shader, colour and blending are used; the texture comes from the sprite. Every sprite
+  /// renderer starts with one shared "Sprites/Default" material (so that sprites batch); change it
+  /// through instanceMaterial(). Null also draws with "Sprites/Default".
+  std::shared_ptr<Material> material = defaultMaterial();
+  Material& instanceMaterial();
+  static const std::shared_ptr<Material>& defaultMaterial();
 
  protected:
   void onEnable() override;
