@@ -22,8 +22,8 @@ std::unique_ptr<WindowPlatform> WindowPlatform::create(Engine& engine, const Win
   std::unique_ptr<WindowPlatform> p(new WindowPlatform());
   p->context_ = std::move(context);
   p->renderer_ = std::move(renderer);
-  const Vec2 size = p->context_->drawableSize();
-  engine.app().setScreenSize(int(size.x), int(size.y));
+  p->size_ = p->context_->drawableSize();
+  engine.app().setScreenSize(int(p->size_.x), int(p->size_.y));
   return p;
 }
 
@@ -59,8 +59,10 @@ void WindowPlatform::pollEvents(Engine& engine) {
         break;
       case SDL_WINDOWEVENT:
         if (e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED || e.window.event == SDL_WINDOWEVENT_RESIZED) {
-          const Vec2 size = context_->drawableSize();
-          engine.app().setScreenSize(int(size.x), int(size.y));
+          // Taken from the event, not asked for each frame: the drawable can report a new size before
+          // its surface has one, and drawing to that size would leave part of the screen black.
+          size_ = context_->drawableSize();
+          engine.app().setScreenSize(int(size_.x), int(size_.y));
         } else if (e.window.event == SDL_WINDOWEVENT_FOCUS_LOST) {
           // Keys and fingers let go while another window has the focus would otherwise stay held.
           releaseEverything(engine);
@@ -109,7 +111,7 @@ void WindowPlatform::pollEvents(Engine& engine) {
 }
 
 void WindowPlatform::drawAll(Engine& engine, Scene& scene, bool replay) {
-  renderer_->beginFrame(context_->drawableSize());
+  renderer_->beginFrame(size_);
   renderer_->drawScene(scene);
   if (ScreenOverlays* overlays = engine.findModule<ScreenOverlays>()) overlays->draw(*renderer_, scene, replay);
   else if (!replay) scene.gui();
@@ -120,9 +122,6 @@ void WindowPlatform::renderFrame(Engine& engine, Scene& scene) {
   Input& in = engine.input();
   if (in.getKeyDown(Key::F11) && !context_->offscreen()) context_->setFullscreen(!context_->fullscreen());
   if (in.getKeyDown(Key::F12)) requestScreenshot(screenshotPath(engine.app().persistentDataPath()));
-  const Vec2 size = context_->drawableSize();
-  if (int(size.x) != engine.app().screenWidth() || int(size.y) != engine.app().screenHeight())
-    engine.app().setScreenSize(int(size.x), int(size.y));
   drawAll(engine, scene, false);
   if (!pendingShots_.empty()) {
     const std::vector<std::uint8_t> pixels = renderer_->readPixels();
@@ -138,7 +137,7 @@ CapturedImage WindowPlatform::capture(Engine& engine) {
   if (Scene* scene = engine.currentScene()) {
     drawAll(engine, *scene, true);
   } else {
-    renderer_->beginFrame(context_->drawableSize());
+    renderer_->beginFrame(size_);
     renderer_->endFrame();
   }
   CapturedImage image;

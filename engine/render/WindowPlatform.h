@@ -53,6 +53,7 @@ class WindowPlatform : public Platform {
   std::vector<std::filesystem::path> pendingShots_;
   std::map<long long, int> fingers_;
   int nextFinger_ = 1;
+  Vec2 size_{1, 1};
   bool mouseDown_ = false;
 };
 
