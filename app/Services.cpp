@@ -39,8 +39,9 @@ void installScreen(eng::Engine& engine, const Options& options, bool headless) {
   if (pictures) {
     eng::WindowDef def;
     def.offscreen = headless;
-    if (auto window = eng::WindowPlatform::create(engine, def)) engine.setPlatform(std::move(window));
-    else eng::logWarning("screen: no OpenGL context could be made; running without a screen (nothing is drawn)");
+    std::string why;
+    if (auto window = eng::WindowPlatform::create(engine, def, &why)) engine.setPlatform(std::move(window));
+    else eng::logWarning("screen: no OpenGL context (" + why + "); running without a screen, nothing is drawn");
   }
   eng::installUi(engine);
   eng::installGui(engine);

@@ -8,13 +8,20 @@
 
 namespace eng {
 
-std::unique_ptr<GlContext> GlContext::create(const WindowDef& def) {
+namespace {
+void fail(std::string* error, std::string text) {
+  if (error) *error = std::move(text);
+  else logError("GlContext: " + text);
+}
+}  // namespace
+
+std::unique_ptr<GlContext> GlContext::create(const WindowDef& def, std::string* error) {
   if (def.offscreen) SDL_SetHint(SDL_HINT_VIDEODRIVER, "offscreen");
   // The mouse is the first finger; SDL must not turn one into the other as well.
   SDL_SetHint(SDL_HINT_TOUCH_MOUSE_EVENTS, "0");
   SDL_SetHint(SDL_HINT_MOUSE_TOUCH_EVENTS, "0");
   if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
-    logError(std::string("GlContext: cannot start SDL video: ") + SDL_GetError());
+    fail(error, std::string("cannot start SDL video: ") + SDL_GetError());
     return nullptr;
   }
   SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, def.gles ? SDL_GL_CONTEXT_PROFILE_ES : SDL_GL_CONTEXT_PROFILE_CORE);
@@ -29,14 +36,13 @@ std::unique_ptr<GlContext> GlContext::create(const WindowDef& def) {
   SDL_Window* window = SDL_CreateWindow(def.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, def.width,
                                         def.height, flags);
   if (!window) {
-    logError(std::string("GlContext: cannot open a window: ") + SDL_GetError());
+    fail(error, std::string("cannot open a window: ") + SDL_GetError());
     SDL_QuitSubSystem(SDL_INIT_VIDEO);
     return nullptr;
   }
   SDL_GLContext context = SDL_GL_CreateContext(window);
   if (!context) {
-    logError(std::string("GlContext: cannot make an OpenGL ") + (def.gles ? "ES 3.0" : "3.3 core") +
-             " context: " + SDL_GetError());
+    fail(error, std::string("cannot make an OpenGL ") + (def.gles ? "ES 3.0" : "3.3 core") + " context: " + SDL_GetError());
     SDL_DestroyWindow(window);
     SDL_QuitSubSystem(SDL_INIT_VIDEO);
     return nullptr;

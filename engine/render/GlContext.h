@@ -25,8 +25,9 @@ struct WindowDef {
 
 class GlContext {
  public:
-  /// nullptr (and a log line naming what failed) when no window or context can be made.
-  static std::unique_ptr<GlContext> create(const WindowDef& def);
+  /// nullptr when no window or context can be made: what failed goes into error when one is given,
+  /// else into the log.
+  static std::unique_ptr<GlContext> create(const WindowDef& def, std::string* error = nullptr);
   GlContext(const GlContext&) = delete;
   GlContext& operator=(const GlContext&) = delete;
   ~GlContext();

@@ -5,11 +5,12 @@
 
 namespace eng {
 
-std::unique_ptr<Renderer> Renderer::create(bool gles) {
+std::unique_ptr<Renderer> Renderer::create(bool gles, std::string* error) {
   std::string log;
   auto programs = RenderPrograms::build(gles, log);
   if (!programs) {
-    logError("Renderer: " + log);
+    if (error) *error = log;
+    else logError("Renderer: " + log);
     return nullptr;
   }
   return std::unique_ptr<Renderer>(new Renderer(std::move(*programs), gles));

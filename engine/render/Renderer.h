@@ -3,6 +3,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <string>
 #include <vector>
 
 #include "engine/core/Math.h"
@@ -18,8 +19,9 @@ class Scene;
 
 class Renderer {
  public:
-  /// Needs a current context; nullptr (and the compiler's log) when a shader does not build.
-  static std::unique_ptr<Renderer> create(bool gles);
+  /// Needs a current context; nullptr when a shader does not build (the compiler's message goes into
+  /// error when one is given, else into the log).
+  static std::unique_ptr<Renderer> create(bool gles, std::string* error = nullptr);
   Renderer(const Renderer&) = delete;
   Renderer& operator=(const Renderer&) = delete;
 

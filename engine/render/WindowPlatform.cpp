@@ -14,10 +14,10 @@
 
 namespace eng {
 
-std::unique_ptr<WindowPlatform> WindowPlatform::create(Engine& engine, const WindowDef& def) {
-  auto context = GlContext::create(def);
+std::unique_ptr<WindowPlatform> WindowPlatform::create(Engine& engine, const WindowDef& def, std::string* error) {
+  auto context = GlContext::create(def, error);
   if (!context) return nullptr;
-  auto renderer = Renderer::create(context->gles());
+  auto renderer = Renderer::create(context->gles(), error);
   if (!renderer) return nullptr;
   std::unique_ptr<WindowPlatform> p(new WindowPlatform());
   p->context_ = std::move(context);

@@ -22,8 +22,9 @@ struct CapturedImage {
 
 class WindowPlatform : public Platform {
  public:
-  /// nullptr (with a log line) when no GL context or no shaders could be made.
-  static std::unique_ptr<WindowPlatform> create(Engine& engine, const WindowDef& def);
+  /// nullptr when no GL context or no shaders could be made; the reason goes into error when one is
+  /// given, else into the log.
+  static std::unique_ptr<WindowPlatform> create(Engine& engine, const WindowDef& def, std::string* error = nullptr);
   ~WindowPlatform() override;
 
   void pollEvents(Engine& engine) override;
