@@ -4,6 +4,7 @@
 #include "gameplay/CountDown.h"
 #include "gameplay/MAPlayUI.h"
 #include "gameplay/VehiclePrice.h"
+#include "packages/cars/CarController.h"
 #include "progress/ProgressKeys.h"
 
 namespace {
@@ -107,5 +108,7 @@ void MAPlayUI::ModleSelctionBtn() {
 }
 
 void MAPlayUI::cameraReverse() {
-  // Only a car controller of the car package reacts to the camera reverse; no vehicle carries one yet.
+  if (ModleNum < 0 || std::size_t(ModleNum) >= CarModle.size() || !CarModle[std::size_t(ModleNum)]) return;
+  // Only a car reacts; the motorbike carries no car controller.
+  if (auto* car = CarModle[std::size_t(ModleNum)]->get<cars::CarController>()) car->camreverser = true;
 }

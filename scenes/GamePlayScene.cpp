@@ -3,7 +3,10 @@
 
 #include "engine/core/Scene.h"
 #include "gameplay/CountDown.h"
+#include "engine/anim/Animator.h"
 #include "gameplay/MAPlayUI.h"
+#include "packages/cars/CarCamera.h"
+#include "scenes/CarSetup.h"
 #include "scenes/GamePlayPanels.h"
 #include "scenes/GamePlayWorld.h"
 #include "scenes/VehicleModels.h"
@@ -35,4 +38,9 @@ void buildGamePlayScene(eng::Scene& scene) {
   controller.CarModle = buildVehicles(scene, kSpawnPoint);
 
   buildGamePlayPanels(scene, controller, countDown);
+
+  auto* followCamera = world.drivecam->add<cars::CarCamera>();
+  cars::CarControls* controls = buildCarControls(*controller.RcPanel, controller.uianim->object(), *controller.uianim, followCamera);
+  rigVehicles(scene, controller.CarModle, followCamera, controls);
+  buildTestDrive(scene);
 }

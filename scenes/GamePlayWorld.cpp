@@ -6,6 +6,7 @@
 #include <string>
 
 #include "engine/core/Scene.h"
+#include "engine/physics/BoxCollider.h"
 #include "engine/render/Camera.h"
 #include "engine/render/Light.h"
 #include "engine/render/RenderWorld.h"
@@ -38,6 +39,7 @@ Vec4 modeColor(GameplayMode mode) {
 // Level pieces stand still, so they are drawn from merged batches.
 void piece(eng::Scene& scene, eng::Object* parent, const char* name, shape::ShapeDef def) {
   def.isStatic = true;
+  def.solid = def.kind == Kind::Box || def.kind == Kind::Wedge;
   shape::add(scene, parent, name, def);
 }
 
@@ -110,7 +112,7 @@ void buildSkyAndSun(eng::Scene& scene) {
 }  // namespace
 
 void addControllerGround(eng::Scene& scene, eng::Object* controller) {
-  shape::add(scene, controller, "Ground", {Kind::Box, {0, -0.5f, 0}, {6000, 1, 6000}, {}, kCanyon});
+  shape::add(scene, controller, "Ground", {.kind = Kind::Box, .center = {0, -0.5f, 0}, .size = {6000, 1, 6000}, .color = kCanyon, .solid = true});
 }
 
 GamePlayWorld buildGamePlayWorld(eng::Scene& scene) {
@@ -121,7 +123,7 @@ GamePlayWorld buildGamePlayWorld(eng::Scene& scene) {
   w.Endpoint = buildEndpoint(scene);
 
   w.bbase = scene.createObject("bbase");
-  shape::add(scene, w.bbase, "Ground", {Kind::Box, {0, -0.5f, 0}, {6000, 1, 6000}, {}, kGrass});
+  shape::add(scene, w.bbase, "Ground", {.kind = Kind::Box, .center = {0, -0.5f, 0}, .size = {6000, 1, 6000}, .color = kGrass, .solid = true});
   w.bbase->transform().setPosition({0, -60, 0});
   // An invisible bound; it only marks where a level's fall-out limit sits.
   w.boundery = scene.createObject("boundery");
@@ -130,6 +132,10 @@ GamePlayWorld buildGamePlayWorld(eng::Scene& scene) {
   eng::Object* stand = scene.createObject("Showroom");
   stand->transform().setPosition(kSpawnPoint);
   shape::add(scene, stand, "Turntable", {Kind::Cylinder, {0, -0.12f, 0}, {7.5f, 0.24f, 7.5f}, {}, {0.42f, 0.45f, 0.52f, 1}});
+  // The car stands on the turntable and drives off it onto the start deck: a flat box carries it.
+  eng::Object* floor = scene.createObject("TurntableFloor", stand);
+  floor->transform().setLocalPosition({0, -0.12f, 0});
+  floor->add<eng::BoxCollider>()->setSize({7.5f, 0.24f, 7.5f});
   shape::add(scene, stand, "TurntableRim", {Kind::Cylinder, {0, -0.3f, 0}, {8.1f, 0.3f, 8.1f}, {}, {1.0f, 0.55f, 0.1f, 1}});
 
   buildSkyAndSun(scene);

@@ -7,6 +7,9 @@
 #include <tuple>
 
 #include "engine/core/Scene.h"
+#include "engine/physics/BoxCollider.h"
+#include "engine/physics/MeshCollider.h"
+#include "engine/physics/SphereCollider.h"
 #include "engine/render/BasicShapes.h"
 #include "engine/render/Material.h"
 #include "engine/render/MeshFilter.h"
@@ -50,6 +53,26 @@ std::shared_ptr<eng::Material> material(const eng::Vec4& c, float smoothness, bo
 }
 }  // namespace
 
+static void addCollider(eng::Object& o, Kind kind) {
+  // The object carries the piece's size as its scale, so every collider here is of unit size.
+  switch (kind) {
+    case Kind::Wedge: {
+      static const auto hull = [] {
+        auto mesh = std::make_shared<eng::MeshCollider::Mesh>();
+        mesh->vertices = unitMesh(Kind::Wedge)->positions;
+        mesh->indices = unitMesh(Kind::Wedge)->indices;
+        return std::shared_ptr<const eng::MeshCollider::Mesh>(mesh);
+      }();
+      auto* c = o.add<eng::MeshCollider>();
+      c->setConvex(true);
+      c->setMesh(hull);
+      break;
+    }
+    case Kind::Sphere: o.add<eng::SphereCollider>()->setRadius(0.5f); break;
+    default: o.add<eng::BoxCollider>()->setSize({1, 1, 1}); break;
+  }
+}
+
 eng::Object* add(eng::Scene& scene, eng::Object* parent, std::string name, const ShapeDef& def) {
   eng::Object* o = scene.createObject(std::move(name), parent);
   eng::Vec3 at = def.center;
@@ -61,6 +84,7 @@ eng::Object* add(eng::Scene& scene, eng::Object* parent, std::string name, const
   // Wheels carry their own tyre and rim colours; a white material keeps them.
   const eng::Vec4 tint = def.kind == Kind::Wheel ? eng::Vec4(1) : def.color;
   o->add<eng::MeshRenderer>(material(tint, def.smoothness, def.kind == Kind::Wheel), def.isStatic);
+  if (def.solid) addCollider(*o, def.kind);
   return o;
 }
 

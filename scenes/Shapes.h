@@ -26,6 +26,8 @@ struct ShapeDef {
   bool isStatic = false;
   /// 0 matte to 1 glossy.
   float smoothness = 0.2f;
+  /// Vehicles collide with it (level geometry); a box, wedge or sphere of the same shape.
+  bool solid = false;
 };
 
 /// A named piece under parent; pieces of one colour share a material.

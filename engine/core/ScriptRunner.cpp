@@ -336,7 +336,7 @@ void ScriptRunner::addBuiltins() {
     if (auto u = need(a, 1, "expect log TEXT")) return u;
     std::size_t mark = r.logMark_;
     if (!Log::instance().findSince(mark, a[0])) return "expected a log line containing \"" + a[0] + "\", found none";
-    r.logMark_ = Log::instance().history().size();
+    r.logMark_ = mark;  // just past the line found, so lines of the same frame can be checked one by one
     return std::nullopt;
   });
   addCommand("expect timescale", [need](ScriptRunner& r, const Args& a) -> std::optional<std::string> {

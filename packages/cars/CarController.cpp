@@ -42,6 +42,14 @@ void CarController::applySettings() {
   }
 }
 
+void CarController::onEnable() {
+  // Only the car on show is active, so the follow camera chases whichever car was enabled last.
+  if (followCamera) {
+    followCamera->target = &object();
+    followCamera->snap();
+  }
+}
+
 void CarController::start() {
   body_ = object().get<eng::Rigidbody>();
   drivetrain_ = std::make_unique<Drivetrain>(settings);
@@ -144,7 +152,10 @@ void CarController::drive(float dt) {
   for (auto* w : {wheelFL, wheelFR, wheelRL, wheelRR})
     if (w) {
       w->motorTorque = 0;
-      w->brakeTorque = brake * settings.brakeTorque;
+      // Anti-lock: a wheel sliding past its best slip gets less brake, so the car stops short and steers.
+      eng::WheelHit hit;
+      const bool locking = w->getGroundHit(hit) && std::abs(hit.forwardSlip) > w->forwardFriction.extremumSlip;
+      w->brakeTorque = brake * settings.brakeTorque * (locking ? 0.35f : 1.0f);
     }
   for (auto* w : driven)
     if (w) w->motorTorque = out.wheelTorque;

@@ -73,6 +73,7 @@ class CarController : public eng::Behaviour {
   void applySettings();
 
  protected:
+  void onEnable() override;
   void start() override;
   void update() override;
   void fixedUpdate() override;
