@@ -12,7 +12,8 @@ class MeshFilter;
 
 class MeshRenderer : public Component {
  public:
-  MeshRenderer() = default;
+  /// Starts with its own plain white "Standard" material.
+  MeshRenderer() : material_(Material::create()), ownsMaterial_(true) {}
   explicit MeshRenderer(std::shared_ptr<Material> material, bool isStatic = false)
       : material_(std::move(material)), static_(isStatic) {}
   std::string_view typeName() const override { return "MeshRenderer"; }

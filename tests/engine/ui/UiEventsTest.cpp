@@ -211,6 +211,22 @@ TEST_F(UiEvents, SlidersFollowThePointerWithinTheirRange) {
   EXPECT_EQ(s->value(), 3);
 }
 
+TEST_F(UiEvents, CopiedWidgetsWorkOnTheirOwn) {
+  Object* button = UiBuilder::button(*canvas, {.name = "Play", .place = {{0, 0}, {200, 100}, {200, 80}}});
+  button->get<Button>()->onClick(*clicker, "Hit");
+  Object* slider = UiBuilder::slider(*canvas, {.name = "Bar", .place = {{0, 0}, {600, 100}, {300, 30}}, .value = 0.5f});
+  Object* button2 = scene->instantiate(*button, canvas);
+  button2->get<RectTransform>()->anchoredPosition = {200, 300};
+  Object* slider2 = scene->instantiate(*slider, canvas);
+  slider2->get<RectTransform>()->anchoredPosition = {600, 300};
+  slider2->get<Slider>()->setValue(1);
+  tapAt({200, 300});
+  EXPECT_EQ(clicker->hits, 1);
+  frame();
+  EXPECT_NEAR(slider->findChild("Fill Area/Fill")->get<RectTransform>()->anchorMax.x, 0.5f, 1e-5f);
+  EXPECT_NEAR(slider2->findChild("Fill Area/Fill")->get<RectTransform>()->anchorMax.x, 1.0f, 1e-5f);
+}
+
 TEST(UiValues, SlidersAndFillsKeepTheirValuesInRange) {
   Slider s;
   s.setRange(0, 20);
