@@ -59,7 +59,8 @@ void rigVehicles(eng::Scene& scene, const std::vector<Object*>& vehicles, cars::
     cars::CarRigParts parts = cars::rigCar(*car, vehicleTuning(int(k)), bodyShapeOf(d), wheels);
     parts.controller->followCamera = followCamera;
     parts.controller->controls = controls;
-    car->add<HandleTyreGrip>();
+    // Off until the first "DownForce" zone, so a run shows the zones doing their work.
+    car->add<HandleTyreGrip>()->setEnabled(false);
 
     auto* engineSound = car->add<eng::AudioSource>();
     engineSound->clip = eng::SoundSynth::engineIdle();

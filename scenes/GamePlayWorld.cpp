@@ -111,9 +111,20 @@ void buildSkyAndSun(eng::Scene& scene) {
 }
 }  // namespace
 
-void addControllerGround(eng::Scene& scene, eng::Object* controller) {
-  shape::add(scene, controller, "Ground", {.kind = Kind::Box, .center = {0, -0.5f, 0}, .size = {6000, 1, 6000}, .color = kCanyon, .solid = true});
+// A wide ground: one box to draw, and a grid of smaller boxes to drive on, since single-precision
+// collision against one box kilometres across loses the wheels' contacts.
+static void addGround(eng::Scene& scene, eng::Object* parent, eng::Vec4 color) {
+  constexpr float kSize = 6000, kTile = 500;
+  shape::add(scene, parent, "Ground", {.kind = Kind::Box, .center = {0, -0.5f, 0}, .size = {kSize, 1, kSize}, .color = color, .isStatic = true});
+  for (float x = -kSize / 2 + kTile / 2; x < kSize / 2; x += kTile)
+    for (float z = -kSize / 2 + kTile / 2; z < kSize / 2; z += kTile) {
+      eng::Object* tile = scene.createObject("GroundTile", parent);
+      tile->transform().setLocalPosition({x, -0.5f, z});
+      tile->add<eng::BoxCollider>()->setSize({kTile, 1, kTile});
+    }
 }
+
+void addControllerGround(eng::Scene& scene, eng::Object* controller) { addGround(scene, controller, kCanyon); }
 
 GamePlayWorld buildGamePlayWorld(eng::Scene& scene) {
   GamePlayWorld w;
@@ -123,7 +134,7 @@ GamePlayWorld buildGamePlayWorld(eng::Scene& scene) {
   w.Endpoint = buildEndpoint(scene);
 
   w.bbase = scene.createObject("bbase");
-  shape::add(scene, w.bbase, "Ground", {.kind = Kind::Box, .center = {0, -0.5f, 0}, .size = {6000, 1, 6000}, .color = kGrass, .solid = true});
+  addGround(scene, w.bbase, kGrass);
   w.bbase->transform().setPosition({0, -60, 0});
   // An invisible bound; it only marks where a level's fall-out limit sits.
   w.boundery = scene.createObject("boundery");

@@ -23,9 +23,12 @@ struct Track {
   explicit Track(const cars::CarSettings& s) {
     eng::Log::instance().setConsoleLevel(eng::LogLevel::Error);
     scene = &engine.loadEmptyScene("Dyno");
-    eng::Object* ground = scene->createObject("Ground");
-    ground->transform().setPosition({0, -0.5f, 0});
-    ground->add<eng::BoxCollider>()->setSize({200, 1, 20000});
+    // A long straight of 400 m tiles: single-precision collision stays accurate on boxes of this size.
+    for (int i = 0; i < 40; ++i) {
+      eng::Object* tile = scene->createObject("Ground");
+      tile->transform().setPosition({0, -0.5f, -9200.0f + 400.0f * float(i)});
+      tile->add<eng::BoxCollider>()->setSize({200, 1, 400});
+    }
     eng::Object* root = scene->createObject("Car");
     root->transform().setPosition({0, 0.05f, -9000});
     cars::CarBodyShape shape;

@@ -3,6 +3,7 @@
 #include "engine/core/ScriptRunner.h"
 
 #include <charconv>
+#include <cstdlib>
 #include <cstdio>
 #include <fstream>
 #include <sstream>
@@ -353,6 +354,56 @@ void ScriptRunner::addBuiltins() {
     if (!x) return "not a number: " + a[0];
     const float found = r.engine().listenerVolume();
     if (!sameNumber(*x, found)) return expectedFound(a[0], formatNumber(found));
+    return std::nullopt;
+  });
+  // A component's dumped field, for checks no other command covers (speeds, fields of view, distances).
+  auto componentOf = [](ScriptRunner& r, const std::string& name, const std::string& type, std::string& error) -> Component* {
+    Object* o = anyObject(r.engine(), name);
+    if (!o) {
+      error = "no object named " + name;
+      return nullptr;
+    }
+    for (auto& c : o->components())
+      if (!c->isDestroyed() && c->typeName() == type) return c.get();
+    error = name + " has no " + type;
+    return nullptr;
+  };
+  addCommand("expect field", [need, componentOf](ScriptRunner& r, const Args& a) -> std::optional<std::string> {
+    if (auto u = need(a, 5, "expect field NAME TYPE FIELD MIN MAX")) return u;
+    std::string error;
+    Component* c = componentOf(r, a[0], a[1], error);
+    if (!c) return error;
+    auto lo = number(a[3]), hi = number(a[4]);
+    if (!lo || !hi) return "MIN and MAX must be numbers";
+    JsonWriter j;
+    j.beginObject();
+    c->dumpFields(j);
+    j.endObject();
+    const std::string& text = j.str();
+    const std::string key = "\"" + a[2] + "\":";
+    const std::size_t at = text.find(key);
+    if (at == std::string::npos) return a[1] + " on " + a[0] + " shows no field " + a[2];
+    std::size_t start = at + key.size(), end = start;
+    while (end < text.size() && text[end] != ',' && text[end] != '}') ++end;
+    const std::string raw = text.substr(start, end - start);
+    double v = raw == "true" ? 1.0 : 0.0;
+    if (raw != "true" && raw != "false") {
+      auto parsed = number(raw);
+      if (!parsed) return a[1] + "." + a[2] + " on " + a[0] + " is not a number: " + raw;
+      v = *parsed;
+    }
+    if (v < *lo - 1e-4 || v > *hi + 1e-4)
+      return expectedFound(a[0] + " " + a[1] + "." + a[2] + " in [" + a[3] + ", " + a[4] + "]", raw);
+    return std::nullopt;
+  });
+  addCommand("expect enabled", [need, componentOf](ScriptRunner& r, const Args& a) -> std::optional<std::string> {
+    if (auto u = need(a, 3, "expect enabled NAME TYPE true|false")) return u;
+    if (a[2] != "true" && a[2] != "false") return std::string("the last word must be true or false");
+    std::string error;
+    Component* c = componentOf(r, a[0], a[1], error);
+    if (!c) return error;
+    const bool want = a[2] == "true";
+    if (c->enabled() != want) return expectedFound(a[0] + " " + a[1] + " enabled " + a[2], c->enabled() ? "true" : "false");
     return std::nullopt;
   });
   addCommand("dump", [](ScriptRunner& r, const Args&) -> std::optional<std::string> {

@@ -51,7 +51,7 @@ void CarCamera::lateUpdate() {
 }
 
 void CarCamera::dumpFields(eng::JsonWriter& j) const {
-  j.field("distance", double(distance)).field("view", view == View::Chase ? "chase" : "high");
+  j.field("distance", double(distance)).field("highView", view == View::High);
 }
 
 }  // namespace cars

@@ -218,6 +218,10 @@ void CarController::updateSounds() {
   }
 }
 
+void CarController::FinishStop() { mydrift = true; }
+
+void CarController::bind(eng::Bindings& b) { b.op("FinishStop", &CarController::FinishStop); }
+
 void CarController::onTriggerEnter(eng::Collider& other) {
   const bool down = other.object().compareTag("DownForce");
   const bool up = other.object().compareTag("UpForce");
@@ -231,6 +235,8 @@ void CarController::dumpFields(eng::JsonWriter& j) const {
   j.field("speedKmh", double(speedKmh_)).field("gear", gear()).field("rpm", double(rpm()));
   j.field("playerControl", playerControl_).field("camreverser", camreverser).field("steeringInput", double(steeringInput()));
   j.field("throttle", double(input_.throttle)).field("brake", double(input_.brake)).field("handbrake", input_.handbrake);
+  j.field("heading", double(transform().eulerAngles().y));
+  if (body_) j.field("sidewaysSpeed", double(glm::dot(body_->velocity(), transform().right())));
   j.key("grounded").beginArray().value(groundedRL).value(groundedFL).value(groundedRR).value(groundedFR).endArray();
 }
 

@@ -69,6 +69,8 @@ class CarController : public eng::Behaviour {
     overriding_ = true;
   }
   void clearInputOverride() { overriding_ = false; }
+  /// Raises the finish flag (what the finish zone does); for scripts and tests.
+  void FinishStop();
   /// Applies the settings to the wheels (springs, friction, radius); called at start and after tuning.
   void applySettings();
 
@@ -78,6 +80,7 @@ class CarController : public eng::Behaviour {
   void update() override;
   void fixedUpdate() override;
   void onTriggerEnter(eng::Collider& other) override;
+  void bind(eng::Bindings& b) override;
 
  private:
   void readInput();

@@ -3,6 +3,7 @@
 
 #include "engine/core/Behaviour.h"
 #include "engine/core/Engine.h"
+#include "engine/core/JsonWriter.h"
 #include "engine/core/Log.h"
 #include "engine/core/ScriptRunner.h"
 
@@ -21,6 +22,7 @@ struct Counter : eng::Behaviour {
     if (engine().input().getKeyDown(eng::Key::Space)) Add(1);
   }
   void bind(eng::Bindings& b) override { b.op("Add", &Counter::Add); }
+  void dumpFields(eng::JsonWriter& j) const override { j.field("count", count).field("name", "box"); }
 };
 
 struct ScriptTest : ::testing::Test {
@@ -71,6 +73,8 @@ TEST_F(ScriptTest, CommandsDriveTheSceneAndExpectationsPass) {
     expect active Box
     expect inactive Hidden
     expect scene Counting
+    expect field Box Counter count 3.9 4.1
+    expect enabled Box Counter true
     seconds 0.5
   )"), 0) << lastError;
 }
@@ -81,7 +85,9 @@ TEST_F(ScriptTest, AFailedExpectationNamesTheLineWhatWasExpectedAndFound) {
   EXPECT_NE(lastError.find("expected count = 9, found 0"), std::string::npos) << lastError;
   const char* failing[] = {"expect active Nobody", "expect inactive Box", "invoke Counter Missing",
                            "invoke Nobody Add", "expect log \"never said\"", "expect timescale 0.5",
-                           "scene Nowhere", "key down hyper", "frames many"};
+                           "scene Nowhere", "key down hyper", "frames many", "expect field Box Counter count 5 6",
+                           "expect field Box Counter name 0 1", "expect field Box Counter missing 0 1",
+                           "expect field Box Nothing count 0 1", "expect enabled Box Counter false"};
   for (const char* line : failing) EXPECT_EQ(run(line), 1) << line;
 }
 
