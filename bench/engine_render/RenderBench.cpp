@@ -7,6 +7,7 @@
 #include <chrono>
 #include <cmath>
 #include <cstdio>
+#include <ctime>
 #include <vector>
 
 #include "engine/core/Engine.h"
@@ -128,20 +129,33 @@ void reportFrame(bool world = true, bool ui = true, bool gui = true) {
   const BenchScene info = buildScene(scene, world, ui, gui);
   scene.finishBuild();
   Transform& cam = scene.findAny("Camera")->transform();
-  std::vector<double> ms;
+  // Wall time is what a player sees; the main thread's CPU time is steadier on a busy machine (the
+  // software renderer's vertex work runs there, its pixel work on worker threads).
+  auto threadMs = [] {
+    timespec t{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+    return double(t.tv_sec) * 1e3 + double(t.tv_nsec) * 1e-6;
+  };
+  std::vector<double> ms, cpu;
   for (int i = 0; i < 220; ++i) {
     // The camera sways, so culling has work to do each frame.
     cam.setPosition({std::sin(float(i) * 0.03f) * 8, 12, -30});
     const auto t0 = std::chrono::steady_clock::now();
+    const double c0 = threadMs();
     engine.step(1.0f / 60);
     glFinish();
+    const double c1 = threadMs();
     const auto t1 = std::chrono::steady_clock::now();
-    if (i >= 20) ms.push_back(std::chrono::duration<double, std::milli>(t1 - t0).count());
+    if (i >= 20) {
+      ms.push_back(std::chrono::duration<double, std::milli>(t1 - t0).count());
+      cpu.push_back(c1 - c0);
+    }
   }
   const FrameStats& stats = window->renderer().lastFrame();
-  std::printf("render frame 1280x720, %d meshes (%ld triangles), %d UI widgets, %s GUI pass: median %.2f ms, "
-              "draw calls %d, triangles drawn %ld\n",
-              info.meshes, info.triangles, info.widgets, gui ? "with" : "no", median(ms), stats.drawCalls, stats.triangles);
+  std::printf("render frame 1280x720, %d meshes (%ld triangles), %d UI widgets, %s GUI pass: median %.2f ms "
+              "(main thread %.2f ms), draw calls %d, triangles drawn %ld\n",
+              info.meshes, info.triangles, info.widgets, gui ? "with" : "no", median(ms), median(cpu), stats.drawCalls,
+              stats.triangles);
 }
 
 std::vector<std::uint8_t> samplePng() {

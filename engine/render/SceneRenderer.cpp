@@ -186,8 +186,28 @@ void SceneRenderer::drawCamera(RenderWorld& world, Camera& camera, Vec2 fb, bool
       glActiveTexture(GL_TEXTURE0);
       glBindTexture(GL_TEXTURE_2D, resources_.texture(chunk->texture));
       chunk->gpu.bind();
-      drawElements(0, chunk->gpu.indexCount());
-      stats_.count(chunk->gpu.indexCount() / 3);
+      // Groups of faces turned away from the camera are left out; neighbouring groups that stay go
+      // in one call.
+      std::uint32_t runFirst = 0, runCount = 0;
+      for (const StaticBatcher::FacingGroup& g : chunk->groups) {
+        const bool skip = StaticBatcher::facesAway(g, v.cameraPos, v.cameraForward, camera.orthographic) ||
+                          (g.count && !frustum.intersects(g.bounds));
+        if (!skip && g.count) {
+          if (runCount == 0) runFirst = g.first;
+          runCount = g.first + g.count - runFirst;
+          continue;
+        }
+        if (g.count == 0) continue;
+        if (runCount) {
+          drawElements(runFirst, runCount);
+          stats_.count(runCount / 3);
+          runCount = 0;
+        }
+      }
+      if (runCount) {
+        drawElements(runFirst, runCount);
+        stats_.count(runCount / 3);
+      }
     }
   }
   drawOpaque(v, opaque);

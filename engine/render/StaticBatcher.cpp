@@ -2,6 +2,7 @@
 // draw covers every static object with the same program, texture and shine on a ground patch.
 #include "engine/render/StaticBatcher.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "engine/core/Object.h"
@@ -104,7 +105,72 @@ void StaticBatcher::build(Chunk& chunk) {
     }
     for (std::uint32_t i : mesh.indices) indices.push_back(base + i);
   }
+  sortByFacing(chunk, vertices, indices);
   chunk.gpu.upload(vertices, indices);
+}
+
+void StaticBatcher::sortByFacing(Chunk& chunk, const std::vector<Vertex3D>& vertices, std::vector<std::uint32_t>& indices) {
+  // Software rasterisers pay for every back face they are sent; grouping triangles by the way they face
+  // lets whole groups stay at home (the far sides of boxes, the bottoms of everything).
+  static const Vec3 axes[6] = {{0, 1, 0}, {0, 0, -1}, {1, 0, 0}, {-1, 0, 0}, {0, 0, 1}, {0, -1, 0}};
+  constexpr float kTight = 0.98f;  // within about 11 degrees of the axis
+  constexpr std::size_t kGroups = 12;
+  // The order of the groups in the buffer: those a camera usually skips (flat bottoms, far sides, one
+  // flank) sit at the ends, so that what is left is mostly one run and one draw call.
+  // Axes: 0 +y, 1 -z, 2 +x, 3 -x, 4 +z, 5 -y; slots hold {tight, wide}.
+  static constexpr std::size_t slotOf[6][2] = {{7, 8}, {9, 10}, {11, 6}, {2, 5}, {1, 4}, {0, 3}};
+  static constexpr std::size_t axisOfSlot[12] = {5, 4, 3, 5, 4, 3, 2, 0, 0, 1, 1, 2};
+  std::array<std::vector<std::uint32_t>, kGroups> sorted;
+  std::array<float, kGroups> minCos;
+  minCos.fill(1);
+  for (FacingGroup& g : chunk.groups) g = FacingGroup();
+  for (std::size_t t = 0; t + 2 < indices.size(); t += 3) {
+    const Vec3 a = vertices[indices[t]].position, b = vertices[indices[t + 1]].position, c = vertices[indices[t + 2]].position;
+    Vec3 n = glm::cross(b - a, c - a);
+    const float len = glm::length(n);
+    std::size_t group = 1;  // wide group of the first axis
+    float cosine = -1;      // a degenerate triangle faces nowhere in particular: its group is never skipped
+    if (len > 1e-12f) {
+      n /= len;
+      int best = 0;
+      for (int k = 1; k < 6; ++k)
+        if (glm::dot(n, axes[k]) > glm::dot(n, axes[best])) best = k;
+      cosine = glm::dot(n, axes[best]);
+      group = slotOf[std::size_t(best)][cosine >= kTight ? 0 : 1];
+    }
+    minCos[group] = std::min(minCos[group], cosine);
+    auto& out = sorted[group];
+    out.insert(out.end(), {indices[t], indices[t + 1], indices[t + 2]});
+    FacingGroup& g = chunk.groups[group];
+    g.bounds.encapsulate(a);
+    g.bounds.encapsulate(b);
+    g.bounds.encapsulate(c);
+  }
+  indices.clear();
+  for (std::size_t k = 0; k < kGroups; ++k) {
+    FacingGroup& g = chunk.groups[k];
+    g.first = std::uint32_t(indices.size());
+    g.count = std::uint32_t(sorted[k].size());
+    g.axis = axes[axisOfSlot[k]];
+    const float cosine = std::clamp(minCos[k], -1.0f, 1.0f);
+    g.spread = cosine <= 0 ? 2.0f : std::sqrt(std::max(0.0f, 1 - cosine * cosine));
+    indices.insert(indices.end(), sorted[k].begin(), sorted[k].end());
+  }
+}
+
+bool StaticBatcher::facesAway(const FacingGroup& g, const Vec3& eye, const Vec3& forward, bool orthographic) {
+  if (g.count == 0 || g.spread > 1) return g.count == 0;
+  if (orthographic) return glm::dot(g.axis, forward) >= g.spread + 1e-4f;
+  // Every face normal is within the spread of the axis; every view ray to the group leans along the
+  // axis by at least minAlong / maxDistance. When that lean beats the spread, every face shows its back.
+  float minAlong = 1e30f, maxDistance = 0;
+  for (int i = 0; i < 8; ++i) {
+    const Vec3 p((i & 1) ? g.bounds.max.x : g.bounds.min.x, (i & 2) ? g.bounds.max.y : g.bounds.min.y,
+                 (i & 4) ? g.bounds.max.z : g.bounds.min.z);
+    minAlong = std::min(minAlong, glm::dot(p - eye, g.axis));
+    maxDistance = std::max(maxDistance, glm::length(p - eye));
+  }
+  return minAlong > 0 && minAlong >= (g.spread + 1e-4f) * maxDistance;
 }
 
 }  // namespace eng

@@ -2,6 +2,7 @@
 // member changes (comes, goes, moves, or its mesh or material changes).
 #pragma once
 
+#include <array>
 #include <map>
 #include <memory>
 #include <vector>
@@ -25,12 +26,23 @@ class StaticBatcher {
     Mat4 world{1.0f};
     bool operator==(const Member&) const = default;
   };
+  /// The triangles of a chunk that face one of the six axis directions, within an angle: a group the
+  /// camera sees only from its back can be skipped whole. Each direction has a tight group (flat faces
+  /// along the axis) and a wide one (the rest), so that curved surfaces do not spoil the flat ones.
+  struct FacingGroup {
+    std::uint32_t first = 0, count = 0;
+    Vec3 axis{0};
+    /// Sine of the widest angle between the axis and a face normal of the group.
+    float spread = 0;
+    Bounds bounds;
+  };
   struct Chunk {
     BatchKey key;
     std::shared_ptr<Texture> texture;
     Bounds bounds;
     GpuMesh gpu;
     std::vector<Member> members;
+    std::array<FacingGroup, 12> groups;
   };
 
   /// Side of the square ground patches that batches are cut into, in metres (keeps culling useful).
@@ -40,11 +52,15 @@ class StaticBatcher {
   /// returned for the transparent pass.
   void update(const std::vector<MeshRenderer*>& statics, std::uint64_t worldSerial, std::vector<MeshRenderer*>& transparent);
   const std::vector<std::unique_ptr<Chunk>>& chunks() const { return chunks_; }
+  /// Whether every triangle of the group faces away from an eye anywhere in front of it (a
+  /// perspective camera at eye, or an orthographic one looking along forward).
+  static bool facesAway(const FacingGroup& g, const Vec3& eye, const Vec3& forward, bool orthographic);
   /// Number of chunk rebuilds so far (tests and benchmarks watch it).
   int rebuilds() const { return rebuilds_; }
 
  private:
   void build(Chunk& chunk);
+  static void sortByFacing(Chunk& chunk, const std::vector<Vertex3D>& vertices, std::vector<std::uint32_t>& indices);
   std::vector<std::unique_ptr<Chunk>> chunks_;
   std::vector<Member> lastMembers_;
   std::vector<MeshRenderer*> lastTransparent_;

@@ -154,6 +154,20 @@ TEST_F(RenderPixels, StaticGeometryIsBatchedAndRebuiltWhenItChanges) {
   EXPECT_GT(centre(draw()).r, before + 0.3f);
 }
 
+TEST_F(RenderPixels, StaticFacesTurnedAwayAreNotSent) {
+  GL_OR_SKIP();
+  box({0, 0, 5}, {0.9f, 0.1f, 0.1f, 1}, Vec3(1), true);
+  const Vec4 c = centre(draw());
+  EXPECT_GT(c.r, 0.5f);
+  // Straight in front of the camera only the near face of the box can be seen: two triangles, and
+  // one for the sky.
+  EXPECT_EQ(window->renderer().lastFrame().triangles, 3);
+  cam->transform().setPosition({3, 3, 0});
+  cam->transform().lookAt({0, 0, 5});
+  draw();
+  EXPECT_EQ(window->renderer().lastFrame().triangles, 3 * 2 + 1);  // front, top and a side
+}
+
 TEST_F(RenderPixels, SmallMovingMeshesShareDrawCalls) {
   GL_OR_SKIP();
   auto material = Material::create("Standard", {0.9f, 0.9f, 0.2f, 1});
