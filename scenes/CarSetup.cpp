@@ -90,7 +90,9 @@ cars::CarControls* buildCarControls(Object& rc, Object& drawer, eng::Animator& d
 
   controls->accelerator = pad(&rc, "Accelerator", {{1, 0}, {-110, 130}, {150, 190}}, Icon::ArrowUp, ui::color::Green);
   controls->brakePedal = pad(&rc, "BrakePedal", {{1, 0}, {-280, 110}, {150, 150}}, Icon::ArrowDown, ui::color::Red);
-  controls->handbrakeButton = pad(&rc, "Handbrake", {{1, 0}, {-195, 290}, {120, 100}}, Icon::Pause, ui::color::Slate);
+  eng::Image* handbrake = ui::panel(&rc, "Handbrake", {{1, 0}, {-195, 300}, {150, 90}}, ui::color::Slate);
+  ui::label(&handbrake->object(), "HandbrakeText", "BRAKE", {{0.5f, 0.5f}, {0, 0}, {140, 80}}, 28);
+  controls->handbrakeButton = handbrake->object().add<cars::TouchButton>();
 
   Object* buttons = ui::node(&rc, "SteerButtons", {{0, 0}, {230, 120}, {420, 180}});
   controls->steerLeft = pad(buttons, "SteerLeft", {{0, 0.5f}, {90, 0}, {160, 160}}, Icon::ArrowLeft, ui::color::Slate);

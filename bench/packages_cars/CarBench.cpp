@@ -63,14 +63,14 @@ void BM_CarControllerStep(benchmark::State& state) {
   Track t(vehicleTuning(1));
   t.car.controller->overrideInput({1, 0, 0.3f, false});
   for (auto _ : state) t.engine.step(kDt);
-  state.SetLabel("one frame = one physics step of a world holding one car on one ground box");
+  state.SetLabel("one frame = one physics step of a world holding one car on a straight of ground tiles");
 }
 BENCHMARK(BM_CarControllerStep)->Unit(benchmark::kMicrosecond);
 }  // namespace
 
 int main(int argc, char** argv) {
-  std::printf("| car | name | mass kg | torque N·m | drive | top speed km/h (measured) | 0-100 km/h s |\n");
-  std::printf("|---|---|---|---|---|---|---|\n");
+  std::printf("| car | name | mass kg | torque N·m | drive | limiter km/h | grip | spring N/m | top speed km/h (measured) | 0-100 km/h s |\n");
+  std::printf("|---|---|---|---|---|---|---|---|---|---|\n");
   for (int k = 0; k < kVehicleCount; ++k) {
     if (k == kBikeVehicle) continue;
     const cars::CarSettings s = vehicleTuning(k);
@@ -79,8 +79,9 @@ int main(int argc, char** argv) {
     char zero[32];
     if (r.zeroToHundred < 0) std::snprintf(zero, sizeof zero, "not reached");
     else std::snprintf(zero, sizeof zero, "%.1f", double(r.zeroToHundred));
-    std::printf("| %d | %s | %.0f | %.0f | %s | %.0f | %s |\n", k, vehicleDefs()[std::size_t(k)].model, double(s.mass),
-                double(s.maxTorque), drive, double(r.topSpeed), zero);
+    std::printf("| %d | %s | %.0f | %.0f | %s | %.0f | %.2f | %.0f | %.0f | %s |\n", k, vehicleDefs()[std::size_t(k)].model,
+                double(s.mass), double(s.maxTorque), drive, double(s.topSpeedKmh), double(s.sidewaysGrip), double(s.spring),
+                double(r.topSpeed), zero);
   }
   std::fflush(stdout);
   benchmark::Initialize(&argc, argv);

@@ -15,8 +15,8 @@ class CarCamera : public eng::Behaviour {
 
   eng::Object* target = nullptr;
   /// How far behind the car the camera sits in the chase view, in metres.
-  float distance = 24;
-  float height = 6.5f;
+  float distance = 19;
+  float height = 4.0f;
   /// How quickly the camera closes in on its place, per second.
   float positionDamping = 6;
   float rotationDamping = 4;

@@ -100,7 +100,7 @@ TEST_F(CarFixture, CameraReverseShortensTheChaseToEighteenAndClears) {
   auto* camObject = scene->createObject("drivecam");
   auto* camera = camObject->add<cars::CarCamera>();
   camera->target = &controller->object();
-  camera->distance = 24;
+  camera->distance = 21;  // farther than the default, so the close-in takes a few frames
   controller->followCamera = camera;
   start();
   controller->camreverser = true;
