@@ -11,6 +11,7 @@
 #include "engine/net/AddressOpener.h"
 #include "engine/net/NetworkReachability.h"
 #include "engine/net/WebModule.h"
+#include "engine/render/DesktopInput.h"
 #include "engine/render/WindowPlatform.h"
 #include "engine/ui/UiRenderer.h"
 #include "engine/ui/UiScriptCommands.h"
@@ -43,6 +44,8 @@ void installScreen(eng::Engine& engine, const Options& options, bool headless) {
     if (auto window = eng::WindowPlatform::create(engine, def, &why)) engine.setPlatform(std::move(window));
     else eng::logWarning("screen: no OpenGL context (" + why + "); running without a screen, nothing is drawn");
   }
+  // A real window also reads game pads and lets the mouse stand in for tilt.
+  if (!headless && windowPlatform(engine)) engine.module<eng::DesktopInput>();
   eng::installUi(engine);
   eng::installGui(engine);
   if (options.screenshot && options.screenshotAt > 0) {

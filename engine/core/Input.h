@@ -45,6 +45,11 @@ class Input {
   /// Game-pad or tilt values that add to the keyboard axes (clamped together to -1..1).
   void setAnalogAxis(std::string_view axis, float value);
 
+  /// Sideways tilt of the device in -1..1 (right positive): a motion sensor, or on the desktop the
+  /// mouse's place across the window.
+  float tilt() const { return tilt_; }
+  void setTilt(float x) { tilt_ = x < -1 ? -1 : (x > 1 ? 1 : x); }
+
   bool getPadButton(PadButton b) const { return pad_[std::size_t(b)]; }
   bool getPadButtonDown(PadButton b) const { return padDown_[std::size_t(b)]; }
   float getPadAxis(PadAxis a) const { return padAxes_[std::size_t(a)]; }
@@ -84,6 +89,7 @@ class Input {
   std::array<bool, std::size_t(PadButton::Count)> padDown_{};
   std::array<float, std::size_t(PadAxis::Count)> padAxes_{};
   bool padConnected_ = false;
+  float tilt_ = 0;
   std::vector<PointerEvent> events_;
   std::vector<Touch> touches_;
   float horizontal_ = 0, vertical_ = 0;

@@ -50,13 +50,8 @@ void CarControls::SwitchCamera() {
 }
 
 void CarControls::update() {
-  // Tilt: a phone's sensor where there is one; on the desktop the mouse's place across the screen.
-  const auto& in = engine().input();
-  for (const auto& e : in.pointerEvents())
-    if (e.id == 0) {
-      const float w = float(std::max(1, engine().app().screenWidth()));
-      tiltX_ = std::clamp((e.position.x / w) * 2.0f - 1.0f, -1.0f, 1.0f);
-    }
+  // Tilt as the platform reports it: a motion sensor, or on the desktop the mouse's place across the window.
+  tiltX_ = engine().input().tilt();
 }
 
 float CarControls::touchSteer() const {
