@@ -38,6 +38,13 @@ void GpuMesh::upload(std::span<const Vertex3D> vertices, std::span<const std::ui
   indexCount_ = std::uint32_t(indices.size());
 }
 
+void GpuMesh::uploadIndices(std::span<const std::uint32_t> indices, bool stream) {
+  glBindVertexArray(vao_.get());
+  glBufferData(GL_ELEMENT_ARRAY_BUFFER, GLsizeiptr(indices.size_bytes()), indices.data(), stream ? GL_STREAM_DRAW : GL_STATIC_DRAW);
+  glBindVertexArray(0);
+  indexCount_ = std::uint32_t(indices.size());
+}
+
 void GpuMesh::upload(const Mesh& mesh) {
   std::vector<Vertex3D> v(mesh.positions.size());
   for (std::size_t i = 0; i < v.size(); ++i) {

@@ -28,6 +28,8 @@ class GpuMesh {
   /// waits for a draw still reading the old data.
   void upload(std::span<const Vertex3D> vertices, std::span<const std::uint32_t> indices, bool stream = false);
   void upload(const Mesh& mesh);
+  /// Replaces only the indices (the vertices stay).
+  void uploadIndices(std::span<const std::uint32_t> indices, bool stream = true);
   void bind() const { glBindVertexArray(vao_.get()); }
   std::uint32_t indexCount() const { return indexCount_; }
 

@@ -20,7 +20,13 @@ Renderer::Renderer(RenderPrograms programs, bool gles)
     : programs_(std::move(programs)),
       gles_(gles),
       scene_(resources_, programs_, stats_),
-      sprites_(resources_, programs_.screen, stats_) {}
+      sprites_(resources_, programs_.screen, stats_) {
+  const char* name = reinterpret_cast<const char*>(glGetString(GL_RENDERER));
+  const std::string renderer = name ? name : "";
+  software_ = renderer.find("llvmpipe") != std::string::npos || renderer.find("softpipe") != std::string::npos ||
+              renderer.find("SwiftShader") != std::string::npos;
+  scene_.setSoftwareCulling(software_);
+}
 
 void Renderer::beginFrame(Vec2 size) {
   size_ = glm::max(size, Vec2(1));

@@ -36,6 +36,9 @@ class Renderer {
   const FrameStats& lastFrame() const { return last_; }
   Vec2 framebufferSize() const { return size_; }
   const SceneRenderer& sceneRenderer() const { return scene_; }
+  SceneRenderer& sceneRenderer() { return scene_; }
+  /// Whether the GL implementation draws on the CPU (Mesa's llvmpipe and the like).
+  bool software() const { return software_; }
   void endFrame();
 
   /// The framebuffer as RGBA bytes, bottom row first, fully opaque.
@@ -46,6 +49,7 @@ class Renderer {
   Renderer(RenderPrograms programs, bool gles);
   RenderPrograms programs_;
   bool gles_;
+  bool software_ = false;
   GpuResources resources_;
   FrameStats stats_, last_;
   SceneRenderer scene_;

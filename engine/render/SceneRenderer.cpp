@@ -59,6 +59,7 @@ struct SceneRenderer::View {
   Mat4 viewProj;
   Vec3 cameraPos;
   Vec3 cameraForward;
+  bool orthographic;
   Vec3 lightDir;
   Vec3 lightColor;
   const RenderSettings* settings;
@@ -133,6 +134,7 @@ void SceneRenderer::drawCamera(RenderWorld& world, Camera& camera, Vec2 fb, bool
   v.viewProj = camera.projectionMatrix(float(w) / float(h)) * v.view;
   v.cameraPos = camera.transform().position();
   v.cameraForward = camera.transform().forward();
+  v.orthographic = camera.orthographic;
   v.settings = &s;
   if (Light* sun = world.sun()) {
     v.lightDir = glm::normalize(sun->direction());
@@ -185,6 +187,14 @@ void SceneRenderer::drawCamera(RenderWorld& world, Camera& camera, Vec2 fb, bool
       p.set("uAdditive", 0.0f);
       glActiveTexture(GL_TEXTURE0);
       glBindTexture(GL_TEXTURE_2D, resources_.texture(chunk->texture));
+      if (softwareCulling_) {
+        StaticBatcher::cullBackFaces(*chunk, v.cameraPos, v.cameraForward, camera.orthographic);
+        chunk->gpu.bind();
+        if (chunk->gpu.indexCount() == 0) continue;
+        drawElements(0, chunk->gpu.indexCount());
+        stats_.count(chunk->gpu.indexCount() / 3);
+        continue;
+      }
       chunk->gpu.bind();
       // Groups of faces turned away from the camera are left out; neighbouring groups that stay go
       // in one call.
@@ -283,7 +293,17 @@ void SceneRenderer::drawOpaque(const View& v, const std::vector<Visible>& items)
                                       mesh.uvs[i] * m.textureScale() + m.textureOffset(),
                                       (mesh.colors.empty() ? Vec4(1) : mesh.colors[i]) * tint));
       }
-      for (std::uint32_t i : mesh.indices) indices.push_back(base + i);
+      if (!softwareCulling_) {
+        for (std::uint32_t i : mesh.indices) indices.push_back(base + i);
+        continue;
+      }
+      for (std::size_t t = 0; t + 2 < mesh.indices.size(); t += 3) {
+        const std::uint32_t a = base + mesh.indices[t], b = base + mesh.indices[t + 1], c = base + mesh.indices[t + 2];
+        const Vec3 pa = vertices[a].position;
+        const Vec3 n = glm::cross(vertices[b].position - pa, vertices[c].position - pa);
+        const float side = v.orthographic ? -glm::dot(n, v.cameraForward) : glm::dot(n, v.cameraPos - pa);
+        if (side > 0) indices.insert(indices.end(), {a, b, c});
+      }
     }
     g.count = std::uint32_t(indices.size()) - g.first;
     groups.emplace_back(key, std::move(g));

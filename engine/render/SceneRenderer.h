@@ -32,6 +32,10 @@ class SceneRenderer {
   /// Draws every enabled camera of the scene into a framebuffer of this size.
   void draw(Scene& scene, Vec2 framebufferSize);
   const StaticBatcher& statics() const { return statics_; }
+  /// Back faces of batched geometry are dropped on the CPU before drawing: worth it on software
+  /// rasterisers, where every triangle sent costs the single-threaded geometry stage.
+  void setSoftwareCulling(bool on) { softwareCulling_ = on; }
+  bool softwareCulling() const { return softwareCulling_; }
 
   /// Meshes with at most this many vertices are merged on the CPU each frame instead of drawn alone.
   static constexpr std::size_t kDynamicBatchVertices = 900;
@@ -61,6 +65,7 @@ class SceneRenderer {
   std::vector<MeshRenderer*> transparentStatics_;
   GpuMesh dynamicStream_, spriteStream_, blobStream_;
   GlVertexArray emptyVao_;
+  bool softwareCulling_ = false;
 };
 
 }  // namespace eng

@@ -107,6 +107,33 @@ void StaticBatcher::build(Chunk& chunk) {
   }
   sortByFacing(chunk, vertices, indices);
   chunk.gpu.upload(vertices, indices);
+  chunk.indices = indices;
+  chunk.planes.clear();
+  chunk.planes.reserve(indices.size() / 3);
+  for (std::size_t t = 0; t + 2 < indices.size(); t += 3) {
+    const Vec3 a = vertices[indices[t]].position, b = vertices[indices[t + 1]].position, c = vertices[indices[t + 2]].position;
+    const Vec3 n = glm::cross(b - a, c - a);
+    chunk.planes.emplace_back(n, glm::dot(n, a));
+  }
+  chunk.culledFor = Vec3(std::numeric_limits<float>::quiet_NaN());
+}
+
+void StaticBatcher::cullBackFaces(Chunk& chunk, const Vec3& eye, const Vec3& forward, bool orthographic) {
+  const Vec3 key = orthographic ? forward + Vec3(1e6f) : eye;
+  if (key == chunk.culledFor) return;
+  chunk.culledFor = key;
+  std::vector<std::uint32_t> visible;
+  visible.reserve(chunk.indices.size() / 2);
+  for (const FacingGroup& g : chunk.groups) {
+    if (g.count == 0 || facesAway(g, eye, forward, orthographic)) continue;
+    for (std::uint32_t i = g.first; i < g.first + g.count; i += 3) {
+      const Vec4& plane = chunk.planes[i / 3];
+      // The front is the side the normal points to; an eye on that side sees it.
+      const float side = orthographic ? -glm::dot(Vec3(plane), forward) : glm::dot(Vec3(plane), eye) - plane.w;
+      if (side > 0) visible.insert(visible.end(), {chunk.indices[i], chunk.indices[i + 1], chunk.indices[i + 2]});
+    }
+  }
+  chunk.gpu.uploadIndices(visible);
 }
 
 void StaticBatcher::sortByFacing(Chunk& chunk, const std::vector<Vertex3D>& vertices, std::vector<std::uint32_t>& indices) {

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <array>
+#include <limits>
 #include <map>
 #include <memory>
 #include <vector>
@@ -43,6 +44,11 @@ class StaticBatcher {
     GpuMesh gpu;
     std::vector<Member> members;
     std::array<FacingGroup, 12> groups;
+    /// The indices in group order, and each triangle's plane (normal, distance), for culling on the CPU.
+    std::vector<std::uint32_t> indices;
+    std::vector<Vec4> planes;
+    /// Where the eye was when the GPU's index list was last cut down to the faces it could see.
+    Vec3 culledFor{std::numeric_limits<float>::quiet_NaN()};
   };
 
   /// Side of the square ground patches that batches are cut into, in metres (keeps culling useful).
@@ -52,6 +58,9 @@ class StaticBatcher {
   /// returned for the transparent pass.
   void update(const std::vector<MeshRenderer*>& statics, std::uint64_t worldSerial, std::vector<MeshRenderer*>& transparent);
   const std::vector<std::unique_ptr<Chunk>>& chunks() const { return chunks_; }
+  /// Cuts the chunk's GPU index list down to the triangles that face the eye (software rasterisers
+  /// pay for every triangle they are sent, back faces too). Nothing to do while the eye stays put.
+  static void cullBackFaces(Chunk& chunk, const Vec3& eye, const Vec3& forward, bool orthographic);
   /// Whether every triangle of the group faces away from an eye anywhere in front of it (a
   /// perspective camera at eye, or an orthographic one looking along forward).
   static bool facesAway(const FacingGroup& g, const Vec3& eye, const Vec3& forward, bool orthographic);
