@@ -23,6 +23,12 @@ std::unique_ptr<eng::Component> nos::clone() const {
   return c;
 }
 
+void nos::awake() {
+  // Pickups wake with their level at scene start: a widening left running by the previous scene ends here
+  // rather than carrying on with a camera that never saw the pickup.
+  NOS = false;
+}
+
 void nos::onTriggerEnter(eng::Collider& other) {
   eng::Object* hit = &other.object();
   if (!hit->parent()) return;  // a collider on a vehicle's root object is not the vehicle's body

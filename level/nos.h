@@ -22,6 +22,7 @@ class nos : public eng::Behaviour {
   float blend() const { return t; }
 
  protected:
+  void awake() override;
   void update() override;
   void onTriggerEnter(eng::Collider& other) override;
   void bind(eng::Bindings& b) override;

@@ -42,6 +42,12 @@ void CarController::applySettings() {
   }
 }
 
+void CarController::awake() {
+  // A finish stop raised in the previous scene (say, by a run on a vehicle without a car controller)
+  // must not take the next scene's car away from the player before it has even started.
+  mydrift = false;
+}
+
 void CarController::onEnable() {
   // Only the car on show is active, so the follow camera chases whichever car was enabled last.
   if (followCamera) {

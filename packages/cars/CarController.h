@@ -75,6 +75,7 @@ class CarController : public eng::Behaviour {
   void applySettings();
 
  protected:
+  void awake() override;
   void onEnable() override;
   void start() override;
   void update() override;

@@ -112,3 +112,12 @@ TEST_F(CarFixture, CameraReverseShortensTheChaseToEighteenAndClears) {
   EXPECT_LE(camera->distance, 18.0f);
   EXPECT_GT(camera->distance, 17.8f);
 }
+
+TEST_F(CarFixture, AFinishStopLeftFromThePreviousSceneDoesNotReachTheNextCar) {
+  flatGround();
+  cars::CarController::mydrift = true;  // raised in a scene whose vehicle had no car controller
+  spawn(CarSettings{});
+  start();
+  EXPECT_FALSE(cars::CarController::mydrift);
+  EXPECT_TRUE(car.controller->playerControl());
+}
