@@ -75,6 +75,7 @@ bool Font::place(int w, int h, int& x, int& y, int& page) {
       glyphs_.clear();
       for (auto& p : pages_) p->fill(Vec4(0));
       currentPage_ = 0;
+      ++generation_;
     }
   }
   x = cursorX_;

@@ -49,6 +49,8 @@ class Font {
   /// Atlas pages (one byte a pixel), bottom row first like every texture.
   const std::vector<std::shared_ptr<Texture>>& pages() const { return pages_; }
   const std::string& name() const { return name_; }
+  /// Changes when a full atlas starts over, which moves every glyph.
+  unsigned generation() const { return generation_; }
 
   static constexpr int kPageSize = 1024;
   static constexpr int kMaxPages = 8;
@@ -63,6 +65,7 @@ class Font {
   std::vector<std::shared_ptr<Texture>> pages_;
   // Shelf packing: the current shelf's top, height and the next free x.
   int currentPage_ = 0, shelfY_ = 0, shelfHeight_ = 0, cursorX_ = 0;
+  unsigned generation_ = 0;
 };
 
 }  // namespace eng

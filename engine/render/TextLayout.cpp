@@ -1,6 +1,7 @@
 // Text layout.
 #include "engine/render/TextLayout.h"
 
+#include <algorithm>
 #include <cmath>
 
 namespace eng {
@@ -85,9 +86,12 @@ void breakLines(Font& font, const std::u32string& text, const TextLayoutStyle& s
 TextLayoutResult layoutText(Font& font, std::string_view utf8, const TextLayoutStyle& style, Vec2 box) {
   TextLayoutResult result;
   if (utf8.empty()) return result;
-  const int px = std::max(style.pixelSize, 1);
+  // Glyphs are rasterised up to 512 pixels; measures and metrics must agree with them.
+  TextLayoutStyle s = style;
+  s.pixelSize = std::clamp(style.pixelSize, 1, 512);
+  const int px = s.pixelSize;
   std::vector<Line> lines;
-  breakLines(font, decodeUtf8(utf8), style, box.x, lines);
+  breakLines(font, decodeUtf8(utf8), s, box.x, lines);
   const Font::Metrics m = font.metrics(px);
   const float lineStep = std::round(m.lineHeight() * style.lineSpacing);
   const float textHeight = float(lines.size() - 1) * lineStep + (m.ascent - m.descent);

@@ -3,6 +3,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <string>
+#include <unordered_map>
 #include <vector>
 
 #include "engine/image/Sprite.h"
@@ -14,7 +16,28 @@ namespace eng {
 
 namespace {
 constexpr float kPi = 3.14159265358979f;
+
+/// Labels rarely change from one frame to the next; their layouts are kept and reused.
+const TextLayoutResult& cachedLayout(Font& font, std::string_view text, const TextLayoutStyle& s, Vec2 box) {
+  struct Entry {
+    TextLayoutResult layout;
+    unsigned generation;
+  };
+  static std::unordered_map<std::string, Entry> cache;
+  std::string key(text);
+  key += '\0';
+  key += font.name() + '|' + std::to_string(s.pixelSize) + '|' + std::to_string(int(s.alignment)) + '|' +
+         std::to_string(s.wrap) + '|' + std::to_string(s.lineSpacing) + '|' + std::to_string(std::lround(box.x)) + '|' +
+         std::to_string(std::lround(box.y));
+  auto it = cache.find(key);
+  if (it != cache.end() && it->second.generation == font.generation()) return it->second.layout;
+  if (cache.size() > 512) cache.clear();
+  Entry e{layoutText(font, text, s, box), font.generation()};
+  // Laying out may have started the atlas over; then the layout is made again on the fresh atlas.
+  if (e.generation != font.generation()) e = {layoutText(font, text, s, box), font.generation()};
+  return cache.insert_or_assign(std::move(key), std::move(e)).first->second.layout;
 }
+}  // namespace
 
 void SpritePainter::quad(const std::shared_ptr<Texture>& tex, Vec2 lo, Vec2 hi, Vec2 uvLo, Vec2 uvHi, const Vec4& color) {
   if (!(hi.x > lo.x && hi.y > lo.y)) return;
@@ -115,7 +138,7 @@ void SpritePainter::text(std::string_view str, const Rect& r, const TextDrawStyl
   ls.alignment = style.alignment;
   ls.wrap = style.wrap;
   ls.lineSpacing = style.lineSpacing;
-  const TextLayoutResult layout = layoutText(*font, str, ls, r.size() * ppu);
+  const TextLayoutResult& layout = cachedLayout(*font, str, ls, r.size() * ppu);
   auto emit = [&](Vec2 offset, const Vec4& c) {
     for (const PlacedGlyph& g : layout.glyphs) {
       const Vec2 lo(r.xMin() + g.min.x / ppu + offset.x, r.yMax() - g.max.y / ppu + offset.y);
