@@ -1,4 +1,7 @@
 // Box shape, volume and inertia.
+// Bullet's inline btBoxShape::getPlane trips GCC's maybe-uninitialized check at -O2 once the padded box's
+// vtable emits it in this file; the code is Bullet's, so the check is off here.
+#pragma GCC diagnostic ignored "-Wmaybe-uninitialized"
 #include "engine/physics/BoxCollider.h"
 
 #include <algorithm>

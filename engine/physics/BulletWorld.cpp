@@ -44,6 +44,8 @@ BulletWorld::~BulletWorld() {
   configuration_.reset();
 }
 
+void BulletWorld::optimizeBroadphase() { broadphase_->optimize(); }
+
 void BulletWorld::markTrigger(btCollisionObject& object) {
   object.setCollisionFlags(object.getCollisionFlags() | btCollisionObject::CF_NO_CONTACT_RESPONSE);
   object.setUserIndex2(kTriggerTag);

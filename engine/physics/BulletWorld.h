@@ -19,6 +19,9 @@ class BulletWorld {
   const btDiscreteDynamicsWorld& world() const { return *world_; }
   btCollisionDispatcher& dispatcher() { return *dispatcher_; }
 
+  /// Rebuilds the broadphase trees from scratch (after a level's worth of static colliders has joined).
+  void optimizeBroadphase();
+
   /// Marks a collision object as a trigger: it takes part in the broadphase but never in the narrowphase.
   static void markTrigger(btCollisionObject& object);
   static bool isTrigger(const btCollisionObject& object);
@@ -26,7 +29,7 @@ class BulletWorld {
  private:
   std::unique_ptr<btDefaultCollisionConfiguration> configuration_;
   std::unique_ptr<btCollisionDispatcher> dispatcher_;
-  std::unique_ptr<btBroadphaseInterface> broadphase_;
+  std::unique_ptr<btDbvtBroadphase> broadphase_;
   std::unique_ptr<btOverlappingPairCallback> ghostPairs_;
   std::unique_ptr<btSequentialImpulseConstraintSolver> solver_;
   std::unique_ptr<btDiscreteDynamicsWorld> world_;

@@ -39,7 +39,11 @@ void Collider::shapeChanged() {
   if (world_) world_->refresh(*this);
 }
 
-Rigidbody* Collider::attachedRigidbody() const { return body_ ? body_ : findBody(); }
+Rigidbody* Collider::attachedRigidbody() const {
+  // Placed in the world, the collider already knows; only an unregistered one has to look.
+  if (placement_ != Placement::None && placement_ != Placement::Waiting) return body_;
+  return findBody();
+}
 
 Rigidbody* Collider::findBody() const { return object().getInParent<Rigidbody>(); }
 

@@ -3,6 +3,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <vector>
 
 #include "engine/core/Component.h"
 #include "engine/physics/BulletMath.h"
@@ -72,7 +73,9 @@ class Collider : public Component {
   Vec3 shapeScale_{1.0f};
   std::unique_ptr<btCollisionObject> object_;  // own object when static or a trigger
   Pose shapePose_;                              // shape origin in the body's frame, or in the world when static
-  PoseWatch watch_;
+  PoseWatch watch_;                       // up to the body, for a collider riding on one
+  std::uint32_t staticSlot_ = 0;          // its entry in the world's static watch list, when static
+  std::vector<std::uint32_t> ancestors_;  // the world's ancestor slots of a static collider
 };
 
 /// The layer that the default ray-cast mask leaves out.

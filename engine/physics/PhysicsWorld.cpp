@@ -25,6 +25,8 @@ constexpr int kBodyKind = 2;
 // A contact closer than this starts a collision; one that persists keeps it going while any point remains.
 constexpr float kTouchDistance = 0.005f;
 constexpr float kLongestCast = 1e5f;
+constexpr int kOptimizeAfterStatics = 64;
+constexpr std::size_t kPrefetchAhead = 8;
 
 bool finite(const Vec3& v) { return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z); }
 
@@ -32,69 +34,113 @@ bool accepts(const btCollisionObject& o, const btCollisionObject* ignore) {
   return &o != ignore && !BulletWorld::isTrigger(o) && (o.getUserIndex() == kColliderKind || o.getUserIndex() == kBodyKind);
 }
 
-struct RayCallback : btCollisionWorld::ClosestRayResultCallback {
-  RayCallback(const btVector3& from, const btVector3& to, std::uint32_t mask, const btCollisionObject* ignore)
-      : ClosestRayResultCallback(from, to), mask(mask), ignore(ignore) {
-    // Bullet's default ray test against convex shapes (sub-simplex cast) is off by centimetres on large
-    // boxes, which a wheel standing on the ground feels as noise; the GJK cast is exact.
-    m_flags |= btTriangleRaycastCallback::kF_UseGjkConvexCastRaytest;
+// Ray casts walk the broadphase themselves. Boxes (most of a level) and spheres are hit analytically: exact
+// and far cheaper than Bullet's GJK cast, whose normal on a large box also tilts by a milliradian or so,
+// which a fast wheel reads as the ground moving under it. Other shapes go through Bullet's own single-object
+// ray test. As with Bullet's, a shape the ray starts inside is not reported.
+struct RayQuery : btBroadphaseRayCallback {
+  RayQuery(const btVector3& from, const btVector3& to, std::uint32_t mask, const btCollisionObject* ignore)
+      : from(from), to(to), mask(mask), ignore(ignore) {
+    const btVector3 dir = (to - from).normalized();
+    for (int i = 0; i < 3; ++i) m_rayDirectionInverse[i] = dir[i] == 0 ? btScalar(BT_LARGE_FLOAT) : 1 / dir[i];
+    m_signs[0] = m_rayDirectionInverse[0] < 0;
+    m_signs[1] = m_rayDirectionInverse[1] < 0;
+    m_signs[2] = m_rayDirectionInverse[2] < 0;
+    m_lambda_max = dir.dot(to - from);
   }
-  bool needsCollision(btBroadphaseProxy* proxy) const override {
-    return accepts(*static_cast<const btCollisionObject*>(proxy->m_clientObject), ignore);
+
+  bool process(const btBroadphaseProxy* proxy) override {
+    const auto* o = static_cast<const btCollisionObject*>(proxy->m_clientObject);
+    if (!accepts(*o, ignore)) return true;
+    const btCollisionShape* shape = o->getCollisionShape();
+    if (shape->isCompound()) {
+      const auto* compound = static_cast<const btCompoundShape*>(shape);
+      for (int i = 0; i < compound->getNumChildShapes(); ++i)
+        test(*o, *compound->getChildShape(i), o->getWorldTransform() * compound->getChildTransform(i),
+             PhysicsWorld::colliderOf(*o, i));
+    } else {
+      test(*o, *shape, o->getWorldTransform(), PhysicsWorld::colliderOf(*o, -1));
+    }
+    return true;
   }
-  btScalar addSingleResult(btCollisionWorld::LocalRayResult& r, bool normalInWorldSpace) override {
-    const int index = r.m_localShapeInfo ? r.m_localShapeInfo->m_triangleIndex : -1;
-    Collider* c = PhysicsWorld::colliderOf(*r.m_collisionObject, index);
-    if (!c || !(mask & (1u << c->layer()))) return m_closestHitFraction;
+
+  void test(const btCollisionObject& o, const btCollisionShape& shape, const btTransform& where, Collider* c) {
+    if (!c || !(mask & (1u << c->layer()))) return;
+    const btVector3 a = where.invXform(from), b = where.invXform(to), d = b - a;
+    switch (shape.getShapeType()) {
+      case BOX_SHAPE_PROXYTYPE: {
+        const btVector3 half = static_cast<const btBoxShape&>(shape).getHalfExtentsWithMargin();
+        float enter = -BT_LARGE_FLOAT, leave = BT_LARGE_FLOAT;
+        int axis = -1;
+        for (int i = 0; i < 3; ++i) {
+          if (std::abs(d[i]) < 1e-12f) {
+            if (std::abs(a[i]) > half[i]) return;
+            continue;
+          }
+          float t0 = (-half[i] - a[i]) / d[i], t1 = (half[i] - a[i]) / d[i];
+          if (t0 > t1) std::swap(t0, t1);
+          if (t0 > enter) enter = t0, axis = i;
+          leave = std::min(leave, t1);
+        }
+        if (axis < 0 || enter < 0 || enter > leave || enter >= fraction) return;
+        btVector3 n(0, 0, 0);
+        n[axis] = d[axis] > 0 ? -1 : 1;
+        take(enter, where.getBasis() * n, c);
+        return;
+      }
+      case SPHERE_SHAPE_PROXYTYPE: {
+        const float r = static_cast<const btSphereShape&>(shape).getRadius();
+        const float dd = d.dot(d), ad = a.dot(d), aa = a.dot(a) - r * r;
+        if (aa <= 0) return;  // starts inside
+        const float disc = ad * ad - dd * aa;
+        if (disc < 0) return;
+        const float t = (-ad - std::sqrt(disc)) / dd;
+        if (t < 0 || t >= fraction) return;
+        take(t, where.getBasis() * (a + d * t).normalized(), c);
+        return;
+      }
+      default: {
+        btCollisionWorld::ClosestRayResultCallback single(from, to);
+        single.m_closestHitFraction = fraction;
+        single.m_flags |= btTriangleRaycastCallback::kF_UseGjkConvexCastRaytest;
+        btTransform f, t;
+        f.setIdentity();
+        t.setIdentity();
+        f.setOrigin(from);
+        t.setOrigin(to);
+        btCollisionWorld::rayTestSingle(f, t, const_cast<btCollisionObject*>(&o), &shape, where, single);
+        if (!single.hasHit() || single.m_closestHitFraction >= fraction) return;
+        const btVector3 point = from.lerp(to, single.m_closestHitFraction);
+        take(single.m_closestHitFraction, exactNormal(shape, where, point, single.m_hitNormalWorld.normalized()), c);
+        return;
+      }
+    }
+  }
+
+  void take(float t, const btVector3& n, Collider* c) {
+    fraction = t;
+    normal = n;
     collider = c;
-    childIndex = index;
-    return ClosestRayResultCallback::addSingleResult(r, normalInWorldSpace);
   }
+
+  // The capsule's normal follows from the point as well; other shapes keep what the cast found.
+  static btVector3 exactNormal(const btCollisionShape& shape, const btTransform& where, const btVector3& point,
+                               const btVector3& castNormal) {
+    if (shape.getShapeType() != CAPSULE_SHAPE_PROXYTYPE) return castNormal;
+    const auto& capsule = static_cast<const btCapsuleShape&>(shape);
+    const int up = capsule.getUpAxis();
+    btVector3 n = where.invXform(point);
+    n[up] -= std::clamp(n[up], -capsule.getHalfHeight(), capsule.getHalfHeight());
+    return n.length2() < 1e-12f ? castNormal : where.getBasis() * n.normalized();
+  }
+
+  btVector3 from, to;
   std::uint32_t mask;
   const btCollisionObject* ignore;
+  float fraction = 1;
+  btVector3 normal{0, 0, 0};
   Collider* collider = nullptr;
-  int childIndex = -1;
 };
-
-// The GJK cast's normal on a large box tilts by a milliradian or so, which a fast wheel reads as the ground
-// moving up and down under it. For the primitive shapes the exact normal follows from the hit point.
-btVector3 exactNormal(const btCollisionObject& object, int childIndex, const btVector3& point, const btVector3& castNormal) {
-  const btCollisionShape* shape = object.getCollisionShape();
-  btTransform where = object.getWorldTransform();
-  if (shape->isCompound()) {
-    const auto* compound = static_cast<const btCompoundShape*>(shape);
-    if (childIndex < 0 || childIndex >= compound->getNumChildShapes()) return castNormal;
-    where = where * compound->getChildTransform(childIndex);
-    shape = compound->getChildShape(childIndex);
-  }
-  const btVector3 local = where.invXform(point);
-  btVector3 n;
-  switch (shape->getShapeType()) {
-    case BOX_SHAPE_PROXYTYPE: {
-      const btVector3 half = static_cast<const btBoxShape*>(shape)->getHalfExtentsWithMargin();
-      int axis = 0;
-      float best = -1;
-      for (int i = 0; i < 3; ++i) {
-        const float depth = std::abs(local[i]) / std::max(half[i], btScalar(1e-6f));
-        if (depth > best) best = depth, axis = i;
-      }
-      n = btVector3(0, 0, 0);
-      n[axis] = local[axis] < 0 ? -1 : 1;
-      break;
-    }
-    case SPHERE_SHAPE_PROXYTYPE: n = local; break;
-    case CAPSULE_SHAPE_PROXYTYPE: {
-      const auto* capsule = static_cast<const btCapsuleShape*>(shape);
-      const int up = capsule->getUpAxis();
-      n = local;
-      n[up] = local[up] - std::clamp(local[up], -capsule->getHalfHeight(), capsule->getHalfHeight());
-      break;
-    }
-    default: return castNormal;
-  }
-  if (n.length2() < 1e-12f) return castNormal;
-  return where.getBasis() * n.normalized();
-}
 
 struct SweepCallback : btCollisionWorld::ClosestConvexResultCallback {
   SweepCallback(const btVector3& from, const btVector3& to, std::uint32_t mask, const btCollisionObject* ignore)
@@ -237,7 +283,12 @@ void PhysicsWorld::makeOwnObject(Collider& c, bool trigger, Rigidbody* body) {
   }
   c.shape_->setUserPointer(&c);
   c.shapePose_ = Pose{outerScale * chain.position, chain.rotation} * Pose{c.center() * scale, Quat(1, 0, 0, 0)};
-  c.watch_.snapshot(c.object(), body ? &body->object() : nullptr);
+  if (body) {
+    c.watch_.snapshot(c.object(), &body->object());
+  } else {
+    watchStatic(c);
+    watchAncestors(c);
+  }
   const Pose world = body ? body->pose_ * c.shapePose_ : c.shapePose_;
   if (trigger) {
     c.object_ = std::make_unique<btGhostObject>();
@@ -265,11 +316,13 @@ void PhysicsWorld::unplace(Collider& c) {
     case Collider::Placement::BodyChild:
       if (c.body_) c.body_->detach(c);
       break;
-    case Collider::Placement::BodyTrigger:
-      if (c.body_) std::erase(c.body_->triggers_, &c);
-      [[fallthrough]];
     case Collider::Placement::Static:
     case Collider::Placement::Trigger:
+      unwatchStatic(c);
+      unwatchAncestors(c);
+      [[fallthrough]];
+    case Collider::Placement::BodyTrigger:
+      if (c.placement_ == Collider::Placement::BodyTrigger && c.body_) std::erase(c.body_->triggers_, &c);
       bullet_.world().removeCollisionObject(c.object_.get());
       c.object_.reset();
       std::erase(triggers_, &c);
@@ -399,12 +452,41 @@ void PhysicsWorld::deliverPending() {
   delivering_ = false;
 }
 
+void PhysicsWorld::gatherCandidates(Collider& trigger, std::vector<const btCollisionObject*>& out) {
+  out.clear();
+  auto* ghost = static_cast<btGhostObject*>(trigger.object_.get());
+  if (!trigger.body_) {
+    for (int i = 0; i < ghost->getNumOverlappingObjects(); ++i) out.push_back(ghost->getOverlappingObject(i));
+    return;
+  }
+  // A trigger riding on a body has just been moved with it: ask the broadphase where it is now.
+  struct Collect : btBroadphaseAabbCallback {
+    std::vector<const btCollisionObject*>& out;
+    const btBroadphaseProxy& self;
+    Collect(std::vector<const btCollisionObject*>& out, const btBroadphaseProxy& self) : out(out), self(self) {}
+    bool process(const btBroadphaseProxy* proxy) override {
+      if (proxy != &self && (proxy->m_collisionFilterGroup & self.m_collisionFilterMask) &&
+          (self.m_collisionFilterGroup & proxy->m_collisionFilterMask))
+        out.push_back(static_cast<const btCollisionObject*>(proxy->m_clientObject));
+      return true;
+    }
+  } collect(out, *ghost->getBroadphaseHandle());
+  btVector3 lo, hi;
+  ghost->getCollisionShape()->getAabb(ghost->getWorldTransform(), lo, hi);
+  bullet_.world().getBroadphase()->aabbTest(lo, hi, collect);
+  // The broadphase visits in its own tree order; the events are sorted later, but keep the tests in a fixed order.
+  std::sort(out.begin(), out.end(), [](const btCollisionObject* a, const btCollisionObject* b) {
+    return actorSerial(*a) < actorSerial(*b);
+  });
+}
+
 void PhysicsWorld::gatherTriggers() {
   std::vector<PairKey> current;
+  std::vector<const btCollisionObject*> candidates;
   for (Collider* t : triggers_) {
     auto* ghost = static_cast<btGhostObject*>(t->object_.get());
-    for (int i = 0; i < ghost->getNumOverlappingObjects(); ++i) {
-      const btCollisionObject* o = ghost->getOverlappingObject(i);
+    gatherCandidates(*t, candidates);
+    for (const btCollisionObject* o : candidates) {
       if (BulletWorld::isTrigger(*o)) continue;
       Rigidbody* other = bodyOf(*o);
       if (t->body_ && other == t->body_) continue;  // its own body
@@ -499,37 +581,124 @@ void PhysicsWorld::gatherCollisions() {
 
 // ---- the step ----
 
+void PhysicsWorld::watchAncestors(Collider& c) {
+  for (const Object* a = c.object().parent(); a; a = a->parent()) {
+    auto [it, fresh] = ancestorSlots_.try_emplace(a, 0u);
+    if (fresh) {
+      if (freeAncestors_.empty()) {
+        it->second = std::uint32_t(ancestors_.size());
+        ancestors_.emplace_back();
+      } else {
+        it->second = freeAncestors_.back();
+        freeAncestors_.pop_back();
+      }
+      Ancestor& slot = ancestors_[it->second];
+      slot.object = a;
+      slot.moved = false;
+      slot.watch.snapshot(*a, a->parent());
+    }
+    ++ancestors_[it->second].users;
+    c.ancestors_.push_back(it->second);
+  }
+}
+
+void PhysicsWorld::unwatchAncestors(Collider& c) {
+  for (std::uint32_t slot : c.ancestors_) {
+    Ancestor& a = ancestors_[slot];
+    if (--a.users > 0) continue;
+    ancestorSlots_.erase(a.object);
+    a = Ancestor{};
+    freeAncestors_.push_back(slot);
+  }
+  c.ancestors_.clear();
+}
+
+void PhysicsWorld::poseStatic(Collider& c) {
+  const ChainTransform chain = chainTransform(c.object(), nullptr);
+  if (chain.scale != c.shapeScale_) {
+    rescaled_.push_back(&c);  // the shape is rebuilt once the sweep is over
+    return;
+  }
+  const Pose pose = Pose{chain.position, chain.rotation} * Pose{c.center() * chain.scale, Quat(1, 0, 0, 0)};
+  if (pose == c.shapePose_) return;
+  c.shapePose_ = pose;
+  c.object_->setWorldTransform(toBt(pose));
+  bullet_.world().updateSingleAabb(c.object_.get());
+}
+
+void PhysicsWorld::watchStatic(Collider& c) {
+  ++staticsSinceOptimize_;
+  const Transform& t = c.object().transform();
+  c.staticSlot_ = std::uint32_t(statics_.size());
+  statics_.push_back({&c, &c.object(), c.object().parent(), t.localPosition(), t.localRotation(), t.localScale()});
+}
+
+void PhysicsWorld::unwatchStatic(Collider& c) {
+  const std::uint32_t slot = c.staticSlot_;
+  statics_[slot] = statics_.back();
+  statics_[slot].collider->staticSlot_ = slot;
+  statics_.pop_back();
+}
+
 void PhysicsWorld::syncStatics() {
-  for (Collider* c : colliders_) {
-    if (c->placement_ != Collider::Placement::Static && c->placement_ != Collider::Placement::Trigger) continue;
-    if (!c->watch_.changed(c->object())) continue;
-    const ChainTransform chain = chainTransform(c->object(), nullptr);
-    if (chain.scale != c->shapeScale_) {
-      refresh(*c);
+  // Each static collider watches its own object; the ancestors they share are watched once here. Only the
+  // colliders below an ancestor that moved are placed again.
+  bool anyMoved = false;
+  for (Ancestor& a : ancestors_) {
+    a.moved = a.object && a.watch.changed(*a.object, a.object->parent());
+    if (a.moved) {
+      a.watch.snapshot(*a.object, a.object->parent());
+      anyMoved = true;
+    }
+  }
+  std::vector<Collider*> reparented;
+  for (std::size_t i = 0; i < statics_.size(); ++i) {
+    // Level objects are far apart in memory and rarely cached by now: ask for the ones ahead early.
+    if (i + kPrefetchAhead < statics_.size()) {
+      const char* ahead = reinterpret_cast<const char*>(&statics_[i + kPrefetchAhead].object->transform());
+      __builtin_prefetch(ahead);
+      __builtin_prefetch(ahead - 48);  // the parent pointer sits just before the transform
+    }
+    StaticWatch& w = statics_[i];
+    const Transform& t = w.object->transform();
+    bool moved = w.position != t.localPosition() || w.rotation != t.localRotation() || w.scale != t.localScale();
+    if (w.parent != w.object->parent()) {
+      reparented.push_back(w.collider);  // a new chain of ancestors: register it again below
       continue;
     }
-    c->shapePose_ = Pose{chain.position, chain.rotation} * Pose{c->center() * chain.scale, Quat(1, 0, 0, 0)};
-    c->object_->setWorldTransform(toBt(c->shapePose_));
-    bullet_.world().updateSingleAabb(c->object_.get());
-    c->watch_.snapshot(c->object());
+    if (!moved && anyMoved)
+      for (std::uint32_t slot : w.collider->ancestors_) moved = moved || ancestors_[slot].moved;
+    if (!moved) continue;
+    w.position = t.localPosition();
+    w.rotation = t.localRotation();
+    w.scale = t.localScale();
+    poseStatic(*w.collider);
   }
+  for (Collider* c : reparented) refresh(*c);
+  for (Collider* c : rescaled_) refresh(*c);
+  rescaled_.clear();
 }
 
 void PhysicsWorld::physicsStep(float dt) {
   lastDt_ = dt;
   deliverPending();
   syncStatics();
+  // Bullet's tree of static things is only tuned a little each step; a level that has just come in gets
+  // rebuilt at once, which makes every ray and broadphase query against it cheaper.
+  if (staticsSinceOptimize_ >= kOptimizeAfterStatics) {
+    bullet_.optimizeBroadphase();
+    staticsSinceOptimize_ = 0;
+  }
   for (Rigidbody* b : bodies_) b->syncFromScene(dt);
   for (Rigidbody* b : bodies_) b->beforeStep(dt);
   for (Rigidbody* b : bodies_)
     if (!b->wheels_.empty()) VehicleSolver::step(*b, dt, *this);
   // Exactly one internal step of dt: no sub-steps and no interpolation of Bullet's own.
   bullet_.world().stepSimulation(dt, 0, dt);
+  // No second broadphase pass: during the step Bullet swept each moving body's bounding box to where it
+  // was heading, and kinematic bodies were placed before it, so the static triggers' candidate lists already
+  // hold what can touch them now. Triggers riding on bodies ask the broadphase themselves.
   for (Rigidbody* b : bodies_) b->afterStep();
-  // Bring the broadphase up to the new poses, so that trigger candidates and ray casts until the next
-  // step see where things are now rather than where they were before the step.
-  bullet_.world().updateAabbs();
-  bullet_.world().computeOverlappingPairs();
   const float f = interpolationFraction();
   for (Rigidbody* b : bodies_) b->writePose(f);
   gatherTriggers();
@@ -567,11 +736,11 @@ std::optional<RaycastHit> PhysicsWorld::raycast(const Vec3& origin, const Vec3& 
   if (distance <= 0) return std::nullopt;
   const Vec3 dir = direction / len;
   const btVector3 from = toBt(origin), to = toBt(origin + dir * distance);
-  RayCallback cb(from, to, layerMask, ignore ? ignore->bulletBody() : nullptr);
-  bullet_.world().rayTest(from, to, cb);
-  if (!cb.hasHit() || !cb.collider) return std::nullopt;
-  const btVector3 normal = exactNormal(*cb.m_collisionObject, cb.childIndex, cb.m_hitPointWorld, cb.m_hitNormalWorld.normalized());
-  return RaycastHit{toGlm(cb.m_hitPointWorld), toGlm(normal), cb.m_closestHitFraction * distance, cb.collider};
+  RayQuery query(from, to, layerMask, ignore ? ignore->bulletBody() : nullptr);
+  // The broadphase walk only uses Bullet's scratch stacks; the world itself is not changed.
+  const_cast<BulletWorld&>(bullet_).world().getBroadphase()->rayTest(from, to, query);
+  if (!query.collider) return std::nullopt;
+  return RaycastHit{toGlm(from.lerp(to, query.fraction)), toGlm(query.normal), query.fraction * distance, query.collider};
 }
 
 std::optional<RaycastHit> PhysicsWorld::sphereCast(const Vec3& origin, float radius, const Vec3& direction,

@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <limits>
 #include <optional>
+#include <unordered_map>
 #include <vector>
 
 #include "engine/core/SceneSystem.h"
@@ -78,6 +79,10 @@ class PhysicsWorld : public SceneSystem {
   Rigidbody* findBody(std::uint64_t serial) const;
   float interpolationFraction() const;
   static std::uint64_t actorSerial(const btCollisionObject& object);
+  void watchAncestors(Collider& c);
+  void unwatchAncestors(Collider& c);
+  void poseStatic(Collider& c);
+  void gatherCandidates(Collider& trigger, std::vector<const btCollisionObject*>& out);
   static void insertBySerial(std::vector<Collider*>& list, Collider* c);
 
   BulletWorld bullet_;
@@ -90,6 +95,30 @@ class PhysicsWorld : public SceneSystem {
   PairTracker triggerPairs_;  // (trigger serial, other collider serial)
   PairTracker contactPairs_;  // (lower actor serial, higher): bodies and static colliders
   std::vector<PhysicsEvent> pending_;
+  // Static colliders' own objects, kept together so the per-step check touches little memory.
+  struct StaticWatch {
+    Collider* collider;
+    const Object* object;
+    const Object* parent;
+    Vec3 position;
+    Quat rotation;
+    Vec3 scale;
+  };
+  std::vector<StaticWatch> statics_;
+  std::vector<Collider*> rescaled_;
+  int staticsSinceOptimize_ = 0;
+  void watchStatic(Collider& c);
+  void unwatchStatic(Collider& c);
+  // Ancestors of static colliders, each watched once per step however many colliders hang below it.
+  struct Ancestor {
+    const Object* object = nullptr;
+    int users = 0;
+    bool moved = false;
+    PoseWatch watch;
+  };
+  std::vector<Ancestor> ancestors_;  // slots stay put while in use
+  std::vector<std::uint32_t> freeAncestors_;
+  std::unordered_map<const Object*, std::uint32_t> ancestorSlots_;
   bool delivering_ = false;
   float lastDt_ = 0.02f;
 };

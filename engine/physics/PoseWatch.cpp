@@ -9,7 +9,7 @@ void PoseWatch::snapshot(const Object& object, const Object* stop) {
   levels_.clear();
   for (const Object* o = &object; o && o != stop; o = o->parent()) {
     const Transform& t = o->transform();
-    levels_.push_back({o, t.localPosition(), t.localRotation(), t.localScale()});
+    levels_.push_back({o, o->parent(), t.localPosition(), t.localRotation(), t.localScale()});
   }
 }
 
@@ -19,7 +19,8 @@ bool PoseWatch::changed(const Object& object, const Object* stop) const {
     if (i >= levels_.size()) return true;
     const Level& l = levels_[i];
     const Transform& t = o->transform();
-    if (l.object != o || l.position != t.localPosition() || l.rotation != t.localRotation() || l.scale != t.localScale())
+    if (l.object != o || l.parent != o->parent() || l.position != t.localPosition() || l.rotation != t.localRotation() ||
+        l.scale != t.localScale())
       return true;
   }
   return i != levels_.size();

@@ -13,12 +13,13 @@ class PoseWatch {
  public:
   /// Remembers the chain from object up to, not including, stop (nullptr: up to the root).
   void snapshot(const Object& object, const Object* stop = nullptr);
-  /// True when a local transform or a parent along the chain differs from the snapshot.
+  /// True when a local transform or a parent along the chain differs from the snapshot (stop must be the same).
   bool changed(const Object& object, const Object* stop = nullptr) const;
 
  private:
   struct Level {
     const Object* object;
+    const Object* parent;
     Vec3 position;
     Quat rotation;
     Vec3 scale;

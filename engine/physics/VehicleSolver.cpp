@@ -19,7 +19,7 @@ namespace eng {
 namespace {
 // Below this speed slips are measured against it, so that a car at rest grips fully instead of creeping.
 constexpr float kSlipSpeedFloor = 0.1f;
-constexpr int kSuspensionIterations = 8;
+constexpr int kSuspensionIterations = 4;  // warm-started, so a few sweeps a step converge over steps
 constexpr int kMaxFrictionSubsteps = 8;
 // Fraction of a bump-stop overrun removed per step.
 constexpr float kBumpStopRecovery = 0.2f;
@@ -77,35 +77,41 @@ float slipForward(float vForward, float rimSpeed) {
   return (vForward - rimSpeed) / std::max({std::abs(vForward), std::abs(rimSpeed), kSlipSpeedFloor});
 }
 
-float slipSideways(float vForward, float vSide) { return std::atan2(vSide, std::max(std::abs(vForward), kSlipSpeedFloor)); }
+float slipSideways(float vForward, float vSide) { return vSide / std::max(std::abs(vForward), kSlipSpeedFloor); }
 
 float spinInertia(const WheelCollider& w) { return std::max(0.5f * w.mass * w.radius * w.radius, 1e-3f); }
 
 // The tyre force of a sub-step is the curve's force at the slip the sub-step ends with (implicit), so a
 // wheel that a motor or brake has just jolted does not jump onto the far side of the curve. With x the slip
-// speed before the tyre acts and reach = (inverse mass of the slip) × load × stiffness × h, the slip speed a
-// it ends with solves a + reach · curve(slip(a)) = |x|. The root on the rising side is preferred; only
-// when the peak cannot hold the slip does the tyre slide on the falling side.
-template <class SlipOf>
-float settledSlipSpeed(float x, float reach, float peakAt, const WheelFrictionCurve& curve, SlipOf slipOf) {
+// speed before the tyre acts, d the speed the slip is measured against and reach = (inverse mass of the
+// slip) × load × stiffness × h, the slip speed a it ends with solves a + reach · curve(a / d) = |x|. The
+// root on the rising side is preferred; only when the peak cannot hold the slip does the tyre slide.
+float settledSlipSpeed(float x, float d, float reach, const WheelFrictionCurve& curve) {
   const float target = std::abs(x);
   if (target <= 0 || reach <= 0) return target;
-  auto excess = [&](float a) { return a + reach * curve.evaluate(slipOf(a)) - target; };
-  float lo = 0, hi = std::min(peakAt, target);
-  if (excess(hi) < 0) {
-    lo = hi;
-    hi = target;
+  const float peakAt = std::max(curve.extremumSlip, 1e-4f) * d;
+  const float rise = reach * curve.extremumValue;
+  if (peakAt + rise >= target) {
+    // Rising part, reach · v · t(2 − t) with t = a / peakAt: a quadratic in a; take its smaller root.
+    const float c2 = rise / (peakAt * peakAt), c1 = 1 + 2 * rise / peakAt;
+    const float disc = std::max(c1 * c1 - 4 * c2 * target, 0.0f);
+    return std::min(2 * target / (c1 + std::sqrt(disc)), target);
   }
-  for (int i = 0; i < 16; ++i) {
+  const float flatAt = std::max(curve.asymptoteSlip * d, peakAt);
+  const float flat = target - reach * curve.asymptoteValue;
+  if (flat >= flatAt) return flat;  // beyond the asymptote the force is constant
+  // Between extremum and asymptote: the smooth step, by bisection.
+  float lo = peakAt, hi = std::min(flatAt, target);
+  for (int i = 0; i < 12; ++i) {
     const float mid = 0.5f * (lo + hi);
-    (excess(mid) < 0 ? lo : hi) = mid;
+    (mid + reach * curve.evaluate(mid / d) < target ? lo : hi) = mid;
   }
   return hi;
 }
 
 // Impulse along a tyre direction that leaves the slip speed x at its settled value, with k its inverse mass.
-float tyreImpulse(float x, float k, float reach, float peakAt, const WheelFrictionCurve& curve, auto slipOf) {
-  const float settled = settledSlipSpeed(x, reach, peakAt, curve, slipOf);
+float tyreImpulse(float x, float k, float d, float grip, const WheelFrictionCurve& curve) {
+  const float settled = settledSlipSpeed(x, d, k * grip, curve);
   return -std::copysign(std::abs(x) - settled, x) / k;
 }
 }  // namespace
@@ -266,18 +272,16 @@ void VehicleSolver::step(Rigidbody& body, float dt, const PhysicsWorld& world) {
         const float gripX = c.load * std::max(w.forwardFriction.stiffness, 0.0f) * h;
         const float gripY = c.load * std::max(w.sidewaysFriction.stiffness, 0.0f) * h;
         const WheelFrictionCurve& fc = w.forwardFriction;
-        auto longitudinal = [&](float slipSpeed, float k, float denominator) {
-          const float d = std::max(denominator, kSlipSpeedFloor);
-          return tyreImpulse(slipSpeed, k, k * gripX, fc.extremumSlip * d, fc, [d](float a) { return a / d; });
-        };
+        const WheelFrictionCurve& sc = w.sidewaysFriction;
 
         // Longitudinal: if the brake can hold the wheel still while the tyre works on the sliding contact,
         // the wheel is locked; otherwise the brake slows the spin (towards zero, never past it) and the tyre
         // drags rim and ground speed together.
         float px = 0, spin = w.spin_, braked = w.spin_;
         bool locked = false;
-        if (brake > 0) {
-          const float held = longitudinal(vf, c.kForward, std::abs(vf));
+        // The tyre can at most stop the contact, so a spin the brake cannot absorb beside that never locks.
+        if (brake > 0 && inertia * std::abs(w.spin_) - radius * std::abs(vf) / c.kForward <= brake) {
+          const float held = tyreImpulse(vf, c.kForward, std::max(std::abs(vf), kSlipSpeedFloor), gripX, fc);
           if (std::abs(radius * held - inertia * w.spin_) <= brake) {
             locked = true;
             px = held;
@@ -287,14 +291,12 @@ void VehicleSolver::step(Rigidbody& body, float dt, const PhysicsWorld& world) {
         if (!locked) {
           braked = towardZero(w.spin_, brake / inertia);
           const float rim = braked * radius;
-          px = longitudinal(vf - rim, c.kForward + radius * radius / inertia, std::max(std::abs(vf), std::abs(rim)));
+          px = tyreImpulse(vf - rim, c.kForward + radius * radius / inertia,
+                           std::max({std::abs(vf), std::abs(rim), kSlipSpeedFloor}), gripX, fc);
           spin = braked - radius * px / inertia;
         }
-        // Sideways: the slip angle's curve, settled the same way.
-        const WheelFrictionCurve& sc = w.sidewaysFriction;
-        const float ds = std::max(std::abs(vf), kSlipSpeedFloor);
-        float py = tyreImpulse(vs, c.kSide, c.kSide * gripY, ds * std::tan(std::min(sc.extremumSlip, 1.5f)), sc,
-                               [ds](float a) { return std::atan(a / ds); });
+        // Sideways: slip measured as sideways over forward speed, settled the same way.
+        float py = tyreImpulse(vs, c.kSide, std::max(std::abs(vf), kSlipSpeedFloor), gripY, sc);
         // Combined grip: the two forces share one friction ellipse.
         const float peakX = gripX * std::max(fc.extremumValue, fc.asymptoteValue);
         const float peakY = gripY * std::max(sc.extremumValue, sc.asymptoteValue);

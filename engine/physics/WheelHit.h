@@ -16,7 +16,7 @@ struct WheelHit {
   Vec3 sidewaysDir{0.0f};
   /// (ground speed − rim speed) / max(|ground speed|, |rim speed|, 0.1 m/s): positive braking, negative spinning.
   float forwardSlip = 0;
-  /// Slip angle in radians: atan(sideways speed / max(|forward speed|, 0.1 m/s)).
+  /// Sideways speed / max(|forward speed|, 0.1 m/s): the tangent of the slip angle (the angle itself when small).
   float sidewaysSlip = 0;
   /// Suspension force pressing the tyre on the ground, newtons.
   float force = 0;
