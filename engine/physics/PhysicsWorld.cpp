@@ -680,7 +680,6 @@ void PhysicsWorld::syncStatics() {
 }
 
 void PhysicsWorld::physicsStep(float dt) {
-  lastDt_ = dt;
   deliverPending();
   syncStatics();
   // Bullet's tree of static things is only tuned a little each step; a level that has just come in gets

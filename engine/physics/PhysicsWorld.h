@@ -120,7 +120,6 @@ class PhysicsWorld : public SceneSystem {
   std::vector<std::uint32_t> freeAncestors_;
   std::unordered_map<const Object*, std::uint32_t> ancestorSlots_;
   bool delivering_ = false;
-  float lastDt_ = 0.02f;
 };
 
 }  // namespace eng
