@@ -117,7 +117,9 @@ TEST_F(StoreFiles, AKillAtAnyMomentLeavesAReadableStore) {
         store.flushIfDirty();
       }
     }
-    usleep(useconds_t(20000 + round * 2500));
+    // Wait for the child's first save (slow under sanitizers and load), then kill it at a varying moment.
+    for (int waited = 0; waited < 5000 && !fs::exists(file); ++waited) usleep(1000);
+    usleep(useconds_t(1000 + round * 2500));
     kill(child, SIGKILL);
     waitpid(child, nullptr, 0);
     PreferencesStore store(file);
