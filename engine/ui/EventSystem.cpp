@@ -89,28 +89,36 @@ void EventSystem::press(Scene& scene, int id, Vec2 position) {
   if (receiver) eachHandler(*receiver, [&](PointerHandler& h) { h.onPointerDown(data); });
 }
 
-void EventSystem::drag(Scene& scene, int id, Vec2 position) {
-  auto it = pointers_.find(id);
-  if (it == pointers_.end()) return;
-  Pointer& p = it->second;
+PointerEventData EventSystem::followUp(Scene& scene, int id, const Pointer& p, Object& receiver, Vec2 position) {
   PointerEventData data;
   data.pointerId = id;
   data.position = position;
   data.pressPosition = p.pressPosition;
   data.delta = position - p.lastPosition;
   data.pressEventCamera = p.camera;
+  data.pointerPress = &receiver;
   data.pressedObject = liveObject(scene, p.pressedObject);
   data.pressedObjectName = p.pressedName;
-  p.lastPosition = position;
-  Object* receiver = p.hasReceiver ? liveObject(scene, p.receiver) : nullptr;
-  if (!receiver || !receiver->activeInHierarchy()) return;
-  data.pointerPress = receiver;
   UiWorld& ui = scene.system<UiWorld>();
   ui.layout(screenSize(engine()));
   if (const UiWorld::Item* hit = ui.raycast(position)) {
     data.currentObject = hit->object;
     data.currentObjectName = hit->object->name();
   }
+  return data;
+}
+
+void EventSystem::drag(Scene& scene, int id, Vec2 position) {
+  auto it = pointers_.find(id);
+  if (it == pointers_.end()) return;
+  Pointer& p = it->second;
+  Object* receiver = p.hasReceiver ? liveObject(scene, p.receiver) : nullptr;
+  if (!receiver || !receiver->activeInHierarchy()) {
+    p.lastPosition = position;
+    return;
+  }
+  const PointerEventData data = followUp(scene, id, p, *receiver, position);
+  p.lastPosition = position;
   eachHandler(*receiver, [&](PointerHandler& h) { h.onDrag(data); });
 }
 
@@ -121,21 +129,7 @@ void EventSystem::release(Scene& scene, int id, Vec2 position) {
   pointers_.erase(it);
   Object* receiver = p.hasReceiver ? liveObject(scene, p.receiver) : nullptr;
   if (!receiver || !receiver->activeInHierarchy()) return;
-  PointerEventData data;
-  data.pointerId = id;
-  data.position = position;
-  data.pressPosition = p.pressPosition;
-  data.delta = position - p.lastPosition;
-  data.pressEventCamera = p.camera;
-  data.pointerPress = receiver;
-  data.pressedObject = liveObject(scene, p.pressedObject);
-  data.pressedObjectName = p.pressedName;
-  UiWorld& ui = scene.system<UiWorld>();
-  ui.layout(screenSize(engine()));
-  if (const UiWorld::Item* hit = ui.raycast(position)) {
-    data.currentObject = hit->object;
-    data.currentObjectName = hit->object->name();
-  }
+  const PointerEventData data = followUp(scene, id, p, *receiver, position);
   eachHandler(*receiver, [&](PointerHandler& h) { h.onPointerUp(data); });
 }
 

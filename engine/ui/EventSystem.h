@@ -7,6 +7,7 @@
 
 #include "engine/core/EngineModule.h"
 #include "engine/core/Math.h"
+#include "engine/ui/PointerHandler.h"
 
 namespace eng {
 
@@ -43,6 +44,8 @@ class EventSystem : public EngineModule {
   void press(Scene& scene, int id, Vec2 position);
   void drag(Scene& scene, int id, Vec2 position);
   void release(Scene& scene, int id, Vec2 position);
+  /// The event data of a pointer's drag or release: where it is now and what lies under it.
+  PointerEventData followUp(Scene& scene, int id, const Pointer& p, Object& receiver, Vec2 position);
   std::map<int, Pointer> pointers_;
 };
 
