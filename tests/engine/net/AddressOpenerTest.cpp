@@ -50,10 +50,13 @@ TEST(AddressOpener, AllowedAddressesReachTheOpenerAsOneArgument) {
   opener.configure({.program = fake.program.string()});
   const std::string tricky = "https://example.test/a b?q='x'&r=$(touch " + (fake.dir / "pwned").string() + ");`id`";
   const std::string market = "market://details?id=com.example.game";
+  // One at a time: two openers running at once may write their lines in either order.
   EXPECT_TRUE(opener.open(tricky));
-  engine.step(0.01f);
+  const std::string first = "1\n" + tricky + "\n";
+  fake.expected = first.size();
+  EXPECT_EQ(fake.calls(engine), first);
   EXPECT_TRUE(opener.open(market));
-  const std::string expected = "1\n" + tricky + "\n1\n" + market + "\n";
+  const std::string expected = first + "1\n" + market + "\n";
   fake.expected = expected.size();
   EXPECT_EQ(fake.calls(engine), expected);
   EXPECT_FALSE(std::filesystem::exists(fake.dir / "pwned"));
