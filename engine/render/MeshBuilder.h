@@ -38,17 +38,24 @@ class MeshBuilder {
     vertex(br, n, {uvMax.x, 0});
     quad(i, i + 1, i + 2, i + 3);
   }
+  /// The unit normal n, facing outward, of the plane through a, b and c; true when a-b-c winds away
+  /// from outward, so the caller swaps two corners.
+  static bool facesAway(const Vec3& a, const Vec3& b, const Vec3& c, const Vec3& outward, Vec3& n) {
+    n = glm::cross(b - a, c - a);
+    const bool away = glm::dot(n, outward) < 0;
+    if (away) n = -n;
+    const float len = glm::length(n);
+    n = len > 1e-12f ? n / len : outward;
+    return away;
+  }
   /// A flat quad a-b-c-d (in order round its edge) that faces towards outward, whatever order the
   /// corners came in; texture coordinates given per corner.
   void orientedQuad(Vec3 a, Vec3 b, Vec3 c, Vec3 d, const Vec3& outward, Vec2 ua, Vec2 ub, Vec2 uc, Vec2 ud) {
-    Vec3 n = glm::cross(b - a, d - a);
-    if (glm::dot(n, outward) < 0) {
+    Vec3 n;
+    if (facesAway(a, b, d, outward, n)) {
       std::swap(b, d);
       std::swap(ub, ud);
-      n = -n;
     }
-    const float len = glm::length(n);
-    n = len > 1e-12f ? n / len : outward;
     const std::uint32_t i = vertex(a, n, ua);
     vertex(b, n, ub);
     vertex(c, n, uc);
@@ -56,14 +63,11 @@ class MeshBuilder {
     quad(i, i + 1, i + 2, i + 3);
   }
   void orientedTriangle(Vec3 a, Vec3 b, Vec3 c, const Vec3& outward, Vec2 ua, Vec2 ub, Vec2 uc) {
-    Vec3 n = glm::cross(b - a, c - a);
-    if (glm::dot(n, outward) < 0) {
+    Vec3 n;
+    if (facesAway(a, b, c, outward, n)) {
       std::swap(b, c);
       std::swap(ub, uc);
-      n = -n;
     }
-    const float len = glm::length(n);
-    n = len > 1e-12f ? n / len : outward;
     const std::uint32_t i = vertex(a, n, ua);
     vertex(b, n, ub);
     vertex(c, n, uc);
