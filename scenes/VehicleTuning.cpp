@@ -30,7 +30,7 @@ KindBase baseOf(VehicleKind kind) {
     case VehicleKind::Bus: return {4200, 1000, 120, 1.45f, 90000, 12500, 30, DriveType::Rear};
     case VehicleKind::Buggy: return {850, 230, 165, 1.7f, 26000, 3600, 38, DriveType::All};
     case VehicleKind::Formula: return {750, 420, 260, 2.0f, 48000, 5200, 28, DriveType::Rear};
-    case VehicleKind::Monster: return {2600, 900, 150, 1.7f, 45000, 7000, 34, DriveType::All};
+    case VehicleKind::Monster: return {2600, 900, 150, 1.7f, 45000, 7000, 22, DriveType::All};
     case VehicleKind::Bike: break;
   }
   return {1200, 260, 160, 1.5f, 35000, 4500, 34, DriveType::Front};
