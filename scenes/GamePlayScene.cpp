@@ -5,6 +5,7 @@
 #include "gameplay/CountDown.h"
 #include "engine/anim/Animator.h"
 #include "gameplay/MAPlayUI.h"
+#include "gameplay/PauseKey.h"
 #include "packages/cars/CarCamera.h"
 #include "scenes/CarSetup.h"
 #include "scenes/GamePlayPanels.h"
@@ -22,6 +23,7 @@ void buildGamePlayScene(eng::Scene& scene) {
   controllerObject->transform().setPosition({0, -400, 0});
   MAPlayUI& controller = *controllerObject->add<MAPlayUI>();
   CountDown& countDown = *controllerObject->add<CountDown>();
+  controllerObject->add<PauseKey>()->controller = &controller;
   countDown.timeLeft = kCountdownStart;
   countDown.setEnabled(false);
   addControllerGround(scene, controllerObject);
