@@ -139,22 +139,22 @@ void Scene::update() { eachBehaviour([](Behaviour& b) { b.update(); }); }
 void Scene::lateUpdate() { eachBehaviour([](Behaviour& b) { b.lateUpdate(); }); }
 void Scene::gui() { eachBehaviour([](Behaviour& b) { b.onGUI(); }); }
 
-void Scene::sendTriggerEnter(Object& target, Collider& other) {
+template <class Fn>
+void Scene::sendToLiveBehaviours(Object& target, Fn&& fn) {
   for (std::size_t i = 0; i < target.components_.size(); ++i)
-    if (auto* b = dynamic_cast<Behaviour*>(target.components_[i].get()); b && b->live_ && !b->destroyPending_)
-      b->onTriggerEnter(other);
+    if (auto* b = dynamic_cast<Behaviour*>(target.components_[i].get()); b && b->live_ && !b->destroyPending_) fn(*b);
+}
+
+void Scene::sendTriggerEnter(Object& target, Collider& other) {
+  sendToLiveBehaviours(target, [&](Behaviour& b) { b.onTriggerEnter(other); });
 }
 
 void Scene::sendTriggerExit(Object& target, Collider& other) {
-  for (std::size_t i = 0; i < target.components_.size(); ++i)
-    if (auto* b = dynamic_cast<Behaviour*>(target.components_[i].get()); b && b->live_ && !b->destroyPending_)
-      b->onTriggerExit(other);
+  sendToLiveBehaviours(target, [&](Behaviour& b) { b.onTriggerExit(other); });
 }
 
 void Scene::sendCollisionEnter(Object& target, const Collision& collision) {
-  for (std::size_t i = 0; i < target.components_.size(); ++i)
-    if (auto* b = dynamic_cast<Behaviour*>(target.components_[i].get()); b && b->live_ && !b->destroyPending_)
-      b->onCollisionEnter(collision);
+  sendToLiveBehaviours(target, [&](Behaviour& b) { b.onCollisionEnter(collision); });
 }
 
 void Scene::lateFrame() {

@@ -113,6 +113,8 @@ class Scene {
   Object* instantiateAt(const Object& original, Object* parent, const Vec3* position, const Quat* rotation);
   template <class Fn>
   void eachBehaviour(Fn&& fn);
+  template <class Fn>
+  void sendToLiveBehaviours(Object& target, Fn&& fn);
 
   Engine& engine_;
   std::string name_;

@@ -3,6 +3,7 @@
 #include "packages/cars/CarController.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 
 #include "engine/audio/AudioSource.h"
@@ -25,7 +26,7 @@ constexpr float kReverseDistance = 18;
 }  // namespace
 
 void CarController::applySettings() {
-  for (eng::WheelCollider* w : {wheelFL, wheelFR, wheelRL, wheelRR}) {
+  for (eng::WheelCollider* w : allWheels()) {
     if (!w) continue;
     w->radius = settings.wheelRadius;
     w->mass = settings.wheelMass;
@@ -75,14 +76,8 @@ void CarController::readInput() {
     input_ = override_;
     return;
   }
-  if (controls && controls->object().activeInHierarchy()) {
-    input_ = controls->read();
-  } else {
-    // No on-screen controls in this scene: keyboard and pad alone.
-    const auto& in = engine().input();
-    const float v = in.getAxis("Vertical");
-    input_ = CarInput{std::max(0.0f, v), std::max(0.0f, -v), in.getAxis("Horizontal"), in.getKey(eng::Key::Space)};
-  }
+  // Without on-screen controls in the scene, the keyboard and the pad alone drive.
+  input_ = controls && controls->object().activeInHierarchy() ? controls->read() : readKeyboardAndPad(engine().input());
 }
 
 void CarController::gameDuties(float dt) {
@@ -142,9 +137,9 @@ void CarController::drive(float dt) {
   float brake = reversing ? input_.throttle : input_.brake;
   if (!reversing && input_.throttle > 0.1f && speedKmh_ < -1.0f) brake = std::max(brake, input_.throttle);  // stop rolling back first
 
-  std::vector<eng::WheelCollider*> driven;
-  if (settings.drive != DriveType::Rear) driven.insert(driven.end(), {wheelFL, wheelFR});
-  if (settings.drive != DriveType::Front) driven.insert(driven.end(), {wheelRL, wheelRR});
+  const bool front = settings.drive != DriveType::Rear, rear = settings.drive != DriveType::Front;
+  const std::array<eng::WheelCollider*, 4> driven{front ? wheelFL : nullptr, front ? wheelFR : nullptr,
+                                                  rear ? wheelRL : nullptr, rear ? wheelRR : nullptr};
   float wheelRpm = 0;
   int count = 0;
   for (auto* w : driven)
@@ -155,7 +150,7 @@ void CarController::drive(float dt) {
   if (count) wheelRpm /= float(count);
   const Drivetrain::Output out = drivetrain_->update(dt, throttle, wantReverse || (drivetrain_->gear() < 0 && input_.throttle < 0.1f), wheelRpm, speedKmh_);
 
-  for (auto* w : {wheelFL, wheelFR, wheelRL, wheelRR})
+  for (auto* w : allWheels())
     if (w) {
       w->motorTorque = 0;
       // Anti-lock: a wheel sliding past its best slip gets less brake, so the car stops short and steers.
@@ -167,7 +162,7 @@ void CarController::drive(float dt) {
     if (w) w->motorTorque = out.wheelTorque;
   // With no pedal at all a light engine brake keeps the car from rolling for ever.
   if (throttle < 0.05f && brake < 0.05f)
-    for (auto* w : {wheelFL, wheelFR, wheelRL, wheelRR})
+    for (auto* w : allWheels())
       if (w) w->brakeTorque = settings.brakeTorque * 0.02f;
   if (input_.handbrake) {
     for (auto* w : {wheelRL, wheelRR})
@@ -195,7 +190,7 @@ void CarController::drive(float dt) {
 
   // Skid amount for the sound: the worst slip of the grounded wheels.
   skid_ = 0;
-  for (auto* w : {wheelFL, wheelFR, wheelRL, wheelRR}) {
+  for (auto* w : allWheels()) {
     eng::WheelHit hit;
     if (w && w->getGroundHit(hit)) skid_ = std::max({skid_, std::abs(hit.sidewaysSlip) * 2.0f, std::abs(hit.forwardSlip)});
   }

@@ -2,6 +2,7 @@
 // game's levels rely on (finish stop, camera reverse, boost marker, shadow, grip zones).
 #pragma once
 
+#include <array>
 #include <memory>
 
 #include "engine/core/Behaviour.h"
@@ -84,6 +85,7 @@ class CarController : public eng::Behaviour {
   void bind(eng::Bindings& b) override;
 
  private:
+  std::array<eng::WheelCollider*, 4> allWheels() const { return {wheelFL, wheelFR, wheelRL, wheelRR}; }
   void readInput();
   void drive(float dt);
   void updateVisual(eng::WheelCollider* wheel, eng::Object* visual);

@@ -64,22 +64,24 @@ float CarControls::touchSteer() const {
   }
 }
 
-CarInput CarControls::read() const {
-  const auto& in = engine().input();
+CarInput readKeyboardAndPad(const eng::Input& in) {
   CarInput c;
   const float vertical = in.getAxis("Vertical");
   c.throttle = std::max(0.0f, vertical);
   c.brake = std::max(0.0f, -vertical);
   c.steer = in.getAxis("Horizontal");
   c.handbrake = in.getKey(eng::Key::Space);
-
   if (in.padConnected()) {
     c.throttle = std::max(c.throttle, in.getPadAxis(eng::PadAxis::RightTrigger));
     c.brake = std::max(c.brake, in.getPadAxis(eng::PadAxis::LeftTrigger));
     if (std::abs(in.getPadAxis(eng::PadAxis::LeftX)) > std::abs(c.steer)) c.steer = in.getPadAxis(eng::PadAxis::LeftX);
     c.handbrake = c.handbrake || in.getPadButton(eng::PadButton::South);
   }
+  return c;
+}
 
+CarInput CarControls::read() const {
+  CarInput c = readKeyboardAndPad(engine().input());
   if (isActiveAndEnabled()) {
     if (held(accelerator)) c.throttle = 1;
     if (held(brakePedal)) c.brake = 1;

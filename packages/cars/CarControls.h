@@ -11,7 +11,14 @@ namespace eng {
 class Animator;
 }
 
+namespace eng {
+class Input;
+}
+
 namespace cars {
+
+/// The keyboard's and a connected game pad's wish, before any on-screen control.
+CarInput readKeyboardAndPad(const eng::Input& in);
 
 class TouchButton;
 class SteeringWheel;
