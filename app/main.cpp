@@ -10,6 +10,7 @@
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
 #include "engine/core/ScriptRunner.h"
+#include "level/CourseAutopilot.h"
 #include "scenes/SceneList.h"
 
 namespace {
@@ -50,6 +51,7 @@ int main(int argc, char** argv) {
   // A headless demo run without a script steps at 60 frames a second so that it ends quickly.
   if (headless && !options.script && !settings.fixedFrameTime) settings.fixedFrameTime = 1.0f / 60.0f;
 
+  CourseAutopilot::demo = options.autopilot;
   eng::Engine engine(settings);
   eng::Log::instance().openFile(settings.persistentDataPath / "stuntdrive.log");
   registerScenes(engine.scenes());
