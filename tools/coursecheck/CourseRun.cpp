@@ -9,6 +9,7 @@
 
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
+#include "engine/physics/Collision.h"
 #include "engine/physics/BoxCollider.h"
 #include "engine/render/MeshRenderer.h"
 #include "gameplay/MAPlayUI.h"
@@ -31,6 +32,22 @@ bool insideBox(const eng::BoxCollider& box, const eng::Vec3& p) {
   const eng::Vec3 half = box.size() * 0.5f;
   return std::abs(local.x) <= half.x && std::abs(local.y) <= half.y && std::abs(local.z) <= half.z;
 }
+
+// Counts the car's hits on Death-mode obstacles (what drains the health bar), whoever else listens.
+class ObstacleHits : public eng::Behaviour {
+ public:
+  std::string_view typeName() const override { return "ObstacleHits"; }
+  int hits = 0;
+
+ protected:
+  void onCollisionEnter(const eng::Collision& c) override {
+    for (eng::Object* o = c.gameObject; o; o = o->parent())
+      if (o->name() == "DeathObstacle") {
+        ++hits;
+        return;
+      }
+  }
+};
 
 bool active(eng::Scene& scene, const char* name) {
   eng::Object* o = scene.findAny(name);
@@ -105,11 +122,12 @@ CourseRunResult runCourse(GameplayMode mode, int level, const CourseRunSettings&
     r.failure = "no car to drive";
     return r;
   }
+  auto* hits = car->object().add<ObstacleHits>();
 
   const auto wallStart = std::chrono::steady_clock::now();
   const float startTime = engine.time().time();
   const int startLevel = level;
-  float lastProgress = 0, lastMoveTime = startTime;
+  float lastProgress = 0, lastMoveTime = startTime, upSince = startTime;
   bool done = false;
   while (!done) {
     engine.step(settings.step);
@@ -136,6 +154,13 @@ CourseRunResult runCourse(GameplayMode mode, int level, const CourseRunSettings&
       if (!done && z->object().activeInHierarchy() && insideBox(*z, at)) fail("fell into a kill zone");
     for (const auto* s : spikes)
       if (!done && s->object().activeInHierarchy() && insideBox(*s, at)) fail("ran onto spikes");
+    // Four hits empty the Death-mode health bar.
+    if (!done && hits->hits >= 4) fail("four obstacle hits");
+    if (car->transform().up().y < 0.2f) {
+      if (now - upSince > 4) fail("overturned");
+    } else {
+      upSince = now;
+    }
     if (done) break;
     if (pilot->progress() > lastProgress + 1) {
       lastProgress = pilot->progress();
@@ -144,6 +169,7 @@ CourseRunResult runCourse(GameplayMode mode, int level, const CourseRunSettings&
     if (now - lastMoveTime > 15) fail("stuck");
     else if (r.seconds > settings.timeout) fail("out of time");
   }
+  r.hits = hits->hits;
   const double wall = std::chrono::duration<double>(std::chrono::steady_clock::now() - wallStart).count();
   r.speedup = wall > 0 ? double(r.seconds) / wall : 0;
   return r;

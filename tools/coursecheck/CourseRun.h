@@ -17,6 +17,8 @@ struct CourseRunResult {
   float progress = 0, length = 0;
   /// Where and why it failed, empty when finished.
   std::string failure;
+  /// Hits on Death-mode obstacles.
+  int hits = 0;
   /// Simulated seconds per wall-clock second.
   double speedup = 0;
 };

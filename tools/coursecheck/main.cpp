@@ -47,8 +47,8 @@ bool parseJob(const std::string& s, Job& out) {
 // One line per course, tab-separated, so the parent can read it back from the child's pipe.
 std::string encode(const CourseRunResult& r) {
   char buf[1024];
-  std::snprintf(buf, sizeof buf, "%d\t%d\t%s\t%d\t%.2f\t%.0f\t%.0f\t%.0f\t%s", storedValue(r.mode), r.level, r.name.c_str(), r.finished ? 1 : 0,
-                r.seconds, r.progress, r.length, r.speedup, r.failure.c_str());
+  std::snprintf(buf, sizeof buf, "%d\t%d\t%s\t%d\t%.2f\t%.0f\t%.0f\t%.0f\t%s\t%d", storedValue(r.mode), r.level, r.name.c_str(),
+                r.finished ? 1 : 0, r.seconds, r.progress, r.length, r.speedup, r.failure.c_str(), r.hits);
   return buf;
 }
 
@@ -68,12 +68,13 @@ std::vector<std::string> fields(const std::string& line) {
 void printRow(const std::string& line) {
   const std::vector<std::string> f = fields(line);
   if (f.size() < 9) {
-    std::printf("| ? | ? | %s | no | | | | |\n", line.c_str());
+    std::printf("| ? | ? | %s | NO | | | | | |\n", line.c_str());
     return;
   }
   const auto mode = gameplayModeFromStored(std::atoi(f[0].c_str()));
-  std::printf("| %s %s | %s | %s | %s s | %s / %s m | %sx | %s |\n", mode ? modeName(*mode) : "?", f[1].c_str(), f[2].c_str(),
-              f[3] == "1" ? "yes" : "NO", f[4].c_str(), f[5].c_str(), f[6].c_str(), f[7].c_str(), f[8].c_str());
+  std::printf("| %s %s | %s | %s | %s s | %s / %s m | %s | %sx | %s |\n", mode ? modeName(*mode) : "?", f[1].c_str(), f[2].c_str(),
+              f[3] == "1" ? "yes" : "NO", f[4].c_str(), f[5].c_str(), f[6].c_str(), f.size() > 9 ? f[9].c_str() : "?", f[7].c_str(),
+              f[8].c_str());
   std::fflush(stdout);
 }
 
@@ -142,7 +143,7 @@ int main(int argc, char** argv) {
       for (int n = 0; n < m.levelCount; ++n) jobs.push_back({m.mode, n});
   if (layoutOnly) return layout(jobs, settings.dataFolder);
 
-  std::printf("| course | name | finished | time | reached | sim speed | where it failed |\n|---|---|---|---|---|---|---|\n");
+  std::printf("| course | name | finished | time | reached | obstacle hits | sim speed | where it failed |\n|---|---|---|---|---|---|---|---|\n");
   std::fflush(stdout);
   struct Running {
     pid_t pid;
