@@ -1,4 +1,4 @@
-// Course geometry. The road is one ribbon per stretch of about 150 m with the colours in its vertices,
+// Course geometry. The road is one ribbon per stretch of about 350 m with the colours in its vertices,
 // so a whole course draws as a few static batches; its top and sides are also the stretch's triangle
 // collider. Hazards that move are objects of their own with kinematic bodies.
 #include "scenes/CourseBuilder.h"
@@ -552,7 +552,7 @@ void buildCourseGeometry(eng::Scene& scene, Object& level, const CourseDef& cour
       lastPillar = a.distance;
       st.column(a.position - a.up * thicknessOf(a.surface), groundY, a.surface == Surface::Beam ? 0.5f : 1.2f, pal.support);
     }
-    if (st.colliderIndices.size() > 6 * 4 * 60 || (i + 2 < s.size() && s[i + 1].piece != a.piece && st.colliderIndices.size() > 6 * 4 * 20))
+    if (st.colliderIndices.size() > 42 * 90)
       flush(scene, *road, st, stretches++);
   }
   flush(scene, *road, st, stretches++);

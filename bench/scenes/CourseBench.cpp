@@ -9,6 +9,7 @@
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
 #include "engine/core/Scene.h"
+#include "engine/render/WindowPlatform.h"
 #include "gameplay/LevelPlacement.h"
 #include "gameplay/MAPlayUI.h"
 #include "level/CourseAutopilot.h"
@@ -92,6 +93,45 @@ double autopilotSpeed(int mode, int level, float seconds) {
   return seconds / (msSince(t) / 1000);
 }
 
+struct DrawFigures {
+  bool drawn = false;
+  int drawCalls = 0;
+  long triangles = 0;
+  double frameMs = 0;
+};
+
+// A rendered driving frame 40 s into Ramps 8, offscreen at 1280 x 720: draw calls and time per frame.
+DrawFigures drivingFrame() {
+  eng::Engine engine(settings());
+  eng::WindowDef def;
+  def.offscreen = true;
+  def.width = 1280;
+  def.height = 720;
+  auto platform = eng::WindowPlatform::create(engine, def);
+  if (!platform) return {};
+  eng::WindowPlatform* window = platform.get();
+  engine.setPlatform(std::move(platform));
+  registerScenes(engine.scenes());
+  engine.store().setInt("mode", 0);
+  engine.store().setInt("level_number", 7);
+  engine.loadSceneNow("GamePlay");
+  engine.step(kDt);
+  MAPlayUI::inst->ModleSelctionBtn();
+  engine.currentScene()->createObject("Autopilot")->add<CourseAutopilot>();
+  for (int i = 0; i < int(40 / kDt); ++i) engine.step(kDt);
+  DrawFigures f;
+  f.drawn = true;
+  const int frames = 30;
+  const auto t = Clock::now();
+  for (int i = 0; i < frames; ++i) {
+    engine.step(kDt);
+    f.drawCalls = std::max(f.drawCalls, window->renderer().lastFrame().drawCalls);
+    f.triangles = std::max(f.triangles, window->renderer().lastFrame().triangles);
+  }
+  f.frameMs = msSince(t) / frames;
+  return f;
+}
+
 void BM_GamePlaySceneBuild(benchmark::State& state) {
   for (auto _ : state) benchmark::DoNotOptimize(buildGamePlay(0, 7));
   state.SetLabel("scene build and first frame, Ramps 8 active");
@@ -126,12 +166,19 @@ int main(int argc, char** argv) {
       ++count;
     }
   const double speed = autopilotSpeed(0, 7, 60);
+  const DrawFigures draw = drivingFrame();
   std::printf("GamePlay scene build with all 35 courses: %.1f ms (budget 50 ms), then %.1f ms for the first frame\n", best.scene,
               best.firstFrame);
   std::printf("  of the build, reading and laying out the 35 courses: %.1f ms\n", lay);
   std::printf("  geometry of the active course, made in its first active frame: %.1f ms on average, %.1f ms at most\n",
               sumGeometry / count, worstGeometry);
   std::printf("Autopilot on Ramps 8, headless, %.2f s steps: %.0f simulated seconds per wall second (budget 200)\n", double(kDt), speed);
+  if (draw.drawn)
+    std::printf("Driving frame on Ramps 8 at 1280 x 720 (offscreen): %d draw calls, %ld triangles, %.1f ms a frame (budget: the 3.6 ms\n"
+                "  of a quiet machine, 9 to 13 ms under load, measured before the courses)\n",
+                draw.drawCalls, draw.triangles, draw.frameMs);
+  else
+    std::printf("Driving frame: no OpenGL context here, not measured\n");
   std::fflush(stdout);
   benchmark::Initialize(&argc, argv);
   benchmark::RunSpecifiedBenchmarks();

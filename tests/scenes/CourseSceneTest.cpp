@@ -1,0 +1,71 @@
+// The courses in the real "GamePlay" scene: every level's course is built when its level is active and
+// only then, its finish deck lies under the end point, and a bad course file leaves a level that still
+// builds, marked broken, with the file and line in the log.
+#include <filesystem>
+#include <fstream>
+#include <string>
+
+#include <unistd.h>
+
+#include "engine/physics/PhysicsWorld.h"
+#include "engine/render/MeshRenderer.h"
+#include "level/CourseTrack.h"
+#include "tests/scenes/SceneFixture.h"
+
+namespace {
+
+struct CourseScene : SceneFixture {
+  CourseTrack* trackOf(const std::string& level) { return named(level)->get<CourseTrack>(); }
+};
+
+TEST_F(CourseScene, EveryLevelBuildsItsCourseWithTheFinishDeckUnderTheEndPoint) {
+  struct Mode {
+    int mode;
+    const char* list;
+    int count;
+  };
+  for (const Mode& m : {Mode{0, "levels", 18}, Mode{1, "levels2", 13}, Mode{2, "levels3", 4}})
+    for (int n = 0; n < m.count; ++n) {
+      const std::string name = std::string(m.list) + "[" + std::to_string(n) + "]";
+      engine.store().setInt("mode", m.mode);
+      engine.store().setInt("level_number", n);
+      eng::Scene& scene = open("GamePlay");
+      CourseTrack* track = trackOf(name);
+      ASSERT_TRUE(track) << name;
+      EXPECT_FALSE(track->broken) << name << ": " << track->error;
+      EXPECT_TRUE(track->built()) << name;
+      EXPECT_TRUE(named(name)->findChild("stunt_point_One")) << name;
+      // A car set down on the end point stands on the finish deck, level with it.
+      const eng::Vec3 end = named("Endpoint")->transform().position();
+      const auto hit = scene.system<eng::PhysicsWorld>().raycast(end + eng::Vec3(0, 3, 0), {0, -1, 0}, 10);
+      ASSERT_TRUE(hit) << name << ": nothing under the end point";
+      EXPECT_NEAR(hit->point.y, end.y, 0.05f) << name;
+      // The levels not being played have built nothing.
+      const char* other = m.mode == 0 ? "levels2[0]" : "levels[0]";
+      EXPECT_FALSE(trackOf(other)->built()) << name << " built " << other;
+      EXPECT_FALSE(named(other)->findChild("Road")) << name;
+    }
+}
+
+TEST_F(CourseScene, BadCourseFileLeavesTheLevelBrokenButTheSceneBuilds) {
+  const std::filesystem::path data = std::filesystem::temp_directory_path() / ("stuntdrive-bad-course-" + std::to_string(::getpid()));
+  std::filesystem::remove_all(data);
+  std::filesystem::create_directories(data / "courses");
+  std::ofstream(data / "courses" / "ramps_00.xml") << "<course name='bad'>\n<straight length='40'/>\n<ramp height='3'/>\n<finish/>\n</course>\n";
+  engine.app().setDataPath(data);
+  eng::Log::instance().clearHistory();
+  open("GamePlay");
+  CourseTrack* track = trackOf("levels[0]");
+  ASSERT_TRUE(track);
+  EXPECT_TRUE(track->broken);
+  EXPECT_TRUE(named("levels[0]")->activeSelf()) << "the level is still there to stand on";
+  EXPECT_TRUE(named("levels[0]")->findChild("StartArea"));
+  bool logged = false;
+  for (const auto& line : eng::Log::instance().history())
+    if (line.text.find("ramps_00.xml:3: unknown piece <ramp>") != std::string::npos) logged = true;
+  EXPECT_TRUE(logged) << "the log names the file and line";
+  for (int i = 0; i < 50; ++i) engine.step(0.02f);
+  std::filesystem::remove_all(data);
+}
+
+}  // namespace
