@@ -21,6 +21,7 @@
 #include "engine/render/MeshBuilder.h"
 #include "engine/render/MeshFilter.h"
 #include "engine/render/MeshRenderer.h"
+#include "engine/render/RenderWorld.h"
 #include "engine/render/SpriteRenderer.h"
 #include "engine/ui/UiSkin.h"
 #include "level/CourseTrack.h"
@@ -51,7 +52,7 @@ Palette paletteOf(CourseTheme theme) {
     case CourseTheme::Death:
       return {{0.16f, 0.15f, 0.16f, 1}, {0.35f, 0.08f, 0.07f, 1}, {0.85f, 0.1f, 0.1f, 1},   {0.08f, 0.08f, 0.08f, 1},
               {0.9f, 0.75f, 0.1f, 1},   {0.28f, 0.22f, 0.22f, 1}, {0.75f, 0.1f, 0.08f, 1},  {0.15f, 0.12f, 0.12f, 1},
-              {0.95f, 0.75f, 0.1f, 1},  {0.33f, 0.18f, 0.12f, 1}, {0.1f, 0.1f, 0.1f, 1},    {0.85f, 0.12f, 0.1f, 1}};
+              {0.95f, 0.75f, 0.1f, 1},  {0.33f, 0.18f, 0.12f, 1}, {0.1f, 0.1f, 0.1f, 1},    {1.0f, 0.72f, 0.05f, 1}};
   }
   return {};
 }
@@ -524,8 +525,28 @@ std::filesystem::path courseFile(const std::filesystem::path& dataFolder, Gamepl
   return dataFolder / "courses" / name;
 }
 
+// Each mode has its own sky: clear blue over the Ramps, a deep azure high over the Impossible sea, a
+// dusky red over Death. Only one level is active, so its course sets the scene's look.
+void setSky(eng::Scene& scene, CourseTheme theme) {
+  eng::RenderSettings& look = scene.system<eng::RenderWorld>().settings;
+  switch (theme) {
+    case CourseTheme::Ramps: return;  // the scene's own daylight
+    case CourseTheme::Impossible:
+      look.skyTopColor = {0.10f, 0.30f, 0.78f, 1};
+      look.skyHorizonColor = {0.62f, 0.80f, 0.98f, 1};
+      break;
+    case CourseTheme::Death:
+      look.skyTopColor = {0.32f, 0.12f, 0.16f, 1};
+      look.skyHorizonColor = {0.95f, 0.55f, 0.32f, 1};
+      look.ambientSkyColor = {0.62f, 0.45f, 0.42f, 1};
+      break;
+  }
+  look.fogColor = look.skyHorizonColor;
+}
+
 void buildCourseGeometry(eng::Scene& scene, Object& level, const CourseDef& course, const CoursePath& path, const CourseHooks& hooks) {
   const Palette pal = paletteOf(course.theme);
+  setSky(scene, course.theme);
   const auto& s = path.samples;
   const float groundY = path.lowest.y - 120;
   Object* road = scene.createObject("Road", &level);
