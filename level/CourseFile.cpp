@@ -71,10 +71,11 @@ int lineOf(std::string_view text, std::size_t offset) {
   return 1 + int(std::count(text.begin(), text.begin() + std::ptrdiff_t(offset), '\n'));
 }
 
-// Reads the attributes of node against the table; the setter stores each value found.
+// Reads the numeric attributes of node against the tables (an attribute named skip is read elsewhere);
+// the setter stores each value found.
 template <typename Set>
 std::optional<Failure> readAttrs(const pugi::xml_node& node, std::initializer_list<const Attr*> tables,
-                                 std::initializer_list<std::size_t> sizes, Set set) {
+                                 std::initializer_list<std::size_t> sizes, Set set, std::string_view skip = {}) {
   auto find = [&](std::string_view name) -> const Attr* {
     auto size = sizes.begin();
     for (const Attr* table : tables) {
@@ -86,6 +87,7 @@ std::optional<Failure> readAttrs(const pugi::xml_node& node, std::initializer_li
   };
   const std::size_t at = std::size_t(std::max<std::ptrdiff_t>(0, node.offset_debug()));
   for (const pugi::xml_attribute& a : node.attributes()) {
+    if (!skip.empty() && skip == a.name()) continue;
     const Attr* spec = find(a.name());
     if (!spec) return Failure{at, "<" + std::string(node.name()) + "> has no attribute '" + a.name() + "'"};
     const auto v = parseNumber(a.value());
@@ -125,28 +127,24 @@ std::optional<Failure> readItem(const pugi::xml_node& node, std::string_view tex
   item.kind = spec->kind;
   item.line = lineOf(text, at);
   // The motion is a word, so it is read apart from the numbers.
-  pugi::xml_node copy = node;
-  if (pugi::xml_attribute m = copy.attribute("motion")) {
+  if (pugi::xml_attribute m = node.attribute("motion")) {
     if (spec->kind != ItemKind::Obstacle && spec->kind != ItemKind::DeathObstacle)
       return Failure{at, "<" + std::string(node.name()) + "> has no attribute 'motion'"};
     const auto motion = motionNamed(m.value());
     if (!motion) return Failure{at, "unknown motion '" + std::string(m.value()) + "' (still, slide, swing, spin, lift)"};
     item.motion = *motion;
   }
-  // Check the numeric attributes on a node without the motion word.
-  pugi::xml_document scratch;
-  pugi::xml_node numbers = scratch.append_copy(node);
-  numbers.remove_attribute("motion");
-  auto failure = readAttrs(numbers, {kItemAttrs}, {std::size(kItemAttrs)}, [&](std::string_view name, float v) {
-    if (name == "at") item.at = v;
-    else if (name == "offset") item.offset = v;
-    else if (name == "width") item.width = v;
-    else if (name == "length") item.length = v;
-    else if (name == "amplitude") item.amplitude = v;
-    else if (name == "period") item.period = v;
-  });
-  if (failure) failure->offset = at;
-  return failure;
+  return readAttrs(
+      node, {kItemAttrs}, {std::size(kItemAttrs)},
+      [&](std::string_view name, float v) {
+        if (name == "at") item.at = v;
+        else if (name == "offset") item.offset = v;
+        else if (name == "width") item.width = v;
+        else if (name == "length") item.length = v;
+        else if (name == "amplitude") item.amplitude = v;
+        else if (name == "period") item.period = v;
+      },
+      "motion");
 }
 
 std::optional<Failure> readPiece(const pugi::xml_node& node, std::string_view text, CoursePiece& piece) {

@@ -290,6 +290,81 @@ void placeItems(CoursePath& path, const CourseDef& def) {
   }
 }
 
+// The finish road: from the cursor along the shortest Dubins path to a point before the end point on its
+// heading, the height eased over the whole length, then the level finish deck through the end point.
+void finishRoad(PieceShape& shape, const CoursePiece& p, const CoursePose& cursor, const CoursePose& finish, CoursePath& path) {
+  const float r = p.radius > 0 ? p.radius : 120;
+  const Vec3 deckStart = finish.position - yawForward(finish.yaw) * kFinishDeckBefore;
+  const DubinsWord w = shortestDubins(cursor.position, cursor.yaw, deckStart, finish.yaw, r);
+  const float rise = deckStart.y - cursor.position.y;
+  const float joinLength = w.length;
+  path.finishGrade = joinLength > 1 ? 1.5f * std::abs(rise) / joinLength : 0;
+  if (path.finishGrade > 0.2f) {
+    std::ostringstream m;
+    m << "line " << p.line << ": the road to the finish climbs or falls " << rise << " m over " << joinLength << " m (grade "
+      << path.finishGrade << ")";
+    path.warnings.push_back(m.str());
+  }
+  // The join, arc by arc, the height eased over its whole length.
+  // Worked in world headings, as offsets from the cursor; turned into the cursor's frame below.
+  float heading = cursor.yaw;
+  Vec3 at(0.0f);
+  float travelled = 0;
+  auto push = [&](const Vec3& p2, float yaw, float speed) {
+    const float t = joinLength > 0 ? std::clamp(travelled / joinLength, 0.0f, 1.0f) : 1;
+    const Vec3 fh = yawForward(yaw);
+    const Vec3 f = glm::normalize(fh + Vec3(0, rise * smoothSlope(t) / std::max(1.0f, joinLength), 0));
+    shape.points.push_back({{p2.x, rise * smooth(t), p2.z}, f, upFor(f, Vec3(std::cos(yaw * kDeg), 0, -std::sin(yaw * kDeg))), Surface::Road, speed});
+  };
+  push(at, heading, kTopSpeed);
+  auto arc = [&](float signedAngle) {
+    const float sweep = std::abs(signedAngle);
+    if (sweep < 1e-4f) return;
+    const float sign = signedAngle > 0 ? 1.0f : -1.0f;
+    const int n = std::max(2, int(std::ceil(std::max(sweep / kDeg / 3, r * sweep / 4))));
+    const Vec3 startAt = at;
+    const float startHeading = heading;
+    const Vec3 centre = startAt + rotateYaw({sign * r, 0, 0}, startHeading);
+    for (int i = 1; i <= n; ++i) {
+      const float a = sweep * float(i) / float(n);
+      const float hdg = startHeading + sign * a / kDeg;
+      at = centre + rotateYaw({-sign * r, 0, 0}, hdg);
+      travelled += r * sweep / float(n);
+      push(at, hdg, curveSpeed(r));
+    }
+    heading = startHeading + signedAngle / kDeg;
+  };
+  arc(w.first);
+  if (w.straight > 0.01f) {
+    const int n = std::max(1, int(std::ceil(w.straight / 4)));
+    const Vec3 from = at;
+    for (int i = 1; i <= n; ++i) {
+      at = from + yawForward(heading) * (w.straight * float(i) / float(n));
+      travelled += w.straight / float(n);
+      push(at, heading, kTopSpeed);
+    }
+  }
+  arc(w.second);
+  // The finish deck: level, straight through the end point and on to a run-out.
+  const Vec3 deckFrom = shape.points.back().p;
+  const int n = 30;
+  for (int i = 1; i <= n; ++i) {
+    const float along = (kFinishDeckBefore + kFinishRunOut) * float(i) / float(n);
+    const float before = kFinishDeckBefore - along;
+    const float speed = before > 25 ? 90 : (before > -5 ? 60 : 0);
+    Local l{deckFrom + yawForward(heading) * along, yawForward(heading), {0, 1, 0}, Surface::Finish, speed};
+    shape.points.push_back(l);
+  }
+  shape.endPosition = shape.points.back().p;
+  shape.endYaw = heading - cursor.yaw;
+  for (Local& l : shape.points) {
+    l.p = rotateYaw(l.p, -cursor.yaw);
+    l.f = rotateYaw(l.f, -cursor.yaw);
+    l.up = rotateYaw(l.up, -cursor.yaw);
+  }
+  shape.endPosition = rotateYaw(shape.endPosition, -cursor.yaw);
+}
+
 }  // namespace
 
 eng::Vec3 yawForward(float yawDegrees) { return {std::sin(yawDegrees * kDeg), 0, std::cos(yawDegrees * kDeg)}; }
@@ -332,80 +407,10 @@ CoursePath layCourse(const CourseDef& def, const CoursePose& start, const Course
         loop(shape, p.radius, width, std::max(need, p.speed));
         break;
       }
-      case PieceKind::Finish: {
+      case PieceKind::Finish:
         width = std::max(width, 16.0f);
-        const float r = p.radius > 0 ? p.radius : 120;
-        const Vec3 deckStart = finish.position - yawForward(finish.yaw) * kFinishDeckBefore;
-        const DubinsWord w = shortestDubins(layer.cursor.position, layer.cursor.yaw, deckStart, finish.yaw, r);
-        const float rise = deckStart.y - layer.cursor.position.y;
-        const float joinLength = w.length;
-        path.finishGrade = joinLength > 1 ? 1.5f * std::abs(rise) / joinLength : 0;
-        if (path.finishGrade > 0.2f) {
-          std::ostringstream m;
-          m << "line " << p.line << ": the road to the finish climbs or falls " << rise << " m over " << joinLength << " m (grade "
-            << path.finishGrade << ")";
-          path.warnings.push_back(m.str());
-        }
-        // The join, arc by arc, the height eased over its whole length.
-        // Worked in world headings, as offsets from the cursor; turned into the cursor's frame below.
-        float heading = layer.cursor.yaw;
-        Vec3 at(0.0f);
-        float travelled = 0;
-        auto push = [&](const Vec3& p2, float yaw, float speed) {
-          const float t = joinLength > 0 ? std::clamp(travelled / joinLength, 0.0f, 1.0f) : 1;
-          const Vec3 fh = yawForward(yaw);
-          const Vec3 f = glm::normalize(fh + Vec3(0, rise * smoothSlope(t) / std::max(1.0f, joinLength), 0));
-          shape.points.push_back({{p2.x, rise * smooth(t), p2.z}, f, upFor(f, Vec3(std::cos(yaw * kDeg), 0, -std::sin(yaw * kDeg))), Surface::Road, speed});
-        };
-        push(at, heading, kTopSpeed);
-        auto arc = [&](float signedAngle) {
-          const float sweep = std::abs(signedAngle);
-          if (sweep < 1e-4f) return;
-          const float sign = signedAngle > 0 ? 1.0f : -1.0f;
-          const int n = std::max(2, int(std::ceil(std::max(sweep / kDeg / 3, r * sweep / 4))));
-          const Vec3 startAt = at;
-          const float startHeading = heading;
-          const Vec3 centre = startAt + rotateYaw({sign * r, 0, 0}, startHeading);
-          for (int i = 1; i <= n; ++i) {
-            const float a = sweep * float(i) / float(n);
-            const float hdg = startHeading + sign * a / kDeg;
-            at = centre + rotateYaw({-sign * r, 0, 0}, hdg);
-            travelled += r * sweep / float(n);
-            push(at, hdg, curveSpeed(r));
-          }
-          heading = startHeading + signedAngle / kDeg;
-        };
-        arc(w.first);
-        if (w.straight > 0.01f) {
-          const int n = std::max(1, int(std::ceil(w.straight / 4)));
-          const Vec3 from = at;
-          for (int i = 1; i <= n; ++i) {
-            at = from + yawForward(heading) * (w.straight * float(i) / float(n));
-            travelled += w.straight / float(n);
-            push(at, heading, kTopSpeed);
-          }
-        }
-        arc(w.second);
-        // The finish deck: level, straight through the end point and on to a run-out.
-        const Vec3 deckFrom = shape.points.back().p;
-        const int n = 30;
-        for (int i = 1; i <= n; ++i) {
-          const float along = (kFinishDeckBefore + kFinishRunOut) * float(i) / float(n);
-          const float before = kFinishDeckBefore - along;
-          const float speed = before > 25 ? 90 : (before > -5 ? 60 : 0);
-          Local l{deckFrom + yawForward(heading) * along, yawForward(heading), {0, 1, 0}, Surface::Finish, speed};
-          shape.points.push_back(l);
-        }
-        shape.endPosition = shape.points.back().p;
-        shape.endYaw = heading - layer.cursor.yaw;
-        for (Local& l : shape.points) {
-          l.p = rotateYaw(l.p, -layer.cursor.yaw);
-          l.f = rotateYaw(l.f, -layer.cursor.yaw);
-          l.up = rotateYaw(l.up, -layer.cursor.yaw);
-        }
-        shape.endPosition = rotateYaw(shape.endPosition, -layer.cursor.yaw);
+        finishRoad(shape, p, layer.cursor, finish, path);
         break;
-      }
     }
     layer.add(shape, int(k), width, p.lane, radius, p.kind == PieceKind::Jump || p.kind == PieceKind::Loop ? 0 : p.speed);
   }
