@@ -9,7 +9,9 @@
 
 #include "engine/physics/PhysicsWorld.h"
 #include "engine/render/MeshRenderer.h"
+#include "level/CourseAutopilot.h"
 #include "level/CourseTrack.h"
+#include "packages/cars/CarController.h"
 #include "tests/scenes/SceneFixture.h"
 
 namespace {
@@ -66,6 +68,23 @@ TEST_F(CourseScene, BadCourseFileLeavesTheLevelBrokenButTheSceneBuilds) {
   EXPECT_TRUE(logged) << "the log names the file and line";
   for (int i = 0; i < 50; ++i) engine.step(0.02f);
   std::filesystem::remove_all(data);
+}
+
+TEST_F(CourseScene, DemoAutopilotWaitsForTheShowroomThenDrivesTheConfirmedCar) {
+  CourseAutopilot::demo = true;
+  open("GamePlay");
+  CourseAutopilot::demo = false;
+  auto* car = named("CarModle[0]")->get<cars::CarController>();
+  ASSERT_TRUE(car);
+  for (int i = 0; i < 100; ++i) engine.step(0.02f);
+  EXPECT_NEAR(car->speedKmh(), 0, 1) << "the car on the turntable stays put while the player browses";
+  MAPlayUI::inst->ModleSelctionBtn();
+  for (int i = 0; i < 250; ++i) engine.step(0.02f);
+  EXPECT_GT(car->speedKmh(), 40) << "the confirmed car is driven";
+  auto* pilot = engine.currentScene()->findFirst<CourseAutopilot>();
+  ASSERT_TRUE(pilot);
+  EXPECT_GT(pilot->progress(), 10) << "past the start deck and onto the course";
+  EXPECT_LT(pilot->offLine(), 3);
 }
 
 }  // namespace
