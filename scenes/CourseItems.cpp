@@ -227,14 +227,12 @@ void placeItem(eng::Scene& scene, Object& level, const PlacedItem& it, const Pal
       block = scene.createObject("Block", mover);
       block->transform().setLocalPosition(centre);
       block->add<eng::MeshFilter>(stripedBlock(size, a, b, 5));
-      block->add<eng::MeshRenderer>(paintedMaterial(), it.item.motion == Motion::Still);
+      block->add<eng::MeshRenderer>(paintedMaterial(), false);
       block->add<eng::BoxCollider>()->setSize(size);
-      if (it.item.motion != Motion::Still) {
-        auto* body = mover->add<eng::Rigidbody>();
-        body->setIsKinematic(true);
-        def.speed = 1;
-        mover->add<eng::LoopingAnimation>()->definition = def;
-      }
+      // A kinematic body even when it stands still: a hit then reaches the behaviours on the mover, which
+      // is what the hook is given.
+      mover->add<eng::Rigidbody>()->setIsKinematic(true);
+      if (it.item.motion != Motion::Still) mover->add<eng::LoopingAnimation>()->definition = def;
       if (death && hooks.deathObstacle) hooks.deathObstacle(*mover);
       break;
     }

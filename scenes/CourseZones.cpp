@@ -52,11 +52,16 @@ void layKillZones(eng::Scene& scene, Object& parent, const CoursePath& path, con
     std::size_t j = i + 1;
     float low = std::min(s[i].position.y, s[j].position.y);
     float width = std::max(s[i].width, s[j].width);
+    // A stretch ends after 40 m, a few degrees of turn or 1.5 m of climb or fall, so that its box sits
+    // close under all of its road.
+    float high = std::max(s[i].position.y, s[j].position.y);
+    auto flat = [](const Vec3& f) { return glm::normalize(Vec3(f.x, 0, f.z)); };
     while (j + 1 < s.size() && s[j].surface != Surface::Loop && s[j].surface != Surface::Tube &&
-           s[j + 1].distance - s[i].distance < 40 && glm::dot(glm::normalize(Vec3(s[j + 1].forward.x, 0, s[j + 1].forward.z)),
-                                                             glm::normalize(Vec3(s[i].forward.x, 0, s[i].forward.z))) > 0.995f) {
+           s[j + 1].distance - s[i].distance < 40 && glm::dot(flat(s[j + 1].forward), flat(s[i].forward)) > 0.995f &&
+           std::max(high, s[j + 1].position.y) - std::min(low, s[j + 1].position.y) < 1.5f) {
       ++j;
       low = std::min(low, s[j].position.y);
+      high = std::max(high, s[j].position.y);
       width = std::max(width, s[j].width);
     }
     Vec3 chord = s[j].position - s[i].position;

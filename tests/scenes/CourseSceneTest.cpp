@@ -1,12 +1,14 @@
 // The courses in the real "GamePlay" scene: every level's course is built when its level is active and
 // only then, its finish deck lies under the end point, and a bad course file leaves a level that still
 // builds, marked broken, with the file and line in the log.
+#include <cmath>
 #include <filesystem>
 #include <fstream>
 #include <string>
 
 #include <unistd.h>
 
+#include "engine/physics/BoxCollider.h"
 #include "engine/physics/PhysicsWorld.h"
 #include "engine/render/MeshRenderer.h"
 #include "level/CourseAutopilot.h"
@@ -18,6 +20,16 @@ namespace {
 
 struct CourseScene : SceneFixture {
   CourseTrack* trackOf(const std::string& level) { return named(level)->get<CourseTrack>(); }
+  // Whether a point lies inside one of the level's kill zones.
+  static bool inKillZone(eng::Object& level, const eng::Vec3& p) {
+    for (auto* box : level.getAllInChildren<eng::BoxCollider>()) {
+      if (box->object().name() != "KillZone") continue;
+      const eng::Vec3 local = box->transform().inverseTransformPoint(p) - box->center();
+      const eng::Vec3 half = box->size() * 0.5f;
+      if (std::abs(local.x) <= half.x && std::abs(local.y) <= half.y && std::abs(local.z) <= half.z) return true;
+    }
+    return false;
+  }
 };
 
 TEST_F(CourseScene, EveryLevelBuildsItsCourseWithTheFinishDeckUnderTheEndPoint) {
@@ -42,6 +54,22 @@ TEST_F(CourseScene, EveryLevelBuildsItsCourseWithTheFinishDeckUnderTheEndPoint) 
       const auto hit = scene.system<eng::PhysicsWorld>().raycast(end + eng::Vec3(0, 3, 0), {0, -1, 0}, 10);
       ASSERT_TRUE(hit) << name << ": nothing under the end point";
       EXPECT_NEAR(hit->point.y, end.y, 0.05f) << name;
+      // A car that falls off the road, under it or beside it, meets a kill zone within a few metres.
+      for (float f : {0.2f, 0.4f, 0.6f, 0.8f}) {
+        const PathSample& at = sampleAt(*track->path, track->path->length * f);
+        if (at.surface == Surface::Loop || at.surface == Surface::Tube || at.surface == Surface::Gap) continue;
+        EXPECT_TRUE(inKillZone(*named(name), at.position - at.up * 6.0f)) << name << " under the road at " << at.distance << " m";
+        // Beside the road, unless another part of the course runs close by there (the zone is kept
+        // narrow so as not to catch a car on that other road).
+        const eng::Vec3 level = glm::normalize(eng::Vec3(at.forward.z, 0, -at.forward.x));  // right, unbanked
+        const eng::Vec3 beside = at.position + level * (at.width / 2 + 8) - eng::Vec3(0, 5, 0);
+        bool otherRoadNear = false;
+        for (const PathSample& o : track->path->samples)
+          if (std::abs(o.distance - at.distance) > 60 && glm::length(o.position - beside) < 40) otherRoadNear = true;
+        if (!otherRoadNear) {
+          EXPECT_TRUE(inKillZone(*named(name), beside)) << name << " beside the road at " << at.distance << " m";
+        }
+      }
       // The levels not being played have built nothing.
       const char* other = m.mode == 0 ? "levels2[0]" : "levels[0]";
       EXPECT_FALSE(trackOf(other)->built()) << name << " built " << other;
