@@ -1,6 +1,7 @@
 // Finding the shipped data. A program in its build tree uses the source tree's data even when a copy
 // of the game is installed, so a developer never runs against stale files; an installed program uses
-// the data installed with it, found relative to itself so that a moved prefix still works.
+// the data installed with it, found relative to itself so that a moved prefix still works, and never
+// the source tree it happened to be built from.
 #include "app/DataLocation.h"
 
 #include <cstdlib>
@@ -67,7 +68,6 @@ DataSearch findData(const DataPlaces& places) {
     if (dir.is_absolute()) attempt(dir / identity::kAppName);  // relative entries are ignored, as the XDG rules say
     start = end + 1;
   }
-  attempt(places.sourceData);
   return search;
 }
 

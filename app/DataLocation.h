@@ -1,5 +1,5 @@
-// Where the shipped, read-only data folder is: an override, the build tree for a program run from it,
-// the install prefix beside the program, the configured prefix, then $XDG_DATA_DIRS.
+// Where the shipped, read-only data folder is: an override, the source tree for a program run from its
+// build tree, the install prefix beside the program, the configured prefix, then $XDG_DATA_DIRS.
 #pragma once
 
 #include <filesystem>

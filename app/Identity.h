@@ -6,8 +6,6 @@ namespace identity {
 /// Folder name of the player's data and of the shipped data, and the store file's tag.
 inline constexpr const char* kAppName = "stuntdrive";
 inline constexpr const char* kTitle = "Stunt Drive";
-/// Desktop entry, icon and AppStream id.
-inline constexpr const char* kAppId = "com.stuntdrive.StuntDrive";
 /// Overrides where the shipped data is looked for.
 inline constexpr const char* kDataEnv = "STUNTDRIVE_DATA";
 }  // namespace identity

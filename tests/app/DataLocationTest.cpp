@@ -49,22 +49,24 @@ TEST_F(DataLocationTest, InstalledProgramFindsItsOwnDataFirstEvenWhenThePrefixMo
   EXPECT_EQ(findData(places).found, at("moved/share/stuntdrive"));
 }
 
-TEST_F(DataLocationTest, FallsBackThroughPrefixThenXdgDirsThenSourceTree) {
+TEST_F(DataLocationTest, FallsBackThroughPrefixThenXdgDirsButNeverToTheSourceTreeOfAnInstalledProgram) {
   places.executable = root / "empty/stuntdrive";
   struct Case {
     std::vector<const char*> shipped;
-    const char* expected;
+    const char* expected;  // nullptr: nothing found
   } cases[] = {
       {{"prefix/share/stuntdrive", "xdg1/stuntdrive"}, "prefix/share/stuntdrive"},
       {{"xdg2/stuntdrive", "src/data"}, "xdg2/stuntdrive"},
       {{"xdg1/stuntdrive", "xdg2/stuntdrive"}, "xdg1/stuntdrive"},
-      {{"src/data"}, "src/data"},
+      {{"src/data"}, nullptr},
   };
   for (const Case& c : cases) {
     for (const char* dir : {"prefix/share/stuntdrive", "xdg1/stuntdrive", "xdg2/stuntdrive", "src/data"})
       fs::remove(root / dir / "game.ini");
     for (const char* dir : c.shipped) ship(dir);
-    EXPECT_EQ(findData(places).found, at(c.expected)) << c.expected;
+    const auto found = findData(places).found;
+    if (c.expected) EXPECT_EQ(found, at(c.expected)) << c.expected;
+    else EXPECT_FALSE(found) << *found;
   }
 }
 
@@ -77,11 +79,11 @@ TEST_F(DataLocationTest, AnOverrideIsTheOnlyPlaceTriedAndAFailureSaysWhereItLook
   ASSERT_EQ(search.looked.size(), 1u);
 
   places.overrideDir.reset();
-  places.sourceData = root / "nowhere";
+  places.sourceData = root / "nowhere/x";
   search = findData(places);
   EXPECT_FALSE(search.found);
   const std::string message = describeSearch(search);
-  for (const char* dir : {"prefix/share/stuntdrive", "xdg1/stuntdrive", "xdg2/stuntdrive", "nowhere"})
+  for (const char* dir : {"prefix/share/stuntdrive", "xdg1/stuntdrive", "xdg2/stuntdrive", "nowhere/x"})
     EXPECT_NE(message.find(at(dir).string()), std::string::npos) << dir;
   EXPECT_EQ(message.find("relative/dir"), std::string::npos) << "relative XDG entries are not searched";
 }
