@@ -11,7 +11,6 @@
 #include <string>
 #include <vector>
 
-#include "engine/core/AppFacilities.h"
 #include "level/CourseFile.h"
 #include "level/CoursePath.h"
 #include "gameplay/LevelPlacement.h"
@@ -108,7 +107,8 @@ int layout(const std::vector<Job>& jobs, const std::filesystem::path& data) {
 
 int main(int argc, char** argv) {
   CourseRunSettings settings;
-  settings.dataFolder = eng::AppFacilities::findDataPath(argv[0]);
+  // A tool of the build tree: the source tree's data unless told otherwise.
+  settings.dataFolder = SD_DATA_DIR;
   int jobsAtOnce = 4;
   bool layoutOnly = false;
   std::vector<Job> jobs;
