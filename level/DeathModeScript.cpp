@@ -1,14 +1,16 @@
 // Death-mode obstacle.
 #include "level/DeathModeScript.h"
 
-#include "engine/core/Object.h"
+#include "engine/core/Scene.h"
 #include "engine/physics/Collision.h"
 #include "engine/ui/Image.h"
 #include "gameplay/MAPlayUI.h"
+#include "level/LGParkingbarScrip.h"
 
 void DeathModeScript::onCollisionEnter(const eng::Collision& collision) {
   (void)once;
   if (!collision.gameObject || !collision.gameObject->compareTag("Player")) return;
+  if (LGParkingbarScrip::reachedIn(scene())) return;  // a finished run is not failed (see GCFailScript)
   MAPlayUI* controller = MAPlayUI::inst;
   // Obstacles outside the gameplay scene (a test yard, a tool) have no health bar to drain.
   if (!controller || !controller->ForDeathMode) return;

@@ -3,11 +3,15 @@
 
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
+#include "level/LGParkingbarScrip.h"
 #include "level/PlayerCollider.h"
 #include "packages/cars/CarCamera.h"
 
 void GCFailScript::onTriggerEnter(eng::Collider& other) {
   if (!colliderIsPlayer(other)) return;
+  // A car that overshoots the finish and falls off the end has still finished: the level is paid and
+  // unlocked, and a fail panel over the complete panel would call the run a failure.
+  if (LGParkingbarScrip::reachedIn(scene())) return;
   killZoneHit();
 }
 

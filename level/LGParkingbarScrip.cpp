@@ -43,8 +43,14 @@ void LGParkingbarScrip::pay(int amount) {
   store.setInt(ProgressKeys::Cashin, store.getInt(ProgressKeys::Cashin) + amount);
 }
 
+bool LGParkingbarScrip::reachedIn(const eng::Scene& scene) {
+  const LGParkingbarScrip* finish = scene.findFirst<LGParkingbarScrip>();
+  return finish && finish->reached();
+}
+
 void LGParkingbarScrip::onTriggerEnter(eng::Collider& other) {
   if (!colliderIsPlayer(other)) return;
+  reached_ = true;
   cars::CarController::mydrift = true;
   if (anim) anim->setBool("cal", false);
   show(drivecam, false);

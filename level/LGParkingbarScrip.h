@@ -56,6 +56,10 @@ class LGParkingbarScrip : public eng::Behaviour {
 
   /// The cash one finish entry pays at this "level_number".
   static int entryReward(int levelNumber);
+  /// Whether the player's vehicle has entered the finish of this scene's level.
+  bool reached() const { return reached_; }
+  /// The finish of the running scene has been reached (hazards no longer fail a finished run).
+  static bool reachedIn(const eng::Scene& scene);
 
   eng::Routine completed();
   eng::Routine Ddelay();
@@ -78,4 +82,5 @@ class LGParkingbarScrip : public eng::Behaviour {
   bool bslider = false;
   bool tslider = false;
   bool sslider = false;
+  bool reached_ = false;
 };

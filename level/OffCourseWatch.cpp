@@ -25,12 +25,12 @@ void OffCourseWatch::start() {
   start_ = body_ ? body_->object().transform().position() : transform().position();
 }
 
-bool OffCourseWatch::runOver() const {
-  return std::any_of(runEnded.begin(), runEnded.end(), [](const eng::Object* o) { return o && o->activeInHierarchy(); });
+bool OffCourseWatch::quiet() const {
+  return std::any_of(quietWhile.begin(), quietWhile.end(), [](const eng::Object* o) { return o && o->activeInHierarchy(); });
 }
 
 void OffCourseWatch::update() {
-  if (fired_ || !failZone || runOver()) return;
+  if (fired_ || !failZone || quiet()) return;
   const eng::Transform& t = body_ ? body_->object().transform() : transform();
   const eng::Vec3 at = t.position();
   if (boundery && at.y < boundery->transform().position().y) return fail("below the level's bound");

@@ -24,8 +24,9 @@ class OffCourseWatch : public eng::Behaviour {
   eng::Object* boundery = nullptr;
   /// The level's end; with the run's start it gives the line the course keeps near.
   eng::Object* Endpoint = nullptr;
-  /// Any of these active means the run has already ended (failure text, fail panel, finish camera).
-  std::vector<eng::Object*> runEnded;
+  /// While any of these is active the watch keeps quiet: the run has ended (failure text, fail panel,
+  /// finish camera) or is paused.
+  std::vector<eng::Object*> quietWhile;
 
   /// Tilted further than this from upright (the up axis's height below it) counts as lying over.
   float lyingUpY = 0.3f;
@@ -43,7 +44,7 @@ class OffCourseWatch : public eng::Behaviour {
   void update() override;
 
  private:
-  bool runOver() const;
+  bool quiet() const;
   void fail(const char* why);
 
   eng::Rigidbody* body_ = nullptr;

@@ -6,10 +6,13 @@
 #include "engine/core/Log.h"
 #include "engine/physics/Collider.h"
 #include "engine/physics/Rigidbody.h"
+#include "level/LGParkingbarScrip.h"
 
 void Pplayer::onTriggerEnter(eng::Collider& other) {
   eng::Object& spikes = other.object();
   if (!spikes.compareTag("Sspikes")) return;
+  // Spikes past the finish do not fail a finished run (see GCFailScript).
+  if (LGParkingbarScrip::reachedIn(scene())) return;
   if (blastobj) blastobj->setActive(true);
   if (auto* body = object().get<eng::Rigidbody>()) body->addForce(kBlastForce, eng::ForceMode::Force);
   if (auto* motion = spikes.getInParent<eng::LoopingAnimation>()) motion->setEnabled(false);

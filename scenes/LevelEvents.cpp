@@ -127,7 +127,7 @@ void LevelEvents::build(eng::Scene& scene, MAPlayUI& controller, const GamePlayW
     watch->failZone = offCourseZone;
     watch->boundery = world.boundery;
     watch->Endpoint = world.Endpoint;
-    watch->runEnded = {ui.FailText, controller.FailPanel, finish.finalCam};
+    watch->quietWhile = {ui.FailText, controller.FailPanel, finish.finalCam, controller.PausePanel};
     if (int(k) == kBikeVehicle) continue;
 
     const VehicleDef& d = vehicleDefs()[k];

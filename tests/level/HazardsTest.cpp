@@ -6,9 +6,11 @@
 #include "gameplay/MAPlayUI.h"
 #include "level/DeathModeScript.h"
 #include "level/GCFailScript.h"
+#include "level/LGParkingbarScrip.h"
 #include "level/OffCourseWatch.h"
 #include "level/Pplayer.h"
 #include "packages/cars/CarCamera.h"
+#include "packages/cars/CarController.h"
 #include "tests/level/LevelTestKit.h"
 
 namespace {
@@ -142,6 +144,28 @@ TEST_F(Hazards, OtherTriggersDoNothingToTheCar) {
   EXPECT_TRUE(flag->object().activeSelf());
 }
 
+TEST_F(Hazards, AFinishedRunNoLongerFails) {
+  GCFailScript* z = killZone();
+  eng::Rigidbody* car = vehicle({0, 50, 0});
+  spikeable(car);
+  eng::Collider* spikes = zone("Sspikes", {0, 0, 20});
+  eng::Collider* finish = zone("Finish", {0, 0, 40});
+  auto* parking = finish->object().add<LGParkingbarScrip>();
+  start();
+  scene->sendTriggerEnter(finish->object(), hullOf(car));
+  ASSERT_TRUE(parking->reached());
+  // Overshooting the finish into a kill zone or spikes leaves the finished run alone.
+  scene->sendTriggerEnter(z->object(), hullOf(car));
+  scene->sendTriggerEnter(car->object(), *spikes);
+  frames(1);
+  EXPECT_FALSE(FailText->activeSelf());
+  EXPECT_TRUE(spikes->object().activeSelf());
+  EXPECT_NEAR(glm::length(car->velocity()), 0, 1e-4);
+  gameSeconds(6);
+  EXPECT_FALSE(FailPanel->activeSelf());
+  cars::CarController::mydrift = false;
+}
+
 namespace {
 struct DeathMode : Hazards {
   eng::Image* bar = nullptr;
@@ -188,6 +212,15 @@ TEST_F(DeathMode, ABarAtATenthEmptiesOnTheFirstHit) {
   EXPECT_TRUE(failed());
 }
 
+TEST_F(DeathMode, HitsAfterTheFinishDoNotDrainTheBar) {
+  eng::Collider* finish = zone("Finish", {0, 0, 40});
+  finish->object().add<LGParkingbarScrip>();
+  scene->sendTriggerEnter(finish->object(), hullOf(car));
+  hit();
+  EXPECT_FLOAT_EQ(bar->fillAmount(), 1);
+  cars::CarController::mydrift = false;
+}
+
 TEST_F(DeathMode, OtherTagsDoNotDrainTheBar) {
   hit("Untagged");
   EXPECT_FLOAT_EQ(bar->fillAmount(), 1);
@@ -227,7 +260,7 @@ struct OffCourse : Hazards {
     watch->failZone = failZone;
     watch->boundery = boundery;
     watch->Endpoint = Endpoint;
-    watch->runEnded = {FailText, FailPanel, finalCam};
+    watch->quietWhile = {FailText, FailPanel, finalCam};
     start();
   }
   void lieOver(float roll) {
