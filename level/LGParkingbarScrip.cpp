@@ -58,10 +58,7 @@ void LGParkingbarScrip::onTriggerEnter(eng::Collider& other) {
   show(shashka, true);
   show(winsound, true);
   show(rcpanel, false);
-  // The base reward and the level extra are two additions to the store, as a player's cash sees them.
-  const int level = engine().store().getInt(ProgressKeys::LevelNumber);
-  pay(kEntryReward);
-  if (const int extra = entryReward(level) - kEntryReward; extra > 0) pay(extra);
+  pay(entryReward(engine().store().getInt(ProgressKeys::LevelNumber)));
   startRoutine(completed());
 }
 

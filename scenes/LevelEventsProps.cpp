@@ -86,8 +86,8 @@ FinishProps buildFinishProps(eng::Scene& scene, Object& endpoint) {
   cam->nearClipPlane = 0.3f;
   cam->farClipPlane = 3000;
   cam->depth = 1;
-  out.finalCam->transform().setLocalPosition({16, 6.5f, 13});
-  out.finalCam->transform().lookAt(endpoint.transform().transformPoint({0, 2.5f, 0}));
+  out.finalCam->transform().setLocalPosition({19, 6, 16});
+  out.finalCam->transform().lookAt(endpoint.transform().transformPoint({0, 3.5f, 0}));
   out.finalCam->setActive(false);
 
   out.shashka = scene.createObject("shashka", &endpoint);
