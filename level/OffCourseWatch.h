@@ -35,7 +35,7 @@ class OffCourseWatch : public eng::Behaviour {
   /// Game seconds stuck before the run fails.
   float stuckSeconds = 3;
   /// Farther than this from the line between the run's start and the end point is off the course.
-  float farDistance = 1000;
+  float farDistance = 1500;
 
   bool fired() const { return fired_; }
 

@@ -307,8 +307,8 @@ TEST_F(OffCourse, DroppingBelowTheBoundOrFarFromTheCourseFailsAtOnce) {
     eng::Vec3 at;
     bool fails;
   };
-  for (const Case c : {Case{{0, -101, 250}, true}, {{0, -99, 250}, false}, {{1001, 0, 250}, true}, {{0, 0, 1490}, false},
-                       {{0, 0, 1510}, true}}) {
+  for (const Case c : {Case{{0, -101, 250}, true}, {{0, -99, 250}, false}, {{1501, 0, 250}, true}, {{1499, 0, 250}, false}, {{0, 0, 1990}, false},
+                       {{0, 0, 2010}, true}}) {
     SetUp();
     car->setPosition(c.at);
     car->object().transform().setPosition(c.at);
