@@ -1,7 +1,9 @@
 // Level events in the gameplay scene.
 #include "scenes/LevelEvents.h"
 
+#include <optional>
 #include <string>
+#include <vector>
 
 #include "engine/core/Log.h"
 #include "engine/core/Scene.h"
@@ -70,9 +72,22 @@ Object* buildFpsReadout(eng::Scene& scene) {
 }
 }  // namespace
 
+struct LevelEvents::Shared {
+  /// Set by build(); until then the kill zones wait for their references.
+  std::optional<FailRefs> fail;
+  std::vector<GCFailScript*> waiting;
+};
+
+LevelEvents::LevelEvents() : shared_(std::make_shared<Shared>()) {}
+LevelEvents::~LevelEvents() = default;
+
 CourseHooks LevelEvents::hooks() {
   CourseHooks h;
-  h.killZone = [this](Object& zone) { killZones_.push_back(zone.add<GCFailScript>()); };
+  h.killZone = [shared = shared_](Object& zone) {
+    auto* z = zone.add<GCFailScript>();
+    if (shared->fail) wire(*z, *shared->fail);
+    else shared->waiting.push_back(z);
+  };
   h.deathObstacle = [](Object& obstacle) { obstacle.add<DeathModeScript>(); };
   h.rotator = addRotator;
   return h;
@@ -83,7 +98,9 @@ void LevelEvents::build(eng::Scene& scene, MAPlayUI& controller, const GamePlayW
   const LevelEventsUi ui = canvas ? buildLevelEventsUi(*canvas) : LevelEventsUi{};
   const FailRefs fail{controller.FailPanel, ui.FailText, controller.RcPanel, world.drivecam, scene.findAny("bikecam"),
                       controller.addloading};
-  for (GCFailScript* zone : killZones_) wire(*zone, fail);
+  shared_->fail = fail;
+  for (GCFailScript* zone : shared_->waiting) wire(*zone, fail);
+  shared_->waiting.clear();
 
   // The finish. Its entry starts the score card's routine, which the zone itself never starts.
   const FinishProps finish = buildFinishProps(scene, *world.Endpoint);

@@ -3,7 +3,7 @@
 // flags on the cars; the hold camera; the off-course watch; the frame-time readout.
 #pragma once
 
-#include <vector>
+#include <memory>
 
 #include "scenes/CourseHooks.h"
 
@@ -17,13 +17,19 @@ struct GamePlayWorld;
 
 class LevelEvents {
  public:
-  /// What the course builder calls while it lays the courses. The kill zones it makes are kept and get
-  /// their references in build(), once the panels exist.
+  LevelEvents();
+  ~LevelEvents();
+
+  /// What the course builder calls while it lays the courses. The builder keeps a copy and may call it
+  /// long after the scene is built (a level's hazards are made when the level is first active), so the
+  /// hooks hold the references they hand out themselves: kill zones made before build() get theirs then.
   CourseHooks hooks();
 
   /// Runs after the world, the panels and the vehicles are built.
   void build(eng::Scene& scene, MAPlayUI& controller, const GamePlayWorld& world);
 
+  struct Shared;
+
  private:
-  std::vector<GCFailScript*> killZones_;
+  std::shared_ptr<Shared> shared_;
 };
