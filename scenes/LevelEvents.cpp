@@ -1,12 +1,15 @@
 // Level events in the gameplay scene.
 #include "scenes/LevelEvents.h"
 
+#include <algorithm>
 #include <optional>
 #include <string>
 #include <vector>
 
 #include "engine/core/Log.h"
 #include "engine/core/Scene.h"
+#include "engine/physics/Collider.h"
+#include "engine/physics/Rigidbody.h"
 #include "gameplay/MAPlayUI.h"
 #include "level/ActiveLevelStuntPoint.h"
 #include "level/DeathModeScript.h"
@@ -38,6 +41,21 @@ void addRotator(Object& prop, std::string_view kind, float speed) {
   else if (kind == "TubeRotation") prop.add<TubeRotation>()->Tube = &prop;
   else if (kind == "TubeRotation1") prop.add<TubeRotation1>()->Tube = &prop;
   else eng::logWarning("level events: no rotator named \"" + std::string(kind) + "\" for " + prop.name());
+}
+
+// Collision events reach the object of the collider that was touched and the object of its rigid body.
+// A moving obstacle carries its body, so it hears every hit; a still one has no body and hears nothing
+// from a collider on a child, so the drain goes where those colliders are.
+void addDeathObstacle(Object& obstacle) {
+  std::vector<Object*> listeners;
+  if (obstacle.get<eng::Rigidbody>() || obstacle.get<eng::Collider>()) listeners.push_back(&obstacle);
+  for (eng::Collider* c : obstacle.getAllInChildren<eng::Collider>(true)) {
+    Object* at = &c->object();
+    const eng::Rigidbody* body = c->attachedRigidbody();
+    if (at == &obstacle || (body && &body->object() == &obstacle)) continue;
+    if (std::find(listeners.begin(), listeners.end(), at) == listeners.end()) listeners.push_back(at);
+  }
+  for (Object* o : listeners) o->add<DeathModeScript>();
 }
 
 struct FailRefs {
@@ -88,7 +106,7 @@ CourseHooks LevelEvents::hooks() {
     if (shared->fail) wire(*z, *shared->fail);
     else shared->waiting.push_back(z);
   };
-  h.deathObstacle = [](Object& obstacle) { obstacle.add<DeathModeScript>(); };
+  h.deathObstacle = addDeathObstacle;
   h.rotator = addRotator;
   return h;
 }

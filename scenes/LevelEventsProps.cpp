@@ -110,21 +110,22 @@ FinishProps buildFinishProps(eng::Scene& scene, Object& endpoint) {
 
 Object* buildBlast(eng::Scene& scene, Object& vehicle) {
   Object* blast = scene.createObject("blastobj", &vehicle);
-  blast->transform().setLocalPosition({0, 1, 0});
+  blast->transform().setLocalPosition({0, 1.4f, 0});
   struct Ball {
     Vec4 color;
     float grow, seconds;
   };
   // A bright core inside an orange ball inside dark smoke; each swells, then shrinks away and stays gone.
-  for (const Ball& b : {Ball{{1.0f, 0.95f, 0.5f, 1}, 3.5f, 0.45f}, Ball{{1.0f, 0.5f, 0.1f, 1}, 5.0f, 0.7f},
-                        Ball{{0.2f, 0.18f, 0.17f, 1}, 6.5f, 1.1f}}) {
-    Object* ball = shape::add(scene, blast, "Fireball", {Kind::Sphere, {0, 0, 0}, {0.4f, 0.4f, 0.4f}, {}, b.color});
+  // Sizes in metres at their largest: the fireball swallows the car, the smoke outgrows it.
+  for (const Ball& b : {Ball{{1.0f, 0.95f, 0.5f, 1}, 4.5f, 0.45f}, Ball{{1.0f, 0.5f, 0.1f, 1}, 6.5f, 0.7f},
+                        Ball{{0.2f, 0.18f, 0.17f, 1}, 8.5f, 1.2f}}) {
+    Object* ball = shape::add(scene, blast, "Fireball", {Kind::Sphere, {0, 0, 0}, {1, 1, 1}, {}, b.color});
     auto* swell = ball->add<eng::LoopingAnimation>();
     swell->definition.mode = eng::LoopMode::Once;
     swell->definition.animatePosition = false;
     swell->definition.animateRotation = false;
     swell->definition.animateScale = true;
-    swell->definition.keys = {{0, {}, {}, Vec3(1.0f)}, {b.seconds * 0.4f, {}, {}, Vec3(b.grow)}, {b.seconds, {}, {}, Vec3(0.0f)}};
+    swell->definition.keys = {{0, {}, {}, Vec3(0.5f)}, {b.seconds * 0.4f, {}, {}, Vec3(b.grow)}, {b.seconds, {}, {}, Vec3(0.0f)}};
   }
   blast->setActive(false);
   return blast;

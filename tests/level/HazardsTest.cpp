@@ -195,6 +195,7 @@ struct DeathMode : Hazards {
 TEST_F(DeathMode, FourHitsFromAFullBarFailAtOnce) {
   for (float left : {0.75f, 0.5f, 0.25f}) {
     hit();
+    gameSeconds(1.1);
     EXPECT_FLOAT_EQ(bar->fillAmount(), left);
     EXPECT_FALSE(failed());
   }
@@ -203,6 +204,16 @@ TEST_F(DeathMode, FourHitsFromAFullBarFailAtOnce) {
   EXPECT_TRUE(failed()) << "no wait";
   EXPECT_TRUE(rcpanel->activeSelf()) << "the Death-mode hit leaves the controls and the sound alone";
   EXPECT_FLOAT_EQ(engine.listenerVolume(), 1);
+}
+
+TEST_F(DeathMode, ABounceBackOnToTheSameObstacleIsTheSameCrash) {
+  hit();
+  gameSeconds(0.3);
+  hit();  // the car bounced off and touched again
+  EXPECT_FLOAT_EQ(bar->fillAmount(), 0.75f);
+  gameSeconds(0.8);
+  hit();
+  EXPECT_FLOAT_EQ(bar->fillAmount(), 0.5f) << "a second apart, hits count again";
 }
 
 TEST_F(DeathMode, ABarAtATenthEmptiesOnTheFirstHit) {

@@ -5,6 +5,7 @@
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
 #include "engine/physics/BoxCollider.h"
+#include "engine/physics/Rigidbody.h"
 #include "engine/ui/Slider.h"
 #include "gameplay/MAPlayUI.h"
 #include "level/DeathModeScript.h"
@@ -72,9 +73,21 @@ TEST_F(Wiring, KillZonesGetTheirReferencesWhetherMadeBeforeOrAfterTheBuild) {
 TEST_F(Wiring, HooksAttachObstaclesAndRotatorsByName) {
   LevelEvents events;
   const CourseHooks hooks = events.hooks();
-  eng::Object* o = scene->createObject("Obstacle");
-  hooks.deathObstacle(*o);
-  EXPECT_NE(o->get<DeathModeScript>(), nullptr);
+  // A still obstacle: no body, its collider on a child, which alone hears the hits.
+  eng::Object* still = scene->createObject("Still");
+  eng::Object* block = scene->createObject("Block", still);
+  block->add<eng::BoxCollider>();
+  hooks.deathObstacle(*still);
+  EXPECT_EQ(still->get<DeathModeScript>(), nullptr);
+  EXPECT_NE(block->get<DeathModeScript>(), nullptr);
+  // A moving one carries the body: it hears its children's hits, once.
+  eng::Object* mover = scene->createObject("Mover");
+  mover->add<eng::Rigidbody>()->setIsKinematic(true);
+  eng::Object* moverBlock = scene->createObject("Block", mover);
+  moverBlock->add<eng::BoxCollider>();
+  hooks.deathObstacle(*mover);
+  EXPECT_NE(mover->get<DeathModeScript>(), nullptr);
+  EXPECT_EQ(moverBlock->get<DeathModeScript>(), nullptr);
 
   eng::Object* outer = scene->createObject("Outer");
   hooks.rotator(*outer, "RoatateOuter", -3.5f);
