@@ -9,6 +9,7 @@
 #include "engine/core/Scene.h"
 #include "engine/physics/BoxCollider.h"
 #include "engine/render/Camera.h"
+#include "level/FinishCameraAim.h"
 #include "level/RotataionFlag.h"
 #include "scenes/LevelEventsParts.h"
 #include "scenes/LevelEventsSounds.h"
@@ -78,7 +79,8 @@ FinishProps buildFinishProps(eng::Scene& scene, Object& endpoint) {
   trigger->setSize({14, 6, 12});
   trigger->setIsTrigger(true);
 
-  // Off to the side and above, so a car arriving from either way is seen stopping under the gate.
+  // Off to the side and above, so a car arriving from either way is seen stopping under the gate; it
+  // turns to keep a car that slides on in view.
   out.finalCam = scene.createObject("finalCam", &endpoint);
   out.finalCam->setTag("MainCamera");
   auto* cam = out.finalCam->add<eng::Camera>();
@@ -88,6 +90,7 @@ FinishProps buildFinishProps(eng::Scene& scene, Object& endpoint) {
   cam->depth = 1;
   out.finalCam->transform().setLocalPosition({19, 6, 16});
   out.finalCam->transform().lookAt(endpoint.transform().transformPoint({0, 3.5f, 0}));
+  out.finalCam->add<FinishCameraAim>();
   out.finalCam->setActive(false);
 
   out.shashka = scene.createObject("shashka", &endpoint);

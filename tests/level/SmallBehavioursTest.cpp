@@ -1,6 +1,7 @@
 // Rotators, the icon switch, the frame-time readout and the water surface.
 #include "engine/core/Engine.h"
 #include "engine/gui/Gui.h"
+#include "level/FinishCameraAim.h"
 #include "level/FpsReadoutKey.h"
 #include "level/IconEnableAndDisable.h"
 #include "level/RoatateOuter.h"
@@ -153,4 +154,28 @@ TEST_F(Small, TheFKeyShowsTheReadoutSmallUnderTheSettingsButton) {
   engine.input().setKey(eng::Key::F, true);
   frames(1);
   EXPECT_FALSE(readout->activeSelf());
+}
+
+TEST_F(Small, TheFinishCameraTurnsToTheVehicleWithTheBodyNotItsEntryObject) {
+  eng::Object* entry = make("CarModle[12]");
+  entry->setTag("Player");
+  entry->transform().setPosition({-50, 0, 0});
+  eng::Rigidbody* bike = vehicle({0, 0, 40});
+  bike->object().setParent(entry);
+  eng::Object* cam = make("finalCam", false);
+  auto* aim = cam->add<FinishCameraAim>();
+  aim->lookHeight = 0;
+  start();
+  cam->setActive(true);
+  const auto towards = [&] {
+    return glm::dot(cam->transform().forward(), glm::normalize(bike->object().transform().position() - cam->transform().position()));
+  };
+  EXPECT_GT(towards(), 0.9999f) << "it looks at the moving body at once";
+  bike->setPosition({40, 0, 40});
+  bike->object().transform().setPosition({40, 0, 40});
+  frames(1);
+  const float early = towards();
+  EXPECT_LT(early, 0.999f) << "and turns smoothly";
+  frames(100);
+  EXPECT_GT(towards(), 0.9999f);
 }
