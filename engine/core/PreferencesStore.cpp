@@ -186,6 +186,9 @@ bool PreferencesStore::parse(std::string_view text, std::map<std::string, Value,
     std::string key;
     if (!unquote(line, p, key) || p >= line.size() || line[p] != ' ') return fail("bad key");
     ++p;
+    // Each key is written once; a second entry means the file was edited or mixed up, and which one
+    // wins is a guess (even its kind may differ), so the whole file counts as damaged.
+    if (out.count(key)) return fail("duplicate key");
     std::string_view rest = line.substr(p);
     if (kind == "int") {
       std::int32_t v;

@@ -89,6 +89,9 @@ TEST_F(StoreFiles, DamagedFileWithNoGoodCopyStartsEmptyWithoutLosingTheFile) {
       {"count mismatch", "stuntdrive-preferences 1\ncount 2\nint \"a\" 1\nend\n"},
       {"unknown kind", "stuntdrive-preferences 1\ncount 1\nbool \"a\" 1\nend\n"},
       {"empty file", ""},
+      // The count matches the keys, so only a duplicate check can notice; the last one used to win.
+      {"duplicate key", "stuntdrive-preferences 1\ncount 1\nint \"a\" 1\nint \"a\" 2\nend\n"},
+      {"duplicate key of another kind", "stuntdrive-preferences 1\ncount 1\nint \"a\" 1\nfloat \"a\" 2\nend\n"},
   };
   for (const Case& c : cases) {
     fs::remove_all(dir);

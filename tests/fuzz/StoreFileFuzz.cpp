@@ -1,0 +1,19 @@
+// The store file: any bytes parse or are refused, and whatever parses writes back to the same values.
+#include <cstdint>
+#include <cstdlib>
+#include <string_view>
+
+#include "engine/core/PreferencesStore.h"
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+  using Values = std::map<std::string, eng::PreferencesStore::Value, std::less<>>;
+  Values values;
+  std::string error;
+  if (!eng::PreferencesStore::parse(std::string_view(reinterpret_cast<const char*>(data), size), values, error)) return 0;
+  Values again;
+  // NaN floats compare unequal to themselves, so the round trip is compared as text.
+  const std::string text = eng::PreferencesStore::serialize(values);
+  if (!eng::PreferencesStore::parse(text, again, error)) std::abort();
+  if (eng::PreferencesStore::serialize(again) != text) std::abort();
+  return 0;
+}
