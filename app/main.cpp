@@ -56,7 +56,7 @@ int main(int argc, char** argv) {
   installServices(engine, options, headless);
 
   const std::string first = options.scene ? *options.scene : "0";
-  if (!startScene(engine, first)) {
+  if (!(options.sceneIndex ? engine.loadSceneNow(*options.sceneIndex) : startScene(engine, first))) {
     std::fprintf(stderr, "stuntdrive: cannot start scene %s\n", first.c_str());
     return 2;
   }
