@@ -9,11 +9,13 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   using Values = std::map<std::string, eng::PreferencesStore::Value, std::less<>>;
   Values values;
   std::string error;
-  if (!eng::PreferencesStore::parse(std::string_view(reinterpret_cast<const char*>(data), size), values, error)) return 0;
+  const std::string header = eng::PreferencesStore::headerFor("stuntdrive");
+  if (!eng::PreferencesStore::parse(std::string_view(reinterpret_cast<const char*>(data), size), header, values, error))
+    return 0;
   Values again;
   // NaN floats compare unequal to themselves, so the round trip is compared as text.
-  const std::string text = eng::PreferencesStore::serialize(values);
-  if (!eng::PreferencesStore::parse(text, again, error)) std::abort();
-  if (eng::PreferencesStore::serialize(again) != text) std::abort();
+  const std::string text = eng::PreferencesStore::serialize(values, header);
+  if (!eng::PreferencesStore::parse(text, header, again, error)) std::abort();
+  if (eng::PreferencesStore::serialize(again, header) != text) std::abort();
   return 0;
 }
