@@ -51,11 +51,15 @@ struct Game {
 }  // namespace
 
 int main() {
+  // The first load of a process also makes the shared generated assets (sounds, meshes).
+  std::vector<double> cold;
+  for (int i = 0; i < 5; ++i) cold.push_back(Game().loadMs("GamePlay"));
+  verdict("\"GamePlay\" first load in a process (median of 5)", median(cold), "ms", 50);
   Game game;
   std::vector<double> loads;
-  game.loadMs("GamePlay");  // the first load also fills the process-wide caches
+  game.loadMs("GamePlay");
   for (int i = 0; i < 15; ++i) loads.push_back(game.loadMs("GamePlay"));
-  verdict("\"GamePlay\" scene load (median of 15)", median(loads), "ms", 50);
+  verdict("\"GamePlay\" reload (median of 15)", median(loads), "ms", 50);
 
   // Memory over 200 reloads, each followed by a few frames, measured after the first 10 have warmed up.
   for (int i = 0; i < 10; ++i) {

@@ -6,7 +6,8 @@
 TEST(Options, ParsesEveryOption) {
   Options o;
   auto error = parseOptions({"--headless", "--fixed-dt", "0.02", "--data-dir", "/tmp/x", "--seed", "42", "--scene",
-                             "GamePlay", "--script", "s.txt", "--screenshot", "a.png", "--screenshot-at", "2.5"},
+                             "GamePlay", "--script", "s.txt", "--screenshot", "a.png", "--screenshot-at", "2.5",
+                             "--stats", "frames.csv"},
                             o);
   ASSERT_FALSE(error) << *error;
   EXPECT_TRUE(o.headless);
@@ -14,6 +15,7 @@ TEST(Options, ParsesEveryOption) {
   EXPECT_EQ(*o.seed, 42u);
   EXPECT_EQ(*o.scene, "GamePlay");
   EXPECT_FLOAT_EQ(o.screenshotAt, 2.5f);
+  EXPECT_EQ(*o.stats, "frames.csv");
 }
 
 TEST(Options, BadOptionsAreNamed) {
@@ -25,6 +27,7 @@ TEST(Options, BadOptionsAreNamed) {
       {{"--seed", "-3"}, "--seed: not a whole number"},
       {{"--platform", "ios"}, "--platform must be"},
       {{"--script"}, "--script needs"},
+      {{"--stats"}, "--stats needs"},
   };
   for (const auto& [args, message] : cases) {
     Options o;
