@@ -33,7 +33,9 @@ class Drivetrain {
   float shiftTimer_ = 0;
 };
 
-/// The steering limit at a speed: maxSteer at rest narrowing to highSpeedSteer at top speed.
+/// The handbrake's steering limit at a speed: maxSteer at rest narrowing to highSpeedSteer at top speed.
 float steerLimit(const CarSettings& s, float speedKmh);
+/// The driving lock at a speed: the handbrake limit, or narrower where the tyres could not hold more.
+float steerLock(const CarSettings& s, float speedKmh);
 
 }  // namespace cars
