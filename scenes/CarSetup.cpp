@@ -11,6 +11,7 @@
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/UiSkin.h"
+#include "gameplay/DrivingInputRule.h"
 #include "gameplay/MAPlayUI.h"
 #include "level/GCnewone.h"
 #include "level/HandleTyreGrip.h"
@@ -59,6 +60,8 @@ void rigVehicles(eng::Scene& scene, const std::vector<Object*>& vehicles, cars::
     cars::CarRigParts parts = cars::rigCar(*car, vehicleTuning(int(k)), bodyShapeOf(d), wheels);
     parts.controller->followCamera = followCamera;
     parts.controller->controls = controls;
+    // The cars drive only while their controls are up and the countdown has said "GO".
+    parts.controller->inputAllowed = [] { return drivingInputAllowed(MAPlayUI::inst ? MAPlayUI::inst->RcPanel : nullptr); };
     // Off until the first "DownForce" zone, so a run shows the zones doing their work.
     car->add<HandleTyreGrip>()->setEnabled(false);
 

@@ -11,6 +11,7 @@
 #include "engine/ui/UiBuilder.h"
 #include "progress/GameplayMode.h"
 #include "progress/LGENQ.h"
+#include "progress/MenuBackKey.h"
 #include "progress/SoundButtons.h"
 #include "scenes/MenuArt.h"
 #include "scenes/UiKit.h"
@@ -175,6 +176,7 @@ void buildOverlay(Object* root, LGENQ& menu) {
 void buildMainMenuScene(Scene& scene) {
   Object* controller = scene.createObject("LGENQ");
   LGENQ& menu = *controller->add<LGENQ>();
+  controller->add<MenuBackKey>()->menu = &menu;
   // After the controller, so the first-run sound setting is in the store when it looks.
   SoundButtons& sound = *controller->add<SoundButtons>();
 

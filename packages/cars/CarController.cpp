@@ -232,8 +232,8 @@ void CarController::holdYaw(const eng::Vec3& local) {
   // Yaw damping and self-aligning on the ground: the yaw rate is pulled towards what the front wheels'
   // angle asks for at this speed (no more than the tyres can hold), plus a little turn of the nose
   // towards the way the car is going, so the car settles after a correction. The handbrake turns it
-  // on purpose, so it lets the car rotate freely.
-  if (input_.handbrake || groundedCount_ < 3 || std::abs(local.z) < 2.0f) return;
+  // on purpose, so the driver's handbrake lets the car rotate freely (the finish stop's does not).
+  if ((input_.handbrake && playerControl_) || groundedCount_ < 3 || std::abs(local.z) < 2.0f) return;
   const eng::Vec3 up = transform().up();
   const float yawRate = glm::dot(body_->angularVelocity(), up);
   const float v = local.z;
