@@ -130,6 +130,11 @@ cars::CarControls* buildCarControls(Object& rc, Object& drawer, eng::Animator& d
                                     ui::color::Blue, 28, "SetSteeringType", i, {}});
   ui::button(&drawer, *controls, {"CameraView", "CAMERA VIEW", {{0.5f, 1}, {0, -130.0f - 78.0f * 4}, {270, 64}}, ui::color::Purple, 28,
                                   "SwitchCamera", {}, {}});
+  // The drawer slides in over the left steering controls: it goes last among the panel's children, so
+  // it is drawn over them and takes the taps on its buttons (the scene is still being built, so the
+  // move calls nothing).
+  drawer.setParent(nullptr, false);
+  drawer.setParent(&rc, false);
   return controls;
 }
 

@@ -264,3 +264,43 @@ TEST_F(CarFixture, WhileTheInputRuleHoldsTheCarBrakesAndHeldKeysCountOnceItLetsG
   drive(1, 0, 0, false, 4);
   EXPECT_LT(std::abs(speedKmh()), 3);
 }
+
+TEST_F(CarFixture, TheChaseCameraSitsCloseLowAndNeverBehindAWall) {
+  flatGround();
+  auto* controller = spawn(CarSettings{});
+  auto* camera = scene->createObject("drivecam")->add<cars::CarCamera>();
+  camera->target = &controller->object();
+  start();
+  const auto toCar = [&] { return camera->transform().position() - controller->transform().position(); };
+  EXPECT_LT(glm::length(toCar()), 8.0f) << "close enough for the car to fill the lower middle";
+  EXPECT_LT(toCar().y, 3.0f) << "low enough to judge a jump";
+  EXPECT_LT(toCar().z, -3.0f) << "behind the car";
+  const float chase = glm::length(toCar()), chaseHeight = toCar().y;
+  camera->switchView();
+  run(2);
+  EXPECT_GT(glm::length(toCar()), chase * 1.5f) << "the second view is clearly farther";
+  EXPECT_GT(toCar().y, chaseHeight * 1.8f) << "and higher";
+  camera->switchView();
+  // A wall right behind the car: the camera stops in front of it instead of looking through it.
+  box("Wall", {0, 3, -3.5f}, {12, 6, 1});
+  run(1);
+  EXPECT_GT(camera->transform().position().z, -3.0f);
+  EXPECT_LT(camera->transform().position().z, 0.0f);
+}
+
+TEST_F(CarFixture, TheChaseCameraKeepsUpWithACarInTheAir) {
+  flatGround();
+  auto* controller = spawn(CarSettings{});
+  auto* camera = scene->createObject("drivecam")->add<cars::CarCamera>();
+  camera->target = &controller->object();
+  start();
+  const float resting = glm::length(camera->transform().position() - controller->transform().position());
+  // Thrown forward and up, as off a kicker with a boost.
+  car.body->setVelocity({0, 12, 35});
+  float farthest = 0;
+  for (int i = 0; i < int(2.0f / kDt); ++i) {
+    run(kDt);
+    farthest = std::max(farthest, glm::length(camera->transform().position() - controller->transform().position()));
+  }
+  EXPECT_LT(farthest, resting * 1.3f) << "never left far behind";
+}
