@@ -2,6 +2,7 @@
 #include "tests/packages/cars/CarFixture.h"
 
 #include "packages/cars/CarCamera.h"
+#include "engine/physics/WheelCollider.h"
 #include "packages/cars/Drivetrain.h"
 
 #include <cmath>
@@ -303,4 +304,23 @@ TEST_F(CarFixture, TheChaseCameraKeepsUpWithACarInTheAir) {
     farthest = std::max(farthest, glm::length(camera->transform().position() - controller->transform().position()));
   }
   EXPECT_LT(farthest, resting * 1.3f) << "never left far behind";
+}
+
+TEST_F(CarFixture, InTheAirTheRevCounterKeepsToTheSpeedAndTheWheelsGetNoDrive) {
+  flatGround();
+  spawn(CarSettings{});
+  start();
+  for (int i = 0; i < 2000 && speedKmh() < 80; ++i) drive(1, 0, 0, false, kDt);
+  const float onGround = car.controller->rpm();
+  // Thrown up with the throttle still down.
+  car.body->setPosition(position() + eng::Vec3(0, 30, 0));
+  drive(1, 0, 0, false, 2 * kDt);  // the wheels notice on the next step
+  float highest = 0;
+  for (int i = 0; i < int(1.2f / kDt); ++i) {
+    drive(1, 0, 0, false, kDt);
+    ASSERT_FALSE(car.controller->groundedRL) << "still in the air";
+    highest = std::max(highest, car.controller->rpm());
+  }
+  EXPECT_LT(highest, onGround + 800) << "no soaring revs in the air";
+  for (auto* w : car.wheels) EXPECT_EQ(w->motorTorque, 0.0f);
 }
