@@ -58,7 +58,7 @@ void backButton(Object* parent, LGENQ& menu, const std::string& name) {
 
 // One line between the back button and the cash badge, whatever the mode's name.
 void heading(Object* parent, const std::string& text) {
-  ui::label(parent, "Title", text, {{0.5f, 1}, {0, -64}, {840, 90}}, 44, color::Yellow);
+  ui::label(parent, "Title", text, {{0.5f, 1}, {0, -64}, {800, 90}}, 40, color::Yellow);
 }
 
 // A round icon button with a small caption under it.
