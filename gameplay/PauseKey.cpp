@@ -20,5 +20,5 @@ void PauseKey::back() {
   if (shown(c.PausePanel)) return c.OnResume();
   if (c.uianim && c.uianim->getBool("Open") && shown(&c.uianim->object())) return c.toglee();
   if (shown(c.CarSelectionPanel)) return c.OnNext();
-  if (shown(c.RcPanel)) return c.OnPause();
+  if (shown(c.RcPanel) || shown(c.bikepanel)) return c.OnPause();
 }
