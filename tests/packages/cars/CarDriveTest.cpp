@@ -324,3 +324,25 @@ TEST_F(CarFixture, InTheAirTheRevCounterKeepsToTheSpeedAndTheWheelsGetNoDrive) {
   EXPECT_LT(highest, onGround + 800) << "no soaring revs in the air";
   for (auto* w : car.wheels) EXPECT_EQ(w->motorTorque, 0.0f);
 }
+
+TEST_F(CarFixture, FullLockAtSpeedHoldsACurveACourseCanAskFor) {
+  // Courses lay curves of about 90 m radius for 100 km/h (0.9 g); full lock must hold one, and a
+  // held key must not tighten it into a spin.
+  flatGround();
+  spawn(CarSettings{});
+  start();
+  for (int i = 0; i < 2000 && speedKmh() < 100; ++i) drive(1, 0, 0, false, kDt);
+  auto holdSpeed = [&](float steer, float seconds) {
+    for (int i = 0; i < int(seconds / kDt); ++i)
+      drive(std::clamp((100 - speedKmh()) / 4.0f + 0.3f, 0.0f, 1.0f), 0, steer, false, kDt);
+  };
+  holdSpeed(1, 2);
+  const float before = heading();
+  holdSpeed(1, 2);
+  const float yawRate = glm::radians(std::fmod(heading() - before + 360.0f, 360.0f)) / 2.0f;
+  const float radius = std::abs(speedKmh()) / 3.6f / yawRate;
+  EXPECT_LT(radius, 90.0f) << "tight enough for a course's curve";
+  EXPECT_GT(radius, 40.0f) << "no tighter than the tyres hold";
+  EXPECT_GT(speedKmh(), 90.0f) << "and the speed is held through it";
+  EXPECT_LT(std::abs(glm::dot(car.body->velocity(), car.controller->transform().right())), 3.0f) << "no slide";
+}
