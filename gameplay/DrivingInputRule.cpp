@@ -14,8 +14,9 @@ bool shown(const eng::Object* o) { return o && o->activeInHierarchy(); }
 bool drivingInputAllowed(const MAPlayUI& c, const eng::Object* controls) {
   if (!shown(controls) || shown(c.PausePanel) || shown(c.FailPanel)) return false;
   if (c.uianim && c.uianim->getBool("Open")) return false;
+  // Held while the countdown counts; once it has said "GO", or has been ended early, it holds nothing.
   const auto* countDown = c.object().get<CountDown>();
-  return !countDown || countDown->timeLeft < 1;
+  return !countDown || !countDown->enabled() || countDown->timeLeft < 1;
 }
 
 bool drivingInputAllowed(const eng::Object* controls) {

@@ -44,6 +44,15 @@ TEST_F(DrivingInputRule, ADrawerFlagLeftFromTheLastSceneDoesNotHoldTheCar) {
   EXPECT_TRUE(drivingInputAllowed(*c, c->RcPanel)) << "this scene's drawer is closed";
 }
 
+TEST_F(DrivingInputRule, ACountdownEndedEarlyHoldsNothing) {
+  open();
+  c->ModleSelctionBtn();
+  frames(1);
+  EXPECT_FALSE(drivingInputAllowed(*c, c->RcPanel));
+  countDown->Timer();  // a script or a level that skips the count
+  EXPECT_TRUE(drivingInputAllowed(*c, c->RcPanel));
+}
+
 TEST_F(DrivingInputRule, WithNoControllerInTheSceneTheDriverAlwaysMay) {
   EXPECT_EQ(MAPlayUI::inst, nullptr);
   EXPECT_TRUE(drivingInputAllowed(nullptr));
