@@ -220,7 +220,7 @@ void CarController::steer(float dt) {
   steerRamp_ += std::clamp(target - steerRamp_, -step, step);
   if (before * steerRamp_ < 0 && target * before < 0) steerRamp_ = 0;  // through the centre, then out at the rise rate
 
-  const float lock = input_.handbrake ? steerLimit(settings, speedKmh_) : steerLock(settings, speedKmh_);
+  const float lock = input_.handbrake ? handbrakeSteerLimit(settings, speedKmh_) : steerLimit(settings, speedKmh_);
   const float wanted = steerRamp_ * lock;
   const float maxStep = settings.steerSpeed * dt;
   steerAngle_ += std::clamp(wanted - steerAngle_, -maxStep, maxStep);

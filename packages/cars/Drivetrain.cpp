@@ -83,13 +83,13 @@ Drivetrain::Output Drivetrain::update(float dt, float throttle, bool wantReverse
   return out;
 }
 
-float steerLimit(const CarSettings& s, float speedKmh) {
+float handbrakeSteerLimit(const CarSettings& s, float speedKmh) {
   const float t = std::clamp(std::abs(speedKmh) / std::max(1.0f, s.topSpeedKmh), 0.0f, 1.0f);
   return s.maxSteer + (s.highSpeedSteer - s.maxSteer) * std::sqrt(t);
 }
 
-float steerLock(const CarSettings& s, float speedKmh) {
-  const float wide = steerLimit(s, speedKmh);
+float steerLimit(const CarSettings& s, float speedKmh) {
+  const float wide = handbrakeSteerLimit(s, speedKmh);
   const float v = std::abs(speedKmh) / 3.6f;
   if (v < 1) return wide;
   // The wheel angle whose path (a circle of wheelBase / tan(angle)) asks for the chosen sideways pull.

@@ -89,13 +89,13 @@ TEST(Drivetrain, NeverHuntsBetweenGearsAsSpeedRisesAndFalls) {
 
 TEST(Steering, TheLockNarrowsWithSpeedToWhatTheTyresHold) {
   CarSettings s;
-  EXPECT_FLOAT_EQ(cars::steerLock(s, 0), s.maxSteer);
-  EXPECT_LT(cars::steerLock(s, 60), cars::steerLock(s, 20));
-  EXPECT_LT(cars::steerLock(s, 110), 4.0f) << "a few degrees at 110 km/h";
-  EXPECT_LT(cars::steerLock(s, 110), cars::steerLimit(s, 110)) << "the handbrake opens the lock";
+  EXPECT_FLOAT_EQ(cars::steerLimit(s, 0), s.maxSteer);
+  EXPECT_LT(cars::steerLimit(s, 60), cars::steerLimit(s, 20));
+  EXPECT_LT(cars::steerLimit(s, 110), 4.0f) << "a few degrees at 110 km/h";
+  EXPECT_LT(cars::steerLimit(s, 110), cars::handbrakeSteerLimit(s, 110)) << "the handbrake opens the lock";
   CarSettings grippy = s;
   grippy.sidewaysGrip *= 1.5f;
-  EXPECT_GT(cars::steerLock(grippy, 110), cars::steerLock(s, 110)) << "more grip, more lock";
+  EXPECT_GT(cars::steerLimit(grippy, 110), cars::steerLimit(s, 110)) << "more grip, more lock";
 }
 
 TEST_F(CarFixture, ThrottleAcceleratesBrakeStopsAndBrakeAtRestReverses) {
