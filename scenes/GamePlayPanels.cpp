@@ -122,8 +122,7 @@ void buildDrivingControls(Object* root, MAPlayUI& c) {
                                                    .place = {{0.5f, 1}, {0, -60}, {440, 44}}, .color = {0.05f, 0.06f, 0.12f, 0.9f},
                                                    .preserveAspect = false});
   frame->get<eng::Image>()->setEnabled(false);
-  // A plain patch: a rounded sprite cut by the fill amount would show a squeezed ellipse, not a bar.
-  eng::Object* bar = eng::UiBuilder::image(*frame, {.name = "ForDeathMode", .sprite = eng::UiSkin::get().white(),
+  eng::Object* bar = eng::UiBuilder::image(*frame, {.name = "ForDeathMode", .sprite = eng::UiSkin::get().fill(),
                                                     .place = {.stretch = true, .inset = 6}, .color = color::Red,
                                                     .preserveAspect = false, .fillMethod = eng::Image::FillMethod::Horizontal});
   bar->get<eng::Image>()->setEnabled(false);
