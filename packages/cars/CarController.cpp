@@ -205,7 +205,7 @@ void CarController::drive(float dt) {
   skid_ = 0;
   for (auto* w : allWheels()) {
     eng::WheelHit hit;
-    if (w && w->getGroundHit(hit)) skid_ = std::max({skid_, std::abs(hit.forwardSlip), std::abs(hit.sidewaysSlip) * 2.0f});
+    if (w && w->getGroundHit(hit)) skid_ = std::max({skid_, std::abs(hit.sidewaysSlip) * 2.0f, std::abs(hit.forwardSlip)});
   }
 }
 
