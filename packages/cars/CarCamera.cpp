@@ -89,6 +89,7 @@ void CarCamera::snap() {
   heading_ = targetHeading();
   Vec3 place, look;
   framing(place, look);
+  offset_ = placeFor(heading_) - target->transform().position();
   transform().setPosition(place);
   transform().lookAt(look);
 }
@@ -99,15 +100,21 @@ void CarCamera::lateUpdate() {
   if (!target) return;
   const float dt = engine().time().deltaTime();
   heading_ = approachAngle(heading_, targetHeading(), 1.0f - std::exp(-rotationDamping * dt));
-  const Vec3 wanted = placeFor(heading_);
-  const Vec3 now = transform().position();
-  const float along = 1.0f - std::exp(-positionDamping * dt);
-  Vec3 next(glm::mix(now.x, wanted.x, along), glm::mix(now.y, wanted.y, 1.0f - std::exp(-heightDamping * dt)),
-            glm::mix(now.z, wanted.z, along));
-  // Never left far behind (a boost, a long fall): at most a quarter farther than its place.
   const Vec3 car = target->transform().position();
-  const float most = glm::length(wanted - car) * 1.25f;
+  const Vec3 wanted = placeFor(heading_);
+  // Across the ground the camera eases its place relative to the car, so it keeps its distance at any
+  // speed instead of trailing further behind the faster the car goes; the height eases in the world,
+  // so a jump or a drop is seen as one.
+  const float along = 1.0f - std::exp(-positionDamping * dt);
+  const Vec3 want = wanted - car;
+  offset_.x = glm::mix(offset_.x, want.x, along);
+  offset_.z = glm::mix(offset_.z, want.z, along);
+  Vec3 next = car + Vec3(offset_.x, 0, offset_.z);
+  next.y = glm::mix(transform().position().y, wanted.y, 1.0f - std::exp(-heightDamping * dt));
+  // Never left far behind (a long fall): at most a quarter farther than its place.
+  const float most = glm::length(want) * 1.25f;
   if (glm::length(next - car) > most) next = car + glm::normalize(next - car) * most;
+  offset_ = next - car;
   transform().setPosition(clear(next));
   transform().lookAt(lookPoint(heading_));
 }

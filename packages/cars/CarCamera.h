@@ -53,6 +53,8 @@ class CarCamera : public eng::Behaviour {
   /// The place pulled in front of whatever stands between it and the car.
   eng::Vec3 clear(const eng::Vec3& place) const;
   float heading_ = 0;
+  /// The camera's place relative to the car, eased towards the view's.
+  eng::Vec3 offset_{0.0f};
 };
 
 }  // namespace cars
