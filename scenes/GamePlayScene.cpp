@@ -24,7 +24,8 @@ void buildGamePlayScene(eng::Scene& scene) {
   controllerObject->transform().setPosition({0, -400, 0});
   MAPlayUI& controller = *controllerObject->add<MAPlayUI>();
   CountDown& countDown = *controllerObject->add<CountDown>();
-  controllerObject->add<PauseKey>()->controller = &controller;
+  PauseKey& backKey = *controllerObject->add<PauseKey>();
+  backKey.controller = &controller;
   countDown.timeLeft = kCountdownStart;
   countDown.setEnabled(false);
   addControllerGround(scene, controllerObject);
@@ -42,6 +43,7 @@ void buildGamePlayScene(eng::Scene& scene) {
   controller.CarModle = buildVehicles(scene, kSpawnPoint);
 
   buildGamePlayPanels(scene, controller, countDown);
+  backKey.completePanel = scene.findAny("CompletePanel");
 
   auto* followCamera = world.drivecam->add<cars::CarCamera>();
   cars::CarControls* controls = buildCarControls(*controller.RcPanel, controller.uianim->object(), *controller.uianim, followCamera);
