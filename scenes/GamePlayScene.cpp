@@ -11,6 +11,7 @@
 #include "scenes/CarSetup.h"
 #include "scenes/GamePlayPanels.h"
 #include "scenes/GamePlayWorld.h"
+#include "scenes/Scenery.h"
 #include "scenes/VehicleModels.h"
 
 namespace {
@@ -47,4 +48,5 @@ void buildGamePlayScene(eng::Scene& scene) {
   rigVehicles(scene, controller.CarModle, followCamera, controls);
   addCarEffects(scene, controller.CarModle, *controller.RcPanel);
   buildTestDrive(scene);
+  buildScenery(scene, *world.bbase);
 }

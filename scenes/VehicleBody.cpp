@@ -236,22 +236,50 @@ class BodyBuilder {
   }
   bool hasBand() const { return d_.kind == VK::Taxi || d_.kind == VK::Bus || (d_.kind == VK::Van && d_.stripe); }
 
-  Section tubSection(float z, bool inArch, bool crease) const {
+  enum class Edge { Bottom, Sill, Side, Band, Shoulder, Top, Stripe };
+  bool hasCentre() const { return d_.stripe || plan_.fenders; }
+
+  /// The cross-section of the lower body at z, and what each of its edges is (the same for every z).
+  Section tubSection(float z, bool inArch, bool crease, std::vector<Edge>* edges = nullptr) const {
     const float hw = halfWidth(z), c = std::min(plan_.chamfer, hw * 0.5f);
     const float yb = bottomAt(z, inArch);
     const float sill = std::max(yb, bottom_ + std::min(0.1f, d_.bodyHeight * 0.2f));
-    const float bandMid = bottom_ + d_.bodyHeight * 0.55f, band = hasBand() ? 0.09f : 0;
+    const float bandMid = bottom_ + d_.bodyHeight * 0.55f, band = 0.09f;
     const float b0 = std::max(sill, bandMid - band), b1 = std::max(b0, bandMid + band);
     const float fend = fender(z);
-    const float yt = std::max(topAt(z), b1 + c * 0.5f);
-    const float ys = std::max(b1, yt - c + fend * 0.5f);
+    const float yt = std::max(topAt(z), (hasBand() ? b1 : sill) + c * 0.5f);
+    const float ys = std::max(hasBand() ? b1 : sill, yt - c + fend * 0.5f);
     const float yo = std::max(yt + fend, ys + 0.01f);
     const float sw = std::min(0.22f, hw * 0.3f);
     Section s;
     s.z = z;
     s.crease = crease;
-    s.points = {{-hw, yb}, {hw, yb},  {hw, sill}, {hw, b0},   {hw, b1},  {hw, ys},   {hw - c, yo},
-                {sw, yt},  {-sw, yt}, {-hw + c, yo}, {-hw, ys}, {-hw, b1}, {-hw, b0}, {-hw, sill}};
+    std::vector<Edge> e;
+    auto at = [&](float x, float y, Edge next) {
+      s.points.push_back({x, y});
+      e.push_back(next);
+    };
+    at(-hw, yb, Edge::Bottom);
+    at(hw, yb, Edge::Sill);
+    at(hw, sill, Edge::Side);
+    if (hasBand()) {
+      at(hw, b0, Edge::Band);
+      at(hw, b1, Edge::Side);
+    }
+    at(hw, ys, Edge::Shoulder);
+    at(hw - c, yo, Edge::Top);
+    if (hasCentre()) {
+      at(sw, yt, Edge::Stripe);
+      at(-sw, yt, Edge::Top);
+    }
+    at(-hw + c, yo, Edge::Shoulder);
+    at(-hw, ys, Edge::Side);
+    if (hasBand()) {
+      at(-hw, b1, Edge::Band);
+      at(-hw, b0, Edge::Side);
+    }
+    at(-hw, sill, Edge::Sill);
+    if (edges) *edges = e;
     return s;
   }
 
@@ -263,25 +291,27 @@ class BodyBuilder {
     };
     std::vector<Station> st;
     const float R = std::min(plan_.corner, W_ / 2 - 0.05f);
-    for (float t : {0.0f, 0.1f, 0.3f, 0.6f, 1.0f})
+    for (float t : {0.0f, 0.2f, 0.55f, 1.0f})
       for (float sign : {-1.0f, 1.0f}) st.push_back({sign * (L_ / 2 - R * t), false, false});
-    for (int i = 1; i < 6; ++i) {
-      st.push_back({L_ / 2 - plan_.noseRun * float(i) / 6, false, false});
-      st.push_back({-L_ / 2 + plan_.tailRun * float(i) / 6, false, false});
+    for (int i = 1; i < 4; ++i) {
+      st.push_back({L_ / 2 - plan_.noseRun * float(i) / 4, false, false});
+      st.push_back({-L_ / 2 + plan_.tailRun * float(i) / 4, false, false});
     }
-    const float step = 0.6f;
-    for (float z = -L_ / 2 + step; z < L_ / 2 - step * 0.5f; z += step) st.push_back({z, false, false});
+    // Where a colour changes along the body (police doors, a pickup's bed).
+    for (float z : {-0.95f, 0.95f})
+      if (d_.kind == VK::Police) st.push_back({z, false, true});
+    if (bedFrom_ < bedTo_) st.push_back({bedTo_, false, true});
     std::vector<Station> arches;
     for (float zw : {-wheelZ_, wheelZ_}) {
       const bool stepped = r_ >= bottom_;
       const float edge = stepped ? arch_ : std::sqrt(std::max(arch_ * arch_ - (bottom_ - r_) * (bottom_ - r_), 0.0f));
       arches.push_back({zw - edge, false, true});
       if (stepped) arches.push_back({zw - edge, true, true});
-      for (int i = 1; i < 10; ++i) arches.push_back({zw - edge + 2 * edge * float(i) / 10, true, false});
+      for (int i = 1; i < 7; ++i) arches.push_back({zw - edge + 2 * edge * float(i) / 7, true, false});
       if (stepped) arches.push_back({zw + edge, true, true});
       arches.push_back({zw + edge, false, true});
       if (plan_.fenders)
-        for (float f : {-1.4f, -1.2f, 1.2f, 1.4f}) st.push_back({zw + f * arch_, false, false});
+        for (float f : {-1.45f, 1.45f}) st.push_back({zw + f * arch_, false, false});
     }
     // Plain stations too close to an arch's edge would make slivers.
     std::erase_if(st, [&](const Station& s) {
@@ -300,17 +330,26 @@ class BodyBuilder {
     }
     while (a < arches.size()) all.push_back(arches[a++]);
     std::vector<Section> sections;
-    for (const Station& s : all) sections.push_back(tubSection(s.z, s.inArch, s.crease));
+    std::vector<Edge> edges;
+    for (const Station& s : all) sections.push_back(tubSection(s.z, s.inArch, s.crease, &edges));
 
-    const std::vector<bool> smooth{false, false, true, true, true, true, true, true, true, true, true, true, true, true};
+    // Hard where the underside and the sill meet the sides; rounded over the shoulders and the top.
+    std::vector<bool> smooth(edges.size(), true);
+    smooth[0] = smooth[1] = smooth[2] = false;
+    smooth[edges.size() - 1] = false;
     const bool police = d_.kind == VK::Police;
     auto colour = [&](int e, int, float z) -> std::optional<Vec4> {
-      if (e == 0) return kUnder;
-      if (e == 1 || e == 13) return d_.trim == d_.body ? kUnder : kGrille;
-      if ((e == 3 || e == 11) && hasBand()) return d_.kind == VK::Bus ? d_.trim : d_.kind == VK::Taxi ? kGrille : kRed;
-      if (police && e >= 2 && e <= 12 && e != 5 && e != 6 && e != 7 && e != 8 && e != 9 && std::abs(z) < 0.95f) return kGrille;
-      if (e >= 6 && e <= 8 && bedFrom_ < bedTo_ && z > bedFrom_ && z < bedTo_) return kLiner;
-      if (e == 7 && d_.stripe && !hasBand()) return d_.trim;
+      switch (edges[std::size_t(e)]) {
+        case Edge::Bottom: return kUnder;
+        case Edge::Sill: return d_.trim == d_.body ? kUnder : kGrille;
+        case Edge::Band: return d_.kind == VK::Bus ? d_.trim : d_.kind == VK::Taxi ? kGrille : kRed;
+        case Edge::Side: return police && std::abs(z) < 0.95f ? kGrille : d_.body;
+        case Edge::Shoulder: return d_.body;
+        case Edge::Top:
+        case Edge::Stripe:
+          if (bedFrom_ < bedTo_ && z > bedFrom_ && z < bedTo_) return kLiner;
+          return edges[std::size_t(e)] == Edge::Stripe && d_.stripe ? d_.trim : d_.body;
+      }
       return d_.body;
     };
     loft(b_, sections, smooth, colour, d_.body, d_.body);
@@ -416,10 +455,10 @@ class BodyBuilder {
     if (d_.kind != VK::Bus) box(b_, {0, yl - 0.02f, zf - 0.035f}, {gw, lightH * 1.1f, 0.1f}, kGrille);
     // Mirrors at the foot of the windscreen.
     if (houseFront_ > -L_) {
-      const float z = houseFront_ - houseRun_ * 0.7f, y = houseBase_ + houseHeight_ * 0.3f;
+      const float z = houseFront_ - houseRun_ * 0.8f, y = houseBase_ + houseHeight_ * 0.15f;
       for (float sx : {-1.0f, 1.0f}) {
-        box(b_, {sx * (houseHalf_ + 0.05f), y, z}, {0.12f, 0.04f, 0.04f}, kGrille);
-        box(b_, {sx * (houseHalf_ + 0.13f), y + 0.03f, z}, {0.06f, 0.12f, 0.16f}, d_.body, {0, sx * 10, 0});
+        box(b_, {sx * (houseHalf_ + 0.05f), y, z}, {0.12f, 0.03f, 0.03f}, kGrille);
+        box(b_, {sx * (houseHalf_ + 0.12f), y + 0.03f, z}, {0.05f, 0.09f, 0.13f}, kGrille, {0, sx * 10, 0});
       }
     }
     static const std::shared_ptr<eng::Mesh> pipe = eng::makeCylinder({0.5f, 1, 10, true});
@@ -469,7 +508,7 @@ class BodyBuilder {
       eng::WheelDef w;
       w.radius = 0.5f;
       w.width = 1;
-      w.segments = 16;
+      w.segments = 10;
       return eng::makeWheel(w);
     }();
     const float sr = r_ * 0.92f;

@@ -1,0 +1,162 @@
+// Scenery. Each layer is one mesh in vertex colours, so the whole of it costs two or three draws: the
+// horizon (hills and clouds) rides along with the camera, the props stand still. Both belong to the
+// wide ground, which each level moves to where it needs it.
+#include "scenes/Scenery.h"
+
+#include <cmath>
+#include <memory>
+#include <random>
+
+#include "engine/core/Scene.h"
+#include "engine/render/Backdrop.h"
+#include "engine/render/Material.h"
+#include "engine/render/Mesh.h"
+#include "engine/render/MeshBuilder.h"
+#include "engine/render/MeshFilter.h"
+#include "engine/render/MeshRenderer.h"
+
+namespace {
+using eng::MeshBuilder;
+using eng::Vec3;
+using eng::Vec4;
+constexpr float kTau = 6.2831853f;
+
+Vec4 mix(const Vec4& a, const Vec4& b, float t) { return a + (b - a) * std::clamp(t, 0.0f, 1.0f); }
+
+/// A faceted cone of triangles round an axis, each face with its own normal (the low-poly look).
+void cone(MeshBuilder& b, Vec3 base, float radius, float height, int sides, std::minstd_rand& rnd, float jitter,
+          const Vec4& low, const Vec4& high, float snowFrom = 2) {
+  std::uniform_real_distribution<float> u(-1, 1);
+  const float turn = 0.5f * (u(rnd) + 1) * kTau;
+  std::vector<Vec3> ring, mid;
+  for (int i = 0; i < sides; ++i) {
+    const float a = turn + kTau * float(i) / float(sides);
+    const float r = radius * (1 + jitter * u(rnd));
+    ring.push_back(base + Vec3(std::sin(a) * r, 0, std::cos(a) * r));
+    const float rm = radius * 0.5f * (1 + jitter * u(rnd));
+    mid.push_back(base + Vec3(std::sin(a + 0.3f) * rm, height * (0.5f + 0.1f * u(rnd)), std::cos(a + 0.3f) * rm));
+  }
+  const Vec3 top = base + Vec3(radius * 0.12f * u(rnd), height, radius * 0.12f * u(rnd));
+  auto shade = [&](float y) {
+    const float t = (y - base.y) / height;
+    return t >= snowFrom ? Vec4(0.95f, 0.96f, 0.98f, 1) : mix(low, high, t);
+  };
+  for (int i = 0; i < sides; ++i) {
+    const int j = (i + 1) % sides;
+    const Vec3 axis = base + Vec3(0, height * 0.3f, 0);
+    auto tri = [&](Vec3 p, Vec3 q, Vec3 r) {
+      const Vec3 c = (p + q + r) / 3.0f;
+      b.setColor(shade(c.y));
+      b.orientedTriangle(p, q, r, c - axis, {0, 0}, {1, 0}, {0, 1});
+    };
+    tri(ring[std::size_t(i)], ring[std::size_t(j)], mid[std::size_t(i)]);
+    tri(ring[std::size_t(j)], mid[std::size_t(j)], mid[std::size_t(i)]);
+    tri(mid[std::size_t(i)], mid[std::size_t(j)], top);
+  }
+}
+
+/// A plain cone: a ring of sides meeting at a point (trees, whose bases nobody sees).
+void spike(MeshBuilder& b, Vec3 base, float radius, float height, int sides, float turn, const Vec4& low, const Vec4& high) {
+  const Vec3 top = base + Vec3(0, height, 0);
+  for (int i = 0; i < sides; ++i) {
+    const float a0 = turn + kTau * float(i) / float(sides), a1 = turn + kTau * float(i + 1) / float(sides);
+    const Vec3 p = base + Vec3(std::sin(a0) * radius, 0, std::cos(a0) * radius);
+    const Vec3 q = base + Vec3(std::sin(a1) * radius, 0, std::cos(a1) * radius);
+    b.setColor(i % 2 ? low : high);
+    b.orientedTriangle(p, q, top, (p + q) * 0.5f - base, {0, 0}, {1, 0}, {0.5f, 1});
+  }
+}
+
+/// A lumpy blob (a flattened octahedron with jittered corners), for clouds and rocks.
+void blob(MeshBuilder& b, Vec3 centre, Vec3 size, std::minstd_rand& rnd, const Vec4& top, const Vec4& bottom) {
+  std::uniform_real_distribution<float> u(-1, 1);
+  const Vec3 h = size * 0.5f;
+  const Vec3 c[6] = {centre + Vec3(h.x * (1 + 0.2f * u(rnd)), 0, 0), centre + Vec3(-h.x * (1 + 0.2f * u(rnd)), 0, 0),
+                     centre + Vec3(0, h.y, 0),                        centre + Vec3(0, -h.y * 0.4f, 0),
+                     centre + Vec3(0, 0, h.z * (1 + 0.2f * u(rnd))), centre + Vec3(0, 0, -h.z * (1 + 0.2f * u(rnd)))};
+  const int faces[8][3] = {{0, 2, 4}, {4, 2, 1}, {1, 2, 5}, {5, 2, 0}, {0, 4, 3}, {4, 1, 3}, {1, 5, 3}, {5, 0, 3}};
+  for (const auto& f : faces) {
+    const Vec3 p = c[f[0]], q = c[f[1]], r = c[f[2]];
+    const Vec3 m = (p + q + r) / 3.0f;
+    b.setColor(m.y >= centre.y ? top : bottom);
+    b.orientedTriangle(p, q, r, m - centre, {0, 0}, {1, 0}, {0, 1});
+  }
+}
+
+eng::Object* meshObject(eng::Scene& scene, eng::Object& parent, const char* name, std::shared_ptr<eng::Mesh> mesh, bool isStatic) {
+  static const std::shared_ptr<eng::Material> matte = [] {
+    auto m = eng::Material::create("Standard", {1, 1, 1, 1});
+    m->setSmoothness(0.05f);
+    return m;
+  }();
+  eng::Object* o = scene.createObject(name, &parent);
+  o->add<eng::MeshFilter>(std::move(mesh));
+  o->add<eng::MeshRenderer>(matte, isStatic);
+  return o;
+}
+
+void buildHorizon(eng::Scene& scene, eng::Object& ground) {
+  std::minstd_rand rnd(7);
+  std::uniform_real_distribution<float> u(0, 1);
+  MeshBuilder b;
+  // Three rings: low green hills in front, then higher brown ones, then snowy mountains.
+  struct Ring {
+    int count;
+    float distance, radius, height;
+    Vec4 low, high;
+    float snow;
+  };
+  const Ring rings[] = {{22, 900, 170, 90, {0.26f, 0.48f, 0.22f, 1}, {0.38f, 0.58f, 0.3f, 1}, 2},
+                        {18, 1250, 260, 220, {0.3f, 0.42f, 0.26f, 1}, {0.55f, 0.5f, 0.4f, 1}, 2},
+                        {14, 1650, 380, 340, {0.36f, 0.4f, 0.34f, 1}, {0.58f, 0.55f, 0.52f, 1}, 0.68f}};
+  for (const Ring& r : rings)
+    for (int i = 0; i < r.count; ++i) {
+      const float a = kTau * (float(i) + 0.8f * u(rnd)) / float(r.count);
+      const float d = r.distance * (0.9f + 0.2f * u(rnd));
+      const float scale = 0.6f + 0.7f * u(rnd);
+      cone(b, {std::sin(a) * d, -2, std::cos(a) * d}, r.radius * scale, r.height * scale, 6, rnd, 0.25f, r.low, r.high, r.snow);
+    }
+  // Clouds: clusters of flat lumps high up.
+  for (int i = 0; i < 9; ++i) {
+    const float a = kTau * (float(i) + u(rnd)) / 9.0f, d = 700 + 600 * u(rnd);
+    const Vec3 at(std::sin(a) * d, 380 + 160 * u(rnd), std::cos(a) * d);
+    for (int k = 0; k < 3; ++k)
+      blob(b, at + Vec3((float(k) - 1) * 55 + 20 * u(rnd), 12 * u(rnd), 30 * u(rnd)), Vec3(110, 34, 70) * (0.7f + 0.5f * u(rnd)), rnd,
+           {1, 1, 1, 1}, {0.86f, 0.89f, 0.94f, 1});
+  }
+  eng::Object* horizon = meshObject(scene, ground, "Horizon", b.finish("Horizon"), false);
+  horizon->add<eng::Backdrop>();
+}
+
+void buildProps(eng::Scene& scene, eng::Object& ground) {
+  std::minstd_rand rnd(11);
+  std::uniform_real_distribution<float> u(0, 1);
+  MeshBuilder b;
+  const Vec4 bark{0.38f, 0.25f, 0.14f, 1};
+  // Groves of pines and round trees, and rocks, over the ground round the start.
+  for (int g = 0; g < 22; ++g) {
+    const float a = kTau * u(rnd), d = 90 + 650 * std::sqrt(u(rnd));
+    const Vec3 grove(std::sin(a) * d, 0, std::cos(a) * d);
+    const int trees = 3 + int(5 * u(rnd));
+    for (int t = 0; t < trees; ++t) {
+      const Vec3 at = grove + Vec3((u(rnd) - 0.5f) * 60, 0, (u(rnd) - 0.5f) * 60);
+      const float h = 7 + 7 * u(rnd), turn = kTau * u(rnd);
+      const Vec4 leaf = mix({0.13f, 0.36f, 0.16f, 1}, {0.25f, 0.5f, 0.18f, 1}, u(rnd));
+      spike(b, at, 0.45f, h * 0.4f, 3, turn, bark * 0.8f, bark);
+      spike(b, at + Vec3(0, h * 0.22f, 0), h * 0.3f, h * 0.55f, 5, turn, leaf * 0.8f, leaf);
+      spike(b, at + Vec3(0, h * 0.5f, 0), h * 0.22f, h * 0.5f, 5, turn + 0.6f, leaf * 0.85f, leaf * 1.08f);
+    }
+    for (int r = 0; r < 2; ++r) {
+      const Vec3 at = grove + Vec3((u(rnd) - 0.5f) * 80, 0, (u(rnd) - 0.5f) * 80);
+      const float s = 2 + 4 * u(rnd);
+      blob(b, at + Vec3(0, s * 0.2f, 0), Vec3(s * 1.4f, s, s * 1.2f), rnd, {0.58f, 0.56f, 0.52f, 1}, {0.42f, 0.4f, 0.38f, 1});
+    }
+  }
+  meshObject(scene, ground, "Props", b.finish("Props"), true);
+}
+}  // namespace
+
+void buildScenery(eng::Scene& scene, eng::Object& ground) {
+  buildHorizon(scene, ground);
+  buildProps(scene, ground);
+}
