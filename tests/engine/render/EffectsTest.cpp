@@ -1,6 +1,7 @@
 // Particles and skid marks: what the simulation keeps, what the meshes hold, and what reaches the screen.
 #include <gtest/gtest.h>
 
+#include "engine/render/Backdrop.h"
 #include "engine/render/Camera.h"
 #include "engine/render/Mesh.h"
 #include "engine/render/ParticleSystem.h"
@@ -142,4 +143,13 @@ TEST_F(Effects, SkidMarksReuseTheOldestPiecesWhenFull) {
   s->clear();
   EXPECT_EQ(s->segmentCount(), 0);
   EXPECT_EQ(s->mesh()->triangleCount(), 0u);
+}
+
+TEST_F(Effects, ABackdropStaysUnderTheCameraAtItsOwnHeight) {
+  Object* hills = scene->createObject("Hills");
+  hills->add<Backdrop>();
+  hills->transform().setPosition({0, -60, 0});
+  scene->findAny("Camera")->transform().setPosition({120, 5, -340});
+  engine.step(0.02f);
+  EXPECT_NEAR(glm::length(hills->transform().position() - Vec3(120, -60, -340)), 0, 1e-3f);
 }
