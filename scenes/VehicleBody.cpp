@@ -447,7 +447,7 @@ class BodyBuilder {
     const float lw = std::min(0.36f, hw * 0.38f), lx = hw - lw / 2 - 0.06f;
     for (float sx : {-1.0f, 1.0f}) {
       box(b_, {sx * lx, yl, zf - 0.03f}, {lw, lightH, 0.1f}, kHeadlight);
-      box(b_, {sx * (lx + lw / 2 + 0.03f), yl - lightH * 0.3f, zf - 0.05f}, {0.08f, lightH * 0.4f, 0.1f}, kIndicator);
+      box(b_, {sx * (lx + lw / 2 + 0.03f), yl - lightH * 0.3f, zf - 0.035f}, {0.08f, lightH * 0.4f, 0.1f}, kIndicator);
       const float yr = std::max(bottom_ + bump + lightH / 2 + 0.03f, yTopR - lightH / 2 - 0.06f);
       box(b_, {sx * lx, yr, -zf + 0.03f}, {lw, lightH * 0.9f, 0.1f}, kTaillight);
     }
@@ -553,9 +553,6 @@ class BodyBuilder {
     // A band in the body colour along the box, proud of its sides, and rear doors.
     for (float sx : {-1.0f, 1.0f}) box(b_, {sx * (hw + 0.012f), top_ + boxH * 0.5f, boxZ}, {0.03f, 0.3f, boxLen * 0.9f}, d_.body);
     box(b_, {0, top_ + boxH / 2, boxZ - boxLen / 2 - 0.012f}, {0.04f, boxH * 0.9f, 0.03f}, kGrille);
-    // Air deflector on the cab roof.
-    static const std::shared_ptr<eng::Mesh> wedge = eng::makeRamp({1, 1, 1});
-    solid(b_, *wedge, placed({0, roofY_ - 0.02f, houseFront_ - 0.5f}, {0, 180, 0}, {W_ * 0.8f, top_ + boxH - roofY_ + 0.02f, 0.9f}), d_.body);
   }
 
   void ambulance() {
