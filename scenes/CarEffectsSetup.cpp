@@ -35,7 +35,7 @@ void addCarEffects(eng::Scene& scene, const std::vector<eng::Object*>& vehicles,
     readout->cars.push_back(controller);
   }
   // Bottom middle, between the steering and the pedals.
-  eng::Image* back = ui::panel(&rcPanel, "SpeedReadout", {{0.5f, 0}, {0, 58}, {210, 84}}, {0.07f, 0.09f, 0.16f, 0.72f});
+  eng::Image* back = ui::panel(&rcPanel, "SpeedReadout", {{0.5f, 0}, {0, 58}, {210, 84}}, {0.07f, 0.09f, 0.16f, 0.88f});
   readout->text = ui::label(&back->object(), "SpeedValue", "0", {{0, 0.5f}, {70, 2}, {130, 76}}, 50, ui::color::White);
   ui::label(&back->object(), "SpeedUnit", "KM/H", {{1, 0.5f}, {-48, -8}, {80, 40}}, 22, ui::color::Yellow);
 }

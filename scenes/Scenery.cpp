@@ -121,8 +121,8 @@ void buildHorizon(eng::Scene& scene, eng::Object& ground) {
     const float a = kTau * (float(i) + u(rnd)) / 9.0f, d = 700 + 600 * u(rnd);
     const Vec3 at(std::sin(a) * d, 380 + 160 * u(rnd), std::cos(a) * d);
     for (int k = 0; k < 3; ++k)
-      blob(b, at + Vec3((float(k) - 1) * 55 + 20 * u(rnd), 12 * u(rnd), 30 * u(rnd)), Vec3(110, 34, 70) * (0.7f + 0.5f * u(rnd)), rnd,
-           {1, 1, 1, 1}, {0.86f, 0.89f, 0.94f, 1});
+      blob(b, at + Vec3((float(k) - 1) * 55 + 20 * u(rnd), 14 * u(rnd) + (k == 1 ? 14.0f : 0.0f), 30 * u(rnd)),
+           Vec3(100, k == 1 ? 70.0f : 50.0f, 80) * (0.7f + 0.5f * u(rnd)), rnd, {1, 1, 1, 1}, {1, 1, 1, 1});
   }
   eng::Object* horizon = meshObject(scene, ground, "Horizon", b.finish("Horizon"), false);
   horizon->add<eng::Backdrop>();

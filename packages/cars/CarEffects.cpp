@@ -52,8 +52,8 @@ void CarEffects::land(float fallSpeed) {
     if (!w || !w->getGroundHit(hit)) continue;
     if (smoke)
       smoke->emit({.position = hit.point + Vec3(0, 0.2f, 0), .positionSpread = {0.3f, 0.1f, 0.3f}, .velocity = v * 0.3f + Vec3(0, 1.2f, 0),
-                   .velocitySpread = {3.5f, 0.8f, 3.5f}, .count = 6 + int(10 * hard), .lifeMin = 0.7f, .lifeMax = 1.4f,
-                   .sizeStart = 0.7f, .sizeEnd = 2.6f + 1.5f * hard, .colorStart = {0.72f, 0.64f, 0.52f, 0.65f},
+                   .velocitySpread = {3.5f, 0.8f, 3.5f}, .count = 6 + int(10 * hard), .lifeMin = 0.8f, .lifeMax = 1.6f,
+                   .sizeStart = 1.0f, .sizeEnd = 3.2f + 2.0f * hard, .colorStart = {0.7f, 0.62f, 0.5f, 0.8f},
                    .colorEnd = {0.8f, 0.74f, 0.64f, 0}, .gravity = -0.2f, .drag = 2.2f});
     if (glow && fallSpeed >= sparkFallSpeed)
       glow->emit({.position = hit.point + Vec3(0, 0.1f, 0), .positionSpread = {0.2f, 0.05f, 0.2f}, .velocity = v * 0.6f + Vec3(0, 2.5f, 0),
