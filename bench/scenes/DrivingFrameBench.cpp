@@ -10,6 +10,7 @@
 #include <cstdlib>
 #include <ctime>
 #include <filesystem>
+#include <string_view>
 #include <vector>
 
 #include "engine/audio/AudioModule.h"
@@ -67,7 +68,15 @@ Timing frames(eng::Engine& engine, eng::WindowPlatform& window, int n) {
 }
 }  // namespace
 
-int main() {
+int main(int argc, char** argv) {
+  // --before MS: a "before" figure measured just now (an older build run beside this one), since a
+  // shared machine's load moves single runs by more than the budget.
+  double beforeMs = kBeforeMs, beforeMainMs = kBeforeMainMs;
+  for (int i = 1; i + 1 < argc; ++i)
+    if (std::string_view(argv[i]) == "--before") {
+      beforeMs = std::atof(argv[i + 1]);
+      beforeMainMs = 0;
+    }
   setenv("ALSOFT_DRIVERS", "null", 0);
   setenv("SDL_AUDIODRIVER", "dummy", 0);
   setenv("SDL_VIDEODRIVER", "offscreen", 0);
@@ -109,9 +118,9 @@ int main() {
   std::printf("driving frame 1280x720: median %.2f ms (main thread %.2f ms), draw calls %d, triangles %ld; the car "
               "went %.0f m\n",
               driving.wallMs, driving.mainMs, driving.drawCalls, driving.triangles, double(glm::length(to - from)));
-  if (kBeforeMs > 0)
+  if (beforeMs > 0)
     std::printf("driving frame before the new looks: %.2f ms (main thread %.2f ms); budget %.2f ms (%.1f times): %s\n",
-                kBeforeMs, kBeforeMainMs, kBeforeMs * kBudgetFactor, kBudgetFactor,
-                driving.wallMs <= kBeforeMs * kBudgetFactor ? "within" : "OVER");
+                beforeMs, beforeMainMs, beforeMs * kBudgetFactor, kBudgetFactor,
+                driving.wallMs <= beforeMs * kBudgetFactor ? "within" : "OVER");
   return 0;
 }
