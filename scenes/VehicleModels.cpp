@@ -19,7 +19,6 @@ using VK = VehicleKind;
 
 constexpr Vec4 kGlass{0.12f, 0.16f, 0.22f, 1};
 constexpr Vec4 kHeadlight{1.0f, 0.96f, 0.8f, 1};
-constexpr Vec4 kTaillight{0.85f, 0.05f, 0.05f, 1};
 constexpr Vec4 kChrome{0.75f, 0.77f, 0.8f, 1};
 constexpr Vec4 kBlack{0.08f, 0.08f, 0.09f, 1};
 
