@@ -51,10 +51,10 @@ void CarEffects::land(float fallSpeed) {
     eng::WheelHit hit;
     if (!w || !w->getGroundHit(hit)) continue;
     if (smoke)
-      smoke->emit({.position = hit.point + Vec3(0, 0.2f, 0), .positionSpread = {0.3f, 0.1f, 0.3f}, .velocity = v * 0.3f + Vec3(0, 1.2f, 0),
-                   .velocitySpread = {3.5f, 0.8f, 3.5f}, .count = 6 + int(10 * hard), .lifeMin = 0.8f, .lifeMax = 1.6f,
-                   .sizeStart = 1.0f, .sizeEnd = 3.2f + 2.0f * hard, .colorStart = {0.7f, 0.62f, 0.5f, 0.8f},
-                   .colorEnd = {0.8f, 0.74f, 0.64f, 0}, .gravity = -0.2f, .drag = 2.2f});
+      smoke->emit({.position = hit.point + Vec3(0, 0.2f, 0), .positionSpread = {0.3f, 0.1f, 0.3f}, .velocity = v * 0.3f + Vec3(0, 2.0f, 0),
+                   .velocitySpread = {3.5f, 1.2f, 3.5f}, .count = 6 + int(10 * hard), .lifeMin = 0.8f, .lifeMax = 1.6f,
+                   .sizeStart = 1.0f, .sizeEnd = 3.2f + 2.0f * hard, .colorStart = {0.82f, 0.78f, 0.7f, 0.85f},
+                   .colorEnd = {0.88f, 0.85f, 0.8f, 0}, .gravity = -0.2f, .drag = 2.2f});
     if (glow && fallSpeed >= sparkFallSpeed)
       glow->emit({.position = hit.point + Vec3(0, 0.1f, 0), .positionSpread = {0.2f, 0.05f, 0.2f}, .velocity = v * 0.6f + Vec3(0, 2.5f, 0),
                   .velocitySpread = {4, 2.5f, 4}, .count = 10, .lifeMin = 0.25f, .lifeMax = 0.6f, .sizeStart = 0.09f,
