@@ -146,11 +146,11 @@ void buildHorizon(eng::Scene& scene, eng::Object& ground, const Light& light) {
     }
   // Clouds: clusters of flat lumps high up.
   for (int i = 0; i < 9; ++i) {
-    const float a = kTau * (float(i) + u(rnd)) / 9.0f, d = 700 + 600 * u(rnd);
-    const Vec3 at(std::sin(a) * d, 380 + 160 * u(rnd), std::cos(a) * d);
+    const float a = kTau * (float(i) + u(rnd)) / 9.0f, d = 550 + 450 * u(rnd);
+    const Vec3 at(std::sin(a) * d, 230 + 110 * u(rnd), std::cos(a) * d);
     for (int k = 0; k < 3; ++k)
       blob(b, light, at + Vec3((float(k) - 1) * 55 + 20 * u(rnd), 14 * u(rnd) + (k == 1 ? 14.0f : 0.0f), 30 * u(rnd)),
-           Vec3(100, k == 1 ? 70.0f : 50.0f, 80) * (0.7f + 0.5f * u(rnd)), rnd, {1.3f, 1.3f, 1.3f, 1}, {1.6f, 1.62f, 1.7f, 1});
+           Vec3(120, k == 1 ? 80.0f : 55.0f, 95) * (0.7f + 0.5f * u(rnd)), rnd, {1.3f, 1.3f, 1.3f, 1}, {1.6f, 1.62f, 1.7f, 1});
   }
   eng::Object* horizon = meshObject(scene, ground, "Horizon", b.finish("Horizon"), false);
   horizon->add<eng::Backdrop>();

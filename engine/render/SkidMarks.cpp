@@ -18,6 +18,7 @@ std::unique_ptr<Component> SkidMarks::clone() const {
   c->width = width;
   c->lift = lift;
   c->minDistance = minDistance;
+  c->opacity = opacity;
   c->maxSegments_ = maxSegments_;
   return c;
 }
@@ -97,7 +98,7 @@ void SkidMarks::writeSegment(int slot, const Point& from, const Point& to) {
   const Vec3 a = from.position - from.side, b = to.position - to.side, c = to.position + to.side, d = from.position + from.side;
   const bool flip = glm::dot(glm::cross(b - a, c - a), to.normal) < 0;
   const Vec3 corners[4] = {a, flip ? d : b, c, flip ? b : d};
-  const Vec4 cf(1, 1, 1, from.intensity * 0.75f), ct(1, 1, 1, to.intensity * 0.75f);
+  const Vec4 cf(1, 1, 1, from.intensity * opacity), ct(1, 1, 1, to.intensity * opacity);
   const Vec4 colours[4] = {cf, flip ? cf : ct, ct, flip ? ct : cf};
   for (std::size_t k = 0; k < 4; ++k) {
     m.positions[base + k] = corners[k];

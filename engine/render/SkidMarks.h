@@ -27,6 +27,8 @@ class SkidMarks : public Component {
   float lift = 0.02f;
   /// A point closer than this to the last one is skipped (a slow slide would lay slivers).
   float minDistance = 0.12f;
+  /// How dark a mark of full intensity is (its alpha).
+  float opacity = 0.6f;
 
   /// Adds a point at a tyre's contact with the ground (normal: the ground's), 0..1 dark; last is what
   /// the previous call returned for this wheel, or -1 to start a new mark. Returns the value to pass
