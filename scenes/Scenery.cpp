@@ -144,13 +144,20 @@ void buildHorizon(eng::Scene& scene, eng::Object& ground, const Light& light) {
       const float scale = 0.6f + 0.7f * u(rnd);
       cone(b, light, {std::sin(a) * d, -2, std::cos(a) * d}, r.radius * scale, r.height * scale, 6, rnd, 0.25f, r.low, r.high, r.snow);
     }
-  // Clouds: clusters of flat lumps high up.
+  // Clouds: clusters of lumps high up, white on top and a little grey below whatever the sun does
+  // (lit like the hills they would turn dark underneath).
+  Light flat;
+  flat.sun = Vec3(0);
+  flat.sky = flat.ground = Vec3(1);
   for (int i = 0; i < 9; ++i) {
     const float a = kTau * (float(i) + u(rnd)) / 9.0f, d = 550 + 450 * u(rnd);
     const Vec3 at(std::sin(a) * d, 230 + 110 * u(rnd), std::cos(a) * d);
-    for (int k = 0; k < 3; ++k)
-      blob(b, light, at + Vec3((float(k) - 1) * 55 + 20 * u(rnd), 14 * u(rnd) + (k == 1 ? 14.0f : 0.0f), 30 * u(rnd)),
-           Vec3(120, k == 1 ? 80.0f : 55.0f, 95) * (0.7f + 0.5f * u(rnd)), rnd, {1.3f, 1.3f, 1.3f, 1}, {1.6f, 1.62f, 1.7f, 1});
+    for (int k = 0; k < 6; ++k) {
+      const float side = (float(k) - 2.5f) / 2.5f;
+      const Vec3 size = Vec3(85, 60 * (1 - 0.45f * std::abs(side)), 75) * (0.75f + 0.4f * u(rnd));
+      blob(b, flat, at + Vec3(side * 90 + 15 * u(rnd), 10 * u(rnd) - 18 * std::abs(side), 40 * (u(rnd) - 0.5f)), size, rnd,
+           {1, 1, 1, 1}, {0.88f, 0.91f, 0.96f, 1});
+    }
   }
   eng::Object* horizon = meshObject(scene, ground, "Horizon", b.finish("Horizon"), false);
   horizon->add<eng::Backdrop>();
