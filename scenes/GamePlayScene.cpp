@@ -7,6 +7,7 @@
 #include "gameplay/MAPlayUI.h"
 #include "gameplay/PauseKey.h"
 #include "packages/cars/CarCamera.h"
+#include "scenes/BikeSetup.h"
 #include "scenes/CarSetup.h"
 #include "scenes/GamePlayPanels.h"
 #include "scenes/GamePlayWorld.h"
@@ -44,5 +45,6 @@ void buildGamePlayScene(eng::Scene& scene) {
   auto* followCamera = world.drivecam->add<cars::CarCamera>();
   cars::CarControls* controls = buildCarControls(*controller.RcPanel, controller.uianim->object(), *controller.uianim, followCamera);
   rigVehicles(scene, controller.CarModle, followCamera, controls);
+  buildBikeSetup(scene, controller, countDown, followCamera, controls);
   buildTestDrive(scene);
 }
