@@ -3,6 +3,7 @@
 
 #include <cstdio>
 
+#include "app/Identity.h"
 #include "engine/audio/AudioModule.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
@@ -39,6 +40,7 @@ void installScreen(eng::Engine& engine, const Options& options, bool headless) {
   const bool pictures = !headless || options.screenshot || !options.script;
   if (pictures) {
     eng::WindowDef def;
+    def.title = identity::kTitle;
     def.offscreen = headless;
     std::string why;
     if (auto window = eng::WindowPlatform::create(engine, def, &why)) engine.setPlatform(std::move(window));
