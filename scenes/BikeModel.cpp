@@ -98,20 +98,23 @@ Object* buildBikeModel(eng::Scene& s, Object* entry, const VehicleDef& d) {
   Object* bike = s.createObject("rigid_bike", entry);
   bike->setTag("Player");
   bike->transform().setLocalPosition({0, kRideHeight, 0});
+  // The bike's frame of reference sits high, near the tank, so that the centre of mass the rider's weight
+  // moves up under braking stands well above the ground; everything visible hangs below it.
+  Object* chassis = node(s, bike, "Chassis", {0, -kChassisDrop, 0});
 
-  Object* front = node(s, bike, "coll_front_wheel", kFrontMount);
+  Object* front = node(s, chassis, "coll_front_wheel", kFrontMount);
   wheel(s, front, "meshFrontWheel", 0.12f);
-  Object* rear = node(s, bike, "coll_rear_wheel", kRearMount);
+  Object* rear = node(s, chassis, "coll_rear_wheel", kRearMount);
   wheel(s, rear, "meshRearWheel", 0.16f);
 
   // Swing arm: pivots behind the engine and reaches back to the rear hub.
-  Object* arm = node(s, bike, "rearPendulumn", {0, 0.2f, -0.17f}, {-14, 0, 0});
+  Object* arm = node(s, chassis, "rearPendulumn", {0, 0.2f, -0.17f}, {-14, 0, 0});
   piece(s, arm, "ArmL", Kind::Box, {-0.1f, 0, -0.29f}, {0.04f, 0.06f, 0.6f}, kDark);
   piece(s, arm, "ArmR", Kind::Box, {0.1f, 0, -0.29f}, {0.04f, 0.06f, 0.6f}, kDark);
   piece(s, arm, "Shock", Kind::Cylinder, {0, 0.14f, -0.12f}, {0.05f, 0.3f, 0.05f}, kHelmet, {-35, 0, 0});
 
   // Fork head: turns with the steering about the front mount; the lower tubes slide with the wheel.
-  Object* head = node(s, bike, "steeringWheel", kFrontMount);
+  Object* head = node(s, chassis, "steeringWheel", kFrontMount);
   piece(s, head, "ForkL", Kind::Cylinder, {-0.09f, 0.36f, 0}, {0.05f, 0.36f, 0.05f}, kChrome, {}, 0.8f);
   piece(s, head, "ForkR", Kind::Cylinder, {0.09f, 0.36f, 0}, {0.05f, 0.36f, 0.05f}, kChrome, {}, 0.8f);
   piece(s, head, "Crown", Kind::Box, {0, 0.55f, 0}, {0.24f, 0.05f, 0.08f}, kDark);
@@ -125,25 +128,25 @@ Object* buildBikeModel(eng::Scene& s, Object* entry, const VehicleDef& d) {
   piece(s, lower, "SliderR", Kind::Cylinder, {0.09f, 0.3f, 0}, {0.065f, 0.3f, 0.065f}, kDark);
 
   // Frame, engine, tank, seat, tail and exhaust.
-  piece(s, bike, "Frame", Kind::Box, {0, 0.42f, 0.22f}, {0.12f, 0.1f, 0.95f}, kChrome, {-22, 0, 0}, 0.8f);
-  piece(s, bike, "Engine", Kind::Box, {0, 0.2f, 0.12f}, {0.3f, 0.3f, 0.42f}, kDark, {}, 0.6f);
-  piece(s, bike, "Cylinders", Kind::Box, {0, 0.4f, 0.28f}, {0.26f, 0.2f, 0.16f}, kChrome, {-20, 0, 0}, 0.8f);
-  piece(s, bike, "Tank", Kind::Box, {0, 0.63f, 0.26f}, {0.36f, 0.22f, 0.5f}, d.body, {-8, 0, 0}, 0.8f);
-  piece(s, bike, "TankTop", Kind::Sphere, {0, 0.72f, 0.28f}, {0.32f, 0.14f, 0.44f}, d.body, {}, 0.8f);
-  piece(s, bike, "Fairing", Kind::Wedge, {0, 0.66f, 0.58f}, {0.42f, 0.34f, 0.3f}, d.body, {}, 0.8f);
-  piece(s, bike, "Windscreen", Kind::Box, {0, 0.86f, 0.62f}, {0.3f, 0.16f, 0.02f}, {0.3f, 0.4f, 0.5f, 1}, {-30, 0, 0}, 0.9f);
-  piece(s, bike, "Seat", Kind::Box, {0, 0.6f, -0.22f}, {0.3f, 0.1f, 0.5f}, kBlack);
-  piece(s, bike, "Tail", Kind::Wedge, {0, 0.64f, -0.6f}, {0.28f, 0.2f, 0.36f}, d.body, {0, 180, 0}, 0.8f);
-  piece(s, bike, "Taillight", Kind::Box, {0, 0.62f, -0.79f}, {0.14f, 0.06f, 0.03f}, kTaillight);
-  piece(s, bike, "SidePanel", Kind::Box, {0, 0.45f, -0.28f}, {0.26f, 0.2f, 0.4f}, d.body, {}, 0.8f);
-  piece(s, bike, "Exhaust", Kind::Cylinder, {0.17f, 0.22f, -0.4f}, {0.09f, 0.62f, 0.09f}, kChrome, {78, 0, 0}, 0.85f);
-  piece(s, bike, "Footpegs", Kind::Cylinder, {0, 0.14f, -0.12f}, {0.03f, 0.5f, 0.03f}, kBlack, {0, 0, 90});
+  piece(s, chassis, "Frame", Kind::Box, {0, 0.42f, 0.22f}, {0.12f, 0.1f, 0.95f}, kChrome, {-22, 0, 0}, 0.8f);
+  piece(s, chassis, "Engine", Kind::Box, {0, 0.2f, 0.12f}, {0.3f, 0.3f, 0.42f}, kDark, {}, 0.6f);
+  piece(s, chassis, "Cylinders", Kind::Box, {0, 0.4f, 0.28f}, {0.26f, 0.2f, 0.16f}, kChrome, {-20, 0, 0}, 0.8f);
+  piece(s, chassis, "Tank", Kind::Box, {0, 0.63f, 0.26f}, {0.36f, 0.22f, 0.5f}, d.body, {-8, 0, 0}, 0.8f);
+  piece(s, chassis, "TankTop", Kind::Sphere, {0, 0.72f, 0.28f}, {0.32f, 0.14f, 0.44f}, d.body, {}, 0.8f);
+  piece(s, chassis, "Fairing", Kind::Wedge, {0, 0.66f, 0.58f}, {0.42f, 0.34f, 0.3f}, d.body, {}, 0.8f);
+  piece(s, chassis, "Windscreen", Kind::Box, {0, 0.86f, 0.62f}, {0.3f, 0.16f, 0.02f}, {0.3f, 0.4f, 0.5f, 1}, {-30, 0, 0}, 0.9f);
+  piece(s, chassis, "Seat", Kind::Box, {0, 0.6f, -0.22f}, {0.3f, 0.1f, 0.5f}, kBlack);
+  piece(s, chassis, "Tail", Kind::Wedge, {0, 0.64f, -0.6f}, {0.28f, 0.2f, 0.36f}, d.body, {0, 180, 0}, 0.8f);
+  piece(s, chassis, "Taillight", Kind::Box, {0, 0.62f, -0.79f}, {0.14f, 0.06f, 0.03f}, kTaillight);
+  piece(s, chassis, "SidePanel", Kind::Box, {0, 0.45f, -0.28f}, {0.26f, 0.2f, 0.4f}, d.body, {}, 0.8f);
+  piece(s, chassis, "Exhaust", Kind::Cylinder, {0.17f, 0.22f, -0.4f}, {0.09f, 0.62f, 0.09f}, kChrome, {78, 0, 0}, 0.85f);
+  piece(s, chassis, "Footpegs", Kind::Cylinder, {0, 0.14f, -0.12f}, {0.03f, 0.5f, 0.03f}, kBlack, {0, 0, 90});
 
   // The centre-of-mass marker, the camera's target and the head's default look target.
-  node(s, bike, "CoM", {0, -0.55f, 0});
-  node(s, bike, "cameraTarget", {0, 0.75f, 0});
-  node(s, bike, "camPoint", {0, 0.9f, 8});
+  node(s, bike, "CoM", {0, -0.9f, 0});
+  node(s, chassis, "cameraTarget", {0, 0.75f, 0});
+  node(s, chassis, "camPoint", {0, 0.9f, 8});
   node(s, bike, "fakeCharPhysJoint", {0, 0, 0});
-  buildRiderBones(s, bike, "biker")->transform().setLocalPosition({0, 0.58f, -0.3f});
+  buildRiderBones(s, chassis, "biker")->transform().setLocalPosition({0, 0.58f, -0.3f});
   return bike;
 }

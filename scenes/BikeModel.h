@@ -18,8 +18,10 @@ inline constexpr float kWheelRadius = 0.33f;
 inline constexpr eng::Vec3 kFrontMount{0, 0.12f, 0.72f};
 inline constexpr eng::Vec3 kRearMount{0, 0.12f, -0.72f};
 inline constexpr float kTravel = 0.22f;
+/// How far the visible bike and its wheel mounts hang below "rigid_bike".
+inline constexpr float kChassisDrop = 0.36f;
 /// Where "rigid_bike" stands above the ground of its vehicle entry.
-inline constexpr float kRideHeight = 0.3f;
+inline constexpr float kRideHeight = 0.3f + kChassisDrop;
 }  // namespace bike_model
 
 /// Builds "rigid_bike" under the vehicle entry.

@@ -159,15 +159,17 @@ void buildBikeSetup(eng::Scene& scene, MAPlayUI& controller, CountDown& countDow
 
   // Physics: a hull under tank and seat (kept narrow, clear of the rider's legs) and two wheels.
   Object* hull = scene.createObject("BikeHull", bike);
-  hull->transform().setLocalPosition({0, 0.33f, 0.05f});
+  hull->transform().setLocalPosition({0, 0.33f - bike_model::kChassisDrop, 0.05f});
   hull->add<eng::BoxCollider>()->setSize({0.12f, 0.4f, 1.1f});
   auto* body = bike->add<eng::Rigidbody>();
   body->setMass(200);
-  Object* frontMount = bike->findChild("coll_front_wheel");
-  Object* rearMount = bike->findChild("coll_rear_wheel");
+  Object* frontMount = bike->findChild("Chassis/coll_front_wheel");
+  Object* rearMount = bike->findChild("Chassis/coll_rear_wheel");
   auto* front = frontMount->add<eng::WheelCollider>();
   auto* rear = rearMount->add<eng::WheelCollider>();
   rigWheel(*front, 22000);
+  // A sticky front tyre: hard braking can stand the bike on its nose.
+  front->forwardFriction = {0.35f, 2.6f, 0.8f, 2.4f, 1};
   rigWheel(*rear, 24000);
 
   auto* b = bike->add<BikeController>();
@@ -176,12 +178,12 @@ void buildBikeSetup(eng::Scene& scene, MAPlayUI& controller, CountDown& countDow
   b->meshFrontWheel = frontMount->child(0);
   b->meshRearWheel = rearMount->child(0);
   b->CoM = &bike->findChild("CoM")->transform();
-  b->normalCoM = -0.55f;
+  b->normalCoM = -0.9f;
   b->CoMWhenCrahsed = 0.3f;
-  b->rearPendulumn = &bike->findChild("rearPendulumn")->transform();
-  b->steeringWheel = &bike->findChild("steeringWheel")->transform();
-  b->suspensionFront_down = &bike->findChild("steeringWheel/suspensionFront_down")->transform();
-  b->frontBrakePower = 100;
+  b->rearPendulumn = &bike->findChild("Chassis/rearPendulumn")->transform();
+  b->steeringWheel = &bike->findChild("Chassis/steeringWheel")->transform();
+  b->suspensionFront_down = &bike->findChild("Chassis/steeringWheel/suspensionFront_down")->transform();
+  b->frontBrakePower = 160;
   b->EngineTorque = 13;
   b->airRes = 0.5f;
   b->GearRatio = {19, 14, 11, 9, 7.8f, 7};
@@ -212,16 +214,16 @@ void buildBikeSetup(eng::Scene& scene, MAPlayUI& controller, CountDown& countDow
   skid->skidMarkDecal = skidDecal(scene);
 
   // The rider and the ragdoll template he leaves behind in a crash.
-  Object* rider = bike->findChild("biker");
+  Object* rider = bike->findChild("Chassis/biker");
   rider->add<eng::Animator>()->setDescription(riderAnimation());
   auto* anim = rider->add<BikerAnim>();
-  anim->camPoint = &bike->findChild("camPoint")->transform();
+  anim->camPoint = &bike->findChild("Chassis/camPoint")->transform();
   Object* poi = scene.createObject("poi01");
   poi->transform().setPosition(kSpawnPoint + Vec3(0, 1.5f, 46));  // the launch ramp of the start deck
   anim->poi01 = &poi->transform();
   anim->distanceToPoi = 14;
-  anim->IK_leftHandTarget = &bike->findChild("steeringWheel/IK_leftHandTarget")->transform();
-  anim->IK_rightHandTarget = &bike->findChild("steeringWheel/IK_rightHandTarget")->transform();
+  anim->IK_leftHandTarget = &bike->findChild("Chassis/steeringWheel/IK_leftHandTarget")->transform();
+  anim->IK_rightHandTarget = &bike->findChild("Chassis/steeringWheel/IK_rightHandTarget")->transform();
   anim->fakeCharPhysJoint = &bike->findChild("fakeCharPhysJoint")->transform();
   anim->bikeRideOn = bike;
   Object* ragdoll = buildRiderBones(scene, nullptr, "char_ragDoll");
@@ -242,7 +244,7 @@ void buildBikeSetup(eng::Scene& scene, MAPlayUI& controller, CountDown& countDow
   chase->aroundCamera = around->add<eng::Camera>();
   chase->aroundCamera->setEnabled(false);
   around->setActive(false);
-  chase->cameraTarget = &bike->findChild("cameraTarget")->transform();
+  chase->cameraTarget = &bike->findChild("Chassis/cameraTarget")->transform();
   chase->setEnabled(false);
 
   auto* sw = controller.object().add<BikeControlsSwitch>();
