@@ -1,5 +1,7 @@
 // The bike's readout: speed, gear, the ESP and reverse lamps, and the keyboard help.
 #include <cmath>
+#include <algorithm>
+#include <cstring>
 #include <string>
 
 #include "bike/BikeController.h"
@@ -49,6 +51,9 @@ void BikeController::onGUI() {
   Gui::setColor(kWhite);
   eng::GuiStyle box = eng::GuiStyle::box();
   box.fontSize = 14;
-  for (const HelpBox& b : kHelp) Gui::box({10, b.y, b.width, 20}, b.text, box);
+  box.alignment = eng::TextAlign::UpperLeft;
+  // Our font runs wider than the widths were laid out for: a box grows to hold its line.
+  for (const HelpBox& b : kHelp)
+    Gui::box({10, b.y, std::max(b.width, 7.4f * float(std::strlen(b.text)) + 10), 20}, b.text, box);
   Gui::setColor(kBlack);
 }

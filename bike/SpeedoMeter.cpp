@@ -55,6 +55,9 @@ void SpeedoMeter::onGUI() {
   using eng::Gui;
   if (!GUIDashboard || !dashboardArrow || !chronoTex) return;
   const float W = float(Gui::screenWidth()), H = float(Gui::screenHeight());
+  // The GUI colour carries over from whatever drew before; the dials show in their own colours.
+  const eng::Vec4 tint = Gui::color();
+  Gui::setColor({1, 1, 1, 1});
   const int dw = GUIDashboard->width(), dh = GUIDashboard->height();
   const int nw = dashboardArrow->width(), nh = dashboardArrow->height();
   Gui::drawTexture({0.85f * W, 0.8f * H, float(dw / 2), float(dh / 2)}, GUIDashboard);
@@ -71,6 +74,7 @@ void SpeedoMeter::onGUI() {
   Gui::rotateAroundPivot(rpmNeedleAngle(), q);
   Gui::drawTexture({q.x, q.y - float(nh / 3), float(nw) / 1.5f, float(nh) / 1.5f}, dashboardArrow);
   Gui::setMatrix(saved);
+  Gui::setColor(tint);
 }
 
 void SpeedoMeter::dumpFields(eng::JsonWriter& j) const {

@@ -107,7 +107,7 @@ eng::Image* stick(Object* panel, const char* name, const char* caption, const ui
   knob->sprite = eng::UiSkin::get().knob();
   knob->raycastTarget = false;
   // Where a finger presses: the whole background, named as the touch source expects.
-  eng::Image* area = ui::panel(&back->object(), "Stick", {{0.5f, 0.5f}, {0, 0}, place.size}, {1, 1, 1, 0.02f}, false);
+  eng::Image* area = ui::panel(&back->object(), "Stick", {{0.5f, 0.5f}, {0, 0}, place.size}, {1, 1, 1, 0}, false);
   area->object().get<eng::RectTransform>()->stretch();
   eng::Text* t = ui::label(&back->object(), std::string(name) + "Caption", caption, {{0.5f, 1}, {0, 18}, {200, 30}}, 22);
   t->raycastTarget = false;
@@ -172,6 +172,12 @@ void buildBikeSetup(eng::Scene& scene, MAPlayUI& controller, CountDown& countDow
   front->forwardFriction = {0.35f, 2.6f, 0.8f, 2.4f, 1};
   rigWheel(*rear, 24000);
 
+  // The gauges draw first, so that the readout's digits show on their faces.
+  auto* speedo = controller.bikepanel->add<SpeedoMeter>();
+  speedo->GUIDashboard = paintDial(288, -215, 14, 0.86f);
+  speedo->chronoTex = paintDial(264, -200, 12, 0.75f);
+  speedo->dashboardArrow = paintNeedle(120, 10);
+
   auto* b = bike->add<BikeController>();
   b->coll_frontWheel = front;
   b->coll_rearWheel = rear;
@@ -231,13 +237,8 @@ void buildBikeSetup(eng::Scene& scene, MAPlayUI& controller, CountDown& countDow
   ragdoll->setActive(false);
   anim->ragDoll = ragdoll;
 
-  // Touch panel, gauges and the chase camera on the driving camera.
+  // Touch panel and the chase camera on the driving camera.
   buildBikePanel(*controller.bikepanel, gate);
-  auto* speedo = controller.bikepanel->add<SpeedoMeter>();
-  speedo->GUIDashboard = paintDial(288, -215, 14, 0.86f);
-  speedo->chronoTex = paintDial(264, -200, 12, 0.75f);
-  speedo->dashboardArrow = paintNeedle(120, 10);
-
   auto* chase = controller.drivecam->add<camSwitcher>();
   chase->backCamera = controller.drivecam->get<eng::Camera>();
   Object* around = scene.createObject("aroundCamera", controller.drivecam);
