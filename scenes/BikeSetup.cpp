@@ -143,20 +143,7 @@ Object* skidDecal(eng::Scene& scene) {
 }
 }  // namespace
 
-void buildBikeSetup(eng::Scene& scene, MAPlayUI& controller, CountDown& countDown, cars::CarCamera* carCamera,
-                    cars::CarControls* carControls) {
-  if (std::size_t(kBikeVehicle) >= controller.CarModle.size()) return;
-  Object* bike = controller.CarModle[std::size_t(kBikeVehicle)]->findChild("rigid_bike");
-  if (!bike || !controller.bikepanel || !controller.drivecam) {
-    eng::logError("buildBikeSetup(): no \"rigid_bike\" model or no bike panel; the bike is not rigged");
-    return;
-  }
-  const BikeInputGate gate{controller.bikepanel, &countDown};
-
-  Object* scenario = scene.createObject("gameScenario");
-  scenario->add<controlHub>();
-  scenario->add<keyboardControls>()->gate = gate;
-
+BikeRig rigBike(eng::Scene& scene, Object* bike) {
   // Physics: a hull under tank and seat (kept narrow, clear of the rider's legs) and two wheels.
   Object* hull = scene.createObject("BikeHull", bike);
   hull->transform().setLocalPosition({0, 0.33f - bike_model::kChassisDrop, 0.05f});
@@ -171,12 +158,6 @@ void buildBikeSetup(eng::Scene& scene, MAPlayUI& controller, CountDown& countDow
   // A sticky front tyre: hard braking can stand the bike on its nose.
   front->forwardFriction = {0.35f, 2.6f, 0.8f, 2.4f, 1};
   rigWheel(*rear, 24000);
-
-  // The gauges draw first, so that the readout's digits show on their faces.
-  auto* speedo = controller.bikepanel->add<SpeedoMeter>();
-  speedo->GUIDashboard = paintDial(288, -215, 14, 0.86f);
-  speedo->chronoTex = paintDial(264, -200, 12, 0.75f);
-  speedo->dashboardArrow = paintNeedle(120, 10);
 
   auto* b = bike->add<BikeController>();
   b->coll_frontWheel = front;
@@ -202,7 +183,6 @@ void buildBikeSetup(eng::Scene& scene, MAPlayUI& controller, CountDown& countDow
   b->crashAngle04 = 285;
   // Every run starts on the stand; a full restart brings the bike back there.
   b->fullRestartPosition = kSpawnPoint + Vec3(0, 1, 0);
-  b->readoutPanel = controller.bikepanel;
 
   auto* engineSource = bike->add<eng::AudioSource>();
   engineSource->clip = eng::SoundSynth::engineIdle();
@@ -214,7 +194,6 @@ void buildBikeSetup(eng::Scene& scene, MAPlayUI& controller, CountDown& countDow
   audio->IdleRPM = eng::SoundSynth::engineIdle();
   audio->highRPM = eng::SoundSynth::engineHigh();
   audio->skid = eng::SoundSynth::skid();
-  audio->gate = gate;
   auto* skid = bike->add<BikeSkid>();
   skid->linkToBike = b;
   skid->skidMarkDecal = skidDecal(scene);
@@ -237,6 +216,33 @@ void buildBikeSetup(eng::Scene& scene, MAPlayUI& controller, CountDown& countDow
   ragdoll->setActive(false);
   anim->ragDoll = ragdoll;
 
+  return {b, body, anim};
+}
+
+void buildBikeSetup(eng::Scene& scene, MAPlayUI& controller, CountDown& countDown, cars::CarCamera* carCamera,
+                    cars::CarControls* carControls) {
+  if (std::size_t(kBikeVehicle) >= controller.CarModle.size()) return;
+  Object* bike = controller.CarModle[std::size_t(kBikeVehicle)]->findChild("rigid_bike");
+  if (!bike || !controller.bikepanel || !controller.drivecam) {
+    eng::logError("buildBikeSetup(): no \"rigid_bike\" model or no bike panel; the bike is not rigged");
+    return;
+  }
+  const BikeInputGate gate{controller.bikepanel, &countDown};
+
+  Object* scenario = scene.createObject("gameScenario");
+  scenario->add<controlHub>();
+  scenario->add<keyboardControls>()->gate = gate;
+
+  // The gauges are made before the bike's behaviours: they draw first, and the readout's digits show
+  // on their faces.
+  auto* speedo = controller.bikepanel->add<SpeedoMeter>();
+  speedo->GUIDashboard = paintDial(288, -215, 14, 0.86f);
+  speedo->chronoTex = paintDial(264, -200, 12, 0.75f);
+  speedo->dashboardArrow = paintNeedle(120, 10);
+
+  BikeRig parts = rigBike(scene, bike);
+  parts.controller->readoutPanel = controller.bikepanel;
+  if (auto* audio = bike->get<BikeAudio>()) audio->gate = gate;
   // Touch panel and the chase camera on the driving camera.
   buildBikePanel(*controller.bikepanel, gate);
   auto* chase = controller.drivecam->add<camSwitcher>();
