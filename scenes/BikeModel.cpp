@@ -66,8 +66,9 @@ Object* buildRiderBones(eng::Scene& s, Object* parent, const char* name) {
   piece(s, hips, "Pelvis", Kind::Box, {0, 0.04f, 0}, {0.32f, 0.16f, 0.22f}, kTrousers);
   Object* spine = node(s, hips, "Spine", {0, 0.12f, 0}, {32, 0, 0});
   Object* chest = node(s, spine, "Chest", {0, 0.02f, 0});
-  piece(s, chest, "Torso", Kind::Box, {0, 0.2f, 0}, {0.38f, 0.42f, 0.24f}, kJacket, {}, 0.5f);
-  piece(s, chest, "Stripe", Kind::Box, {0, 0.22f, -0.121f}, {0.08f, 0.38f, 0.01f}, kHelmet);
+  piece(s, chest, "Torso", Kind::Box, {0, 0.2f, 0}, {0.34f, 0.4f, 0.22f}, kJacket, {}, 0.5f);
+  piece(s, chest, "Shoulders", Kind::Cylinder, {0, 0.36f, 0}, {0.12f, 0.44f, 0.12f}, kJacket, {0, 0, 90}, 0.5f);
+  piece(s, chest, "Stripe", Kind::Box, {0, 0.2f, -0.111f}, {0.07f, 0.36f, 0.01f}, kHelmet);
   Object* neck = node(s, chest, "Neck", {0, 0.42f, 0.02f}, {-26, 0, 0});
   piece(s, neck, "NeckPiece", Kind::Cylinder, {0, 0.03f, 0}, {0.09f, 0.07f, 0.09f}, kSkin);
   Object* head = node(s, neck, "Head", {0, 0.07f, 0});

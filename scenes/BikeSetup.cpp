@@ -65,9 +65,9 @@ eng::AnimatorDef riderAnimation() {
   const char* hips = "root/Hips";
   const char* chest = "root/Hips/Spine/Chest";
   eng::AnimStateDef lean{"Lean", {}, 0.2f, eng::AnimEase::Linear, {}, {}, true, "lean",
-                         {{-1, {rot(hips, {0, 0, 22, 0}), rot(chest, {0, 0, 12, 0}), pos(hips, {-0.12f, 0.05f, 0, 0})}},
+                         {{-1, {rot(hips, {0, 0, 14, 0}), rot(chest, {0, 0, 10, 0}), pos(hips, {-0.1f, 0.06f, 0, 0})}},
                           {0, {rot(hips, {0, 0, 0, 0}), rot(chest, {0, 0, 0, 0}), pos(hips, {0, 0.08f, 0, 0})}},
-                          {1, {rot(hips, {0, 0, -22, 0}), rot(chest, {0, 0, -12, 0}), pos(hips, {0.12f, 0.05f, 0, 0})}}}};
+                          {1, {rot(hips, {0, 0, -14, 0}), rot(chest, {0, 0, -10, 0}), pos(hips, {0.1f, 0.06f, 0, 0})}}}};
   eng::AnimStateDef weight{"Weight", {}, 0.2f, eng::AnimEase::Linear, {}, {}, true, "moveAlong",
                            {{-1, {rot(chest, {-28, 0, 0, 0}), pos("root", {0, 0, -0.14f, 0})}},
                             {0, {rot(chest, {0, 0, 0, 0}), pos("root", {0, 0, 0, 0})}},
@@ -146,6 +146,8 @@ Object* skidDecal(eng::Scene& scene) {
 BikeRig rigBike(eng::Scene& scene, Object* bike) {
   // Physics: a hull under tank and seat (kept narrow, clear of the rider's legs) and two wheels.
   Object* hull = scene.createObject("BikeHull", bike);
+  // Finish, hazards and zones test the tag of the collider that enters them.
+  hull->setTag("Player");
   hull->transform().setLocalPosition({0, 0.33f - bike_model::kChassisDrop, 0.05f});
   hull->add<eng::BoxCollider>()->setSize({0.12f, 0.4f, 1.1f});
   auto* body = bike->add<eng::Rigidbody>();
@@ -241,6 +243,8 @@ void buildBikeSetup(eng::Scene& scene, MAPlayUI& controller, CountDown& countDow
   speedo->dashboardArrow = paintNeedle(120, 10);
 
   BikeRig parts = rigBike(scene, bike);
+  // The vehicle entry stays on the stand while the bike rides away: its shadow goes with the bike.
+  if (Object* shadow = bike->parent()->findChild("Shadow")) shadow->setParent(bike, true);
   parts.controller->readoutPanel = controller.bikepanel;
   if (auto* audio = bike->get<BikeAudio>()) audio->gate = gate;
   // Touch panel and the chase camera on the driving camera.
