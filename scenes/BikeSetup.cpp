@@ -3,6 +3,7 @@
 #include "scenes/BikeSetup.h"
 
 #include "bike/BikeAudio.h"
+#include "bike/BikePilot.h"
 #include "bike/BikeController.h"
 #include "bike/BikeRagdoll.h"
 #include "bike/BikeSkid.h"
@@ -234,6 +235,8 @@ void buildBikeSetup(eng::Scene& scene, MAPlayUI& controller, CountDown& countDow
   Object* scenario = scene.createObject("gameScenario");
   scenario->add<controlHub>();
   scenario->add<keyboardControls>()->gate = gate;
+  // After the player's sources, so that an autopilot's wishes win while it drives.
+  scenario->add<BikePilot>();
 
   // The gauges are made before the bike's behaviours: they draw first, and the readout's digits show
   // on their faces.

@@ -2,6 +2,7 @@
 // front wheel up, restarts, crash windows, spring restoration and the wheel visuals.
 #include <cmath>
 
+#include "bike/BikePilot.h"
 #include "tests/bike/BikeFixture.h"
 
 using BikeStep = BikeFixture;
@@ -137,8 +138,8 @@ TEST_F(BikeStep, SpringsWalkBackToTheirStartRatesByFiveHundredAStep) {
 TEST_F(BikeStep, WheelVisualsFollowTheColliderAndSpinWithIt) {
   spawn();
   steps(30);
-  hub->Vertical = 0.3f;
-  steps(8);
+  hub->Vertical = 0.8f;
+  steps(30);
   eng::Object* visual = bike->meshRearWheel;
   const eng::Quat before = visual->transform().localRotation();
   // The step turns the visual by the spin the wheel had coming into it.
@@ -161,4 +162,32 @@ TEST_F(BikeStep, AMountWithoutAVisualLeavesTheFrontWheelStateAlone) {
   spawn(false);
   steps(20);
   EXPECT_TRUE(bike->frontWheelInAir()) << "never updated, so it keeps its start value";
+}
+
+TEST_F(BikeStep, PilotRidesThroughTheHubWithEspOnAndHandsBackAtRest) {
+  auto* pilot = scene->findAny("gameScenario")->add<BikePilot>();
+  spawn();
+  steps(20);
+  pilot->overrideInput({1, 0, 0, false});
+  steps(100);
+  EXPECT_FLOAT_EQ(hub->Vertical, BikePilot::kMaxThrottle) << "never full power";
+  EXPECT_TRUE(hub->ESPMode);
+  EXPECT_GT(bike->bikeSpeed, 10);
+  EXPECT_FALSE(bike->crashed);
+  const float heading = bike->transform().localEulerAngles().y;
+  pilot->overrideInput({0.5f, 0, 1, false});
+  steps(40);
+  const float turned = std::fmod(bike->transform().localEulerAngles().y - heading + 360, 360.0f);
+  EXPECT_GT(turned, 10) << "a right steer turns the bike right";
+  EXPECT_LT(turned, 180);
+  pilot->overrideInput({0, 1, 0, false});
+  steps(2);
+  EXPECT_FALSE(bike->frontWheelInAir());
+  EXPECT_GT(bike->coll_frontWheel->brakeTorque, 0) << bike->bikeSpeed << " km/h, roll " << bike->transform().localEulerAngles().z;
+  steps(200);
+  EXPECT_LT(bike->bikeSpeed, 1) << "the pilot's brake stops the bike; at y " << bike->transform().position().y << " crashed " << bike->crashed << " rpm " << bike->coll_frontWheel->rpm() << " v " << body->velocity().x << "," << body->velocity().y << "," << body->velocity().z;
+  EXPECT_FALSE(bike->crashed);
+  pilot->clearInputOverride();
+  EXPECT_EQ(hub->Vertical, 0);
+  EXPECT_EQ(hub->Horizontal, 0);
 }

@@ -48,6 +48,8 @@ struct BikeFixture : ::testing::Test {
       w->radius = 0.33f;
       w->suspensionDistance = 0.22f;
       w->suspensionSpring = {22000, 2400, 0.5f};
+      w->forwardFriction = {0.4f, 1.2f, 0.8f, 0.7f, 1};
+      w->sidewaysFriction = {0.2f, 1.2f, 0.5f, 0.8f, 1};
       return w;
     };
     bike = root->add<BikeController>();
@@ -59,6 +61,7 @@ struct BikeFixture : ::testing::Test {
     com->transform().setLocalPosition({0, kNormalCoM, 0});
     bike->CoM = &com->transform();
     bike->normalCoM = kNormalCoM;
+    bike->EngineTorque = 13;
     scene->finishBuild();
   }
   void steps(int n) {
