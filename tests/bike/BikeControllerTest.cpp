@@ -3,6 +3,12 @@
 #include <cmath>
 
 #include "bike/BikePilot.h"
+#include "bike/BikeSkid.h"
+#include "bike/SkidMarksDestr.h"
+#include "engine/render/BasicShapes.h"
+#include "engine/render/Material.h"
+#include "engine/render/MeshFilter.h"
+#include "engine/render/MeshRenderer.h"
 #include "tests/bike/BikeFixture.h"
 
 using BikeStep = BikeFixture;
@@ -190,4 +196,39 @@ TEST_F(BikeStep, PilotRidesThroughTheHubWithEspOnAndHandsBackAtRest) {
   pilot->clearInputOverride();
   EXPECT_EQ(hub->Vertical, 0);
   EXPECT_EQ(hub->Horizontal, 0);
+}
+
+TEST_F(BikeStep, SkidMarksStartOnTheSecondSlidingStepPointingBackAndFadeOutInThreeSeconds) {
+  eng::Object* decal = scene->createObject("skidMark");
+  eng::Object* mark = scene->createObject("Mark", decal);
+  mark->add<eng::MeshFilter>(eng::makeBox());
+  mark->add<eng::MeshRenderer>(eng::Material::create("Standard", {0.1f, 0.1f, 0.1f, 1}));
+  decal->add<SkidMarksDestr>();
+  decal->setActive(false);
+  spawn();
+  auto* skid = bike->object().add<BikeSkid>();
+  skid->linkToBike = bike;
+  skid->skidMarkDecal = decal;
+  steps(20);
+  hub->rearBrakeOn = true;
+  int sliding = 0;
+  for (int i = 0; i < 200 && sliding < 2; ++i) {
+    body->setVelocity({0, 0, 8});
+    steps(1);
+    if (bike->coll_rearWheel->sidewaysFriction.stiffness < 0.5f) ++sliding;
+    if (sliding == 1) {
+      EXPECT_EQ(skid->marksMade(), 0) << "the first sliding step only records where it was";
+    }
+  }
+  ASSERT_EQ(sliding, 2);
+  EXPECT_EQ(skid->marksMade(), 1);
+  eng::Object* copy = scene->find("skidMark(Clone)");
+  ASSERT_NE(copy, nullptr);
+  EXPECT_LT((copy->transform().rotation() * eng::Vec3(0, 0, 1)).z, -0.9f) << "it points back at the last mark";
+  const float alpha = copy->getInChildren<eng::MeshRenderer>()->instanceMaterial().color().a;
+  hub->rearBrakeOn = false;
+  steps(100);
+  EXPECT_NEAR(copy->getInChildren<eng::MeshRenderer>()->instanceMaterial().color().a, alpha - 0.1f, 0.002f) << "0.001 a frame";
+  steps(60);
+  EXPECT_EQ(scene->find("skidMark(Clone)"), nullptr) << "gone after three seconds";
 }
