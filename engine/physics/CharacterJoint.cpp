@@ -45,7 +45,7 @@ std::unique_ptr<Component> CharacterJoint::clone() const {
 }
 
 void CharacterJoint::dumpFields(JsonWriter& j) const {
-  j.field("built", isBuilt());
+  j.field("built", isBuilt()).field("broken", broken_);
   j.field("connected", connectedBody ? connectedBody->object().name() : std::string());
 }
 
@@ -60,7 +60,7 @@ void CharacterJoint::onDisable() {
 }
 
 void CharacterJoint::tryBuild() {
-  if (constraint_) return;
+  if (constraint_ || broken_) return;
   Rigidbody* own = object().get<Rigidbody>();
   if (!own || !own->bulletBody() || own == connectedBody) return;
   if (connectedBody && (!connectedBody->bulletBody() || connectedBody->isDestroyed())) return;
@@ -85,6 +85,12 @@ void CharacterJoint::tryBuild() {
   own->world()->bullet().world().addConstraint(constraint_.get(), true);
   ownBody_ = own;
   builtConnected_ = connectedBody;
+}
+
+void CharacterJoint::breakConnection() {
+  release();
+  connectedBody = nullptr;
+  broken_ = true;
 }
 
 void CharacterJoint::release() {

@@ -42,6 +42,9 @@ class CharacterJoint : public Component {
   void tryBuild();
   /// A body of the joint is leaving the world: the constraint goes with it (rebuilt when it is back).
   void release();
+  /// The connected body is destroyed: the joint lets go and is never built again.
+  void breakConnection();
+  bool broken() const { return broken_; }
 
  protected:
   void onEnable() override;
@@ -51,6 +54,7 @@ class CharacterJoint : public Component {
   std::unique_ptr<btConeTwistConstraint> constraint_;
   Rigidbody* ownBody_ = nullptr;
   Rigidbody* builtConnected_ = nullptr;
+  bool broken_ = false;
 };
 
 }  // namespace eng

@@ -13,6 +13,11 @@ void JointSystem::add(CharacterJoint& j) {
 
 void JointSystem::remove(CharacterJoint& j) { std::erase(joints_, &j); }
 
+void JointSystem::bodyDestroyed(Rigidbody& b) {
+  for (CharacterJoint* j : joints_)
+    if (j->connectedBody == &b) j->breakConnection();
+}
+
 void JointSystem::physicsStep(float) {
   // A body that left the world and came back (disabled and enabled, made kinematic) gets its joints again.
   for (CharacterJoint* j : joints_)

@@ -8,6 +8,7 @@
 namespace eng {
 
 class CharacterJoint;
+class Rigidbody;
 
 class JointSystem : public SceneSystem {
  public:
@@ -16,6 +17,8 @@ class JointSystem : public SceneSystem {
   void add(CharacterJoint& j);
   void remove(CharacterJoint& j);
   void physicsStep(float dt) override;
+  /// A body is being destroyed: joints connected to it break for good.
+  void bodyDestroyed(Rigidbody& b);
   std::size_t jointCount() const { return joints_.size(); }
 
  private:

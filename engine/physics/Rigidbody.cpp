@@ -12,6 +12,7 @@
 #include "engine/core/Scene.h"
 #include "engine/physics/CharacterJoint.h"
 #include "engine/physics/CollisionGroups.h"
+#include "engine/physics/JointSystem.h"
 #include "engine/physics/PhysicsWorld.h"
 
 namespace eng {
@@ -330,6 +331,8 @@ void Rigidbody::onDisable() {
 }
 
 void Rigidbody::onDestroy() {
+  // Joints hanging on this body lose it for good (they keep no pointer to a freed body).
+  if (auto* joints = scene().findSystem<JointSystem>()) joints->bodyDestroyed(*this);
   if (auto* world = scene().findSystem<PhysicsWorld>()) {
     world->bodyDestroyed(*this);
     world->deliverPending();

@@ -85,6 +85,7 @@ TEST_F(JointTest, JointsLeaveWithADestroyedOrDisabledBodyAndComeBackWithIt) {
   scene->destroy(&top->object());
   steps(3);
   EXPECT_FALSE(j->isBuilt());
+  EXPECT_TRUE(j->broken()) << "and it is not built again against a freed body";
   EXPECT_EQ(world().bullet().world().getNumConstraints(), 0);
   scene->destroy(&bottom->object());
   steps(2);
