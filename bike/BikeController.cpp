@@ -35,8 +35,15 @@ void BikeController::start() {
   const eng::Vec3 inertia = m_body->inertiaTensor();
   applyMarker();
   m_body->setInertiaTensor(inertia);
-  paint(meshFrontWheel, kBlack);
-  paint(meshRearWheel, kBlack);
+  // The wheel object's own renderer, or its first piece's (the brake disc of our model).
+  auto materialOf = [](eng::Object* mesh) -> eng::Material* {
+    auto* r = mesh ? mesh->getInChildren<eng::MeshRenderer>(true) : nullptr;
+    return r ? &r->instanceMaterial() : nullptr;
+  };
+  frontPaint_ = materialOf(meshFrontWheel);
+  rearPaint_ = materialOf(meshRearWheel);
+  paint(frontPaint_, kBlack);
+  paint(rearPaint_, kBlack);
   m_body->setInterpolate(true);
   frontBrakePower *= 30;
   EngineTorque *= 20;
@@ -50,9 +57,8 @@ eng::Vec3 BikeController::marker() const { return CoM->localPosition(); }
 void BikeController::setMarker(const eng::Vec3& p) { CoM->setLocalPosition(p); }
 void BikeController::applyMarker() { m_body->setCenterOfMass(CoM->localPosition()); }
 
-void BikeController::paint(eng::Object* wheelMesh, const eng::Vec4& colour) {
-  // The wheel object's own renderer, or its first piece's (the brake disc of our model).
-  if (auto* r = wheelMesh ? wheelMesh->getInChildren<eng::MeshRenderer>(true) : nullptr) r->instanceMaterial().setColor(colour);
+void BikeController::paint(eng::Material* wheelMaterial, const eng::Vec4& colour) {
+  if (wheelMaterial) wheelMaterial->setColor(colour);
 }
 
 void BikeController::setSidewaysStiffness(eng::WheelCollider* w, float stiffness) {
@@ -80,8 +86,8 @@ void BikeController::fixedUpdate() {
   ApplyLocalPositionToVisuals(coll_frontWheel);
   ApplyLocalPositionToVisuals(coll_rearWheel);
   swingArmAndFork();
-  paint(meshFrontWheel, kBlack);
-  paint(meshRearWheel, kBlack);
+  paint(frontPaint_, kBlack);
+  paint(rearPaint_, kBlack);
 
   // 5-6. Drag grows with speed; the shown speed in km/h to a tenth.
   const float v = glm::length(m_body->velocity());
@@ -96,13 +102,13 @@ void BikeController::fixedUpdate() {
   if (!crashed && hub.Vertical > 0 && !isReverseOn) {
     front.brakeTorque = 0;
     rear.motorTorque = EngineTorque * hub.Vertical;
-    paint(meshRearWheel, kGreen);
+    paint(rearPaint_, kGreen);
     setMarker({marker().x, normalCoM, tmpMassShift});
     applyMarker();
   }
   if (!crashed && hub.Vertical > 0 && isReverseOn) {
     rear.motorTorque = bikeSpeed * 50 - EngineTorque * hub.Vertical / 10;
-    paint(meshRearWheel, kGreen);
+    paint(rearPaint_, kGreen);
     setMarker({marker().x, normalCoM, tmpMassShift});
     applyMarker();
   }
@@ -173,7 +179,7 @@ void BikeController::fixedUpdate() {
 void BikeController::fullPower(const eng::Vec3& attitude) {
   coll_frontWheel->brakeTorque = 0;
   coll_rearWheel->motorTorque = EngineTorque * 1.2f;
-  paint(meshRearWheel, kGreen);
+  paint(rearPaint_, kGreen);
   m_body->setAngularDrag(20);
   if (!ESP) {
     // The wheelie: the centre moves behind the rear wheel and drops with speed.
@@ -205,7 +211,7 @@ void BikeController::frontBrake(const eng::Vec3& attitude) {
     setMarker(m);
   }
   applyMarker();
-  paint(meshFrontWheel, kRed);
+  paint(frontPaint_, kRed);
   forgeBlocked = true;
 }
 
@@ -217,7 +223,7 @@ void BikeController::rearBrake(const eng::Vec3& attitude) {
   stiffPowerGain += 0.025f - bikeSpeed / 10000;
   if (stiffPowerGain > 0.9f - bikeSpeed / 300) stiffPowerGain = 0.9f - bikeSpeed / 300;
   setSidewaysStiffness(coll_rearWheel, 1 - stiffPowerGain);
-  paint(meshRearWheel, kRed);
+  paint(rearPaint_, kRed);
 }
 
 void BikeController::rearBrakeReleased() {

@@ -14,6 +14,7 @@ namespace eng {
 class WheelCollider;
 class Rigidbody;
 class Transform;
+class Material;
 }  // namespace eng
 
 class controlHub;
@@ -76,7 +77,7 @@ class BikeController : public eng::Behaviour {
   void applyMarker();
   void setMarker(const eng::Vec3& p);
   eng::Vec3 marker() const;
-  void paint(eng::Object* wheelMesh, const eng::Vec4& colour);
+  void paint(eng::Material* wheelMaterial, const eng::Vec4& colour);
   void fullPower(const eng::Vec3& attitude);
   void frontBrake(const eng::Vec3& attitude);
   void rearBrake(const eng::Vec3& attitude);
@@ -99,4 +100,7 @@ class BikeController : public eng::Behaviour {
   eng::Object* ctrlHub = nullptr;
   controlHub* outsideControls = nullptr;
   bool ESP = false;
+  // The wheel meshes' own materials, found once: they are painted several times a step.
+  eng::Material* frontPaint_ = nullptr;
+  eng::Material* rearPaint_ = nullptr;
 };

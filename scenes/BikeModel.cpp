@@ -148,6 +148,7 @@ Object* buildBikeModel(eng::Scene& s, Object* entry, const VehicleDef& d) {
   node(s, chassis, "cameraTarget", {0, 0.75f, 0});
   node(s, chassis, "camPoint", {0, 0.9f, 8});
   node(s, bike, "fakeCharPhysJoint", {0, 0, 0});
-  buildRiderBones(s, chassis, "biker")->transform().setLocalPosition({0, 0.58f, -0.3f});
+  // Straight under the bike rather than in the chassis: one level less for every bone the IK walks.
+  buildRiderBones(s, bike, "biker")->transform().setLocalPosition({0, 0.58f - kChassisDrop, -0.3f});
   return bike;
 }

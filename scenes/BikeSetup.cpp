@@ -202,7 +202,7 @@ BikeRig rigBike(eng::Scene& scene, Object* bike) {
   skid->skidMarkDecal = skidDecal(scene);
 
   // The rider and the ragdoll template he leaves behind in a crash.
-  Object* rider = bike->findChild("Chassis/biker");
+  Object* rider = bike->findChild("biker");
   rider->add<eng::Animator>()->setDescription(riderAnimation());
   auto* anim = rider->add<BikerAnim>();
   anim->camPoint = &bike->findChild("Chassis/camPoint")->transform();

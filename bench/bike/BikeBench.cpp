@@ -3,7 +3,7 @@
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
-#include <chrono>
+#include <ctime>
 #include <cstdio>
 
 #include "bike/BikeController.h"
@@ -46,15 +46,22 @@ struct Ground {
   }
 };
 
+double threadMicros() {
+  timespec t{};
+  clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+  return double(t.tv_sec) * 1e6 + double(t.tv_nsec) / 1e3;
+}
+
 // One frame with one physics step, with and without the bike: the difference is what the bike costs.
+// Counted in this thread's processor time, which others' load on a shared machine does not inflate.
 double frameMicros(Ground& g, int frames) {
-  const auto t0 = std::chrono::steady_clock::now();
+  const double t0 = threadMicros();
   for (int i = 0; i < frames; ++i) {
     g.hub->Vertical = 0.6f;
     g.hub->Horizontal = (i / 100) % 2 ? 0.3f : -0.3f;
     g.engine.step(kDt);
   }
-  return std::chrono::duration<double, std::micro>(std::chrono::steady_clock::now() - t0).count() / frames;
+  return (threadMicros() - t0) / frames;
 }
 
 void BM_BikeStep(benchmark::State& state) {
