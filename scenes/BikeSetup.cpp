@@ -110,7 +110,7 @@ eng::Image* stick(Object* panel, const char* name, const char* caption, const ui
   // Where a finger presses: the whole background, named as the touch source expects.
   eng::Image* area = ui::panel(&back->object(), "Stick", {{0.5f, 0.5f}, {0, 0}, place.size}, {1, 1, 1, 0}, false);
   area->object().get<eng::RectTransform>()->stretch();
-  eng::Text* t = ui::label(&back->object(), std::string(name) + "Caption", caption, {{0.5f, 1}, {0, 18}, {200, 30}}, 22);
+  eng::Text* t = ui::label(&back->object(), std::string(name) + "Caption", caption, {{0.5f, 1}, {0, knobSize / 2 + 18}, {200, 30}}, 22);
   t->raycastTarget = false;
   return back;
 }
