@@ -53,7 +53,8 @@ float wheelieRearSpring(float pitch, int normal, float current) {
 }
 
 EngineLayers engineLayers(float rpm, float maxRpm) {
-  const float r = std::fabs(rpm / maxRpm);
+  // A maximum of 0 would divide by zero and hand the audio a pitch that is not a number: idle then.
+  const float r = maxRpm > 0 ? std::fabs(rpm / maxRpm) : 0.0f;
   return {1 + r, 1 - r, r, r};
 }
 

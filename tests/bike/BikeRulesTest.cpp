@@ -99,4 +99,7 @@ TEST(BikeRules, EngineLayersCrossFadeByEngineSpeed) {
     EXPECT_NEAR(l.highPitch, c.want.highPitch, 1e-5f) << c.rpm;
     EXPECT_NEAR(l.highVolume, c.want.highVolume, 1e-5f) << c.rpm;
   }
+  const EngineLayers idle = engineLayers(5000, 0);
+  EXPECT_EQ(idle.idlePitch, 1) << "a maximum of 0 sounds like idle, not like a division by zero";
+  EXPECT_EQ(idle.highVolume, 0);
 }
