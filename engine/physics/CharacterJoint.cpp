@@ -51,7 +51,9 @@ void CharacterJoint::dumpFields(JsonWriter& j) const {
 
 void CharacterJoint::onEnable() {
   scene().system<JointSystem>().add(*this);
-  tryBuild();
+  // A joint added at run time is set up after it is added: one without a connected body yet waits for the
+  // joint system (after the next step) or an explicit tryBuild, rather than pinning itself to the world.
+  if (connectedBody) tryBuild();
 }
 
 void CharacterJoint::onDisable() {

@@ -38,7 +38,8 @@ class CharacterJoint : public Component {
   /// True while the constraint is in the world (both bodies are simulated).
   bool isBuilt() const { return constraint_ != nullptr; }
   /// Builds the constraint when both bodies are in the world, holding their current relative placement
-  /// as the rest pose; called on enable and by the joint system after each step until it succeeds.
+  /// as the rest pose. Called on enable when a connected body is set, by the joint system after each step
+  /// until it succeeds, and by whoever set the joint up at run time.
   void tryBuild();
   /// A body of the joint is leaving the world: the constraint goes with it (rebuilt when it is back).
   void release();

@@ -40,6 +40,24 @@ TEST_F(JointTest, ChainHangsFromAPinAndKeepsItsLinksTogether) {
       << "the pin holds the top end where it was";
 }
 
+TEST_F(JointTest, AJointSetUpAfterItWasAddedJoinsTheBodyItWasGiven) {
+  eng::Rigidbody* top = link("Top", {0, 5, 0});
+  eng::Rigidbody* bottom = link("Bottom", {0, 4, 0});
+  top->setIsKinematic(true);
+  scene->finishBuild();
+  steps(1);
+  // Added to a live object, then told what to hang on (as a ragdoll is put together).
+  auto* j = bottom->object().add<eng::CharacterJoint>();
+  j->connectedBody = top;
+  j->anchor = {0, 0.5f, 0};
+  j->tryBuild();
+  steps(50);
+  EXPECT_NEAR(distance(top, bottom), 1.0f, 0.05f) << "it hangs on the body it was given, not on the world";
+  top->setIsKinematic(false);
+  steps(50);
+  EXPECT_LT(bottom->position().y, 3.0f) << "and falls with it";
+}
+
 TEST_F(JointTest, SwingLimitStopsALimbFromFoldingOver) {
   // A link lying flat, its pin at one end: gravity swings it down until the limit holds it.
   struct Case {
