@@ -161,6 +161,9 @@ BikeRig rigBike(eng::Scene& scene, Object* bike) {
   // A sticky front tyre: hard braking can stand the bike on its nose.
   front->forwardFriction = {0.35f, 2.6f, 0.8f, 2.4f, 1};
   rigWheel(*rear, 24000);
+  // The weight sits below the ground line, so throttle moves load off the rear wheel, not onto it: the rear
+  // tyre gets the grip to put the power down all the same.
+  rear->forwardFriction = {0.4f, 1.7f, 0.9f, 1.4f, 1};
 
   auto* b = bike->add<BikeController>();
   b->coll_frontWheel = front;
@@ -174,16 +177,16 @@ BikeRig rigBike(eng::Scene& scene, Object* bike) {
   b->steeringWheel = &bike->findChild("Chassis/steeringWheel")->transform();
   b->suspensionFront_down = &bike->findChild("Chassis/steeringWheel/suspensionFront_down")->transform();
   b->frontBrakePower = 160;
-  b->EngineTorque = 13;
-  b->airRes = 0.5f;
+  b->EngineTorque = 16;
+  b->airRes = 0.6f;
   b->GearRatio = {19, 14, 11, 9, 7.8f, 7};
   b->MaxEngineRPM = 9000;
   b->EngineRedline = 9500;
   b->MinEngineRPM = 3000;
   b->crashAngle01 = 70;
   b->crashAngle02 = 290;
-  b->crashAngle03 = 75;
-  b->crashAngle04 = 285;
+  b->crashAngle03 = 70;
+  b->crashAngle04 = 290;
   // Every run starts on the stand; a full restart brings the bike back there.
   b->fullRestartPosition = kSpawnPoint + Vec3(0, 1, 0);
 
