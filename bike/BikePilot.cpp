@@ -27,6 +27,10 @@ void BikePilot::clearInputOverride() {
 
 void BikePilot::update() {
   if (!overriding_ || !hub_) return;
+  if (!gate.open()) {
+    hub_->releaseAll();
+    return;
+  }
   const float throttle = std::clamp(input_.throttle, 0.0f, 1.0f), brake = std::clamp(input_.brake, 0.0f, 1.0f);
   hub_->Vertical = brake > 0 ? -brake : throttle * kMaxThrottle;
   hub_->Horizontal = std::clamp(input_.steer, -1.0f, 1.0f);

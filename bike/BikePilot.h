@@ -2,6 +2,7 @@
 // It takes the same wishes a car's controller takes, so one autopilot drives cars and the bike alike.
 #pragma once
 
+#include "bike/BikeInputGate.h"
 #include "engine/core/Behaviour.h"
 #include "packages/cars/CarInput.h"
 
@@ -17,6 +18,9 @@ class BikePilot : public eng::Behaviour {
   /// Hands the hub back to the player's sources, at rest.
   void clearInputOverride();
   bool overriding() const { return overriding_; }
+
+  /// It rides as a player would: only while the bike's controls are shown and the run has begun.
+  BikeInputGate gate;
 
   /// The throttle the pilot gives at a full wish: just under full power.
   static constexpr float kMaxThrottle = 0.89f;

@@ -3,6 +3,7 @@
 #include "scenes/BikeSetup.h"
 
 #include "bike/BikeAudio.h"
+#include "bike/BikeCourseRider.h"
 #include "bike/BikePilot.h"
 #include "bike/BikeController.h"
 #include "bike/BikeRagdoll.h"
@@ -30,6 +31,7 @@
 #include "gameplay/BikeControlsSwitch.h"
 #include "gameplay/CountDown.h"
 #include "gameplay/MAPlayUI.h"
+#include "level/CourseAutopilot.h"
 #include "packages/cars/CarCamera.h"
 #include "packages/cars/CarControls.h"
 #include "packages/cars/TouchButton.h"
@@ -239,7 +241,11 @@ void buildBikeSetup(eng::Scene& scene, MAPlayUI& controller, CountDown& countDow
   scenario->add<controlHub>();
   scenario->add<keyboardControls>()->gate = gate;
   // After the player's sources, so that an autopilot's wishes win while it drives.
-  scenario->add<BikePilot>();
+  scenario->add<BikePilot>()->gate = gate;
+  // The courses' autopilot for the bike: on in the demo (as the cars' one is), else when a script engages it.
+  auto* rider = scenario->add<BikeCourseRider>();
+  rider->holdWhileActive = "CarSelectionPanel";
+  rider->setEnabled(CourseAutopilot::demo);
 
   // The gauges are made before the bike's behaviours: they draw first, and the readout's digits show
   // on their faces.

@@ -11,6 +11,7 @@
 #include "scenes/CarSetup.h"
 #include "scenes/GamePlayPanels.h"
 #include "scenes/GamePlayWorld.h"
+#include "scenes/LevelEvents.h"
 #include "scenes/VehicleModels.h"
 
 namespace {
@@ -29,7 +30,8 @@ void buildGamePlayScene(eng::Scene& scene) {
   countDown.setEnabled(false);
   addControllerGround(scene, controllerObject);
 
-  GamePlayWorld world = buildGamePlayWorld(scene);
+  LevelEvents levelEvents;
+  GamePlayWorld world = buildGamePlayWorld(scene, levelEvents.hooks());
   controller.levels = world.levels;
   controller.levels2 = world.levels2;
   controller.levels3 = world.levels3;
@@ -47,4 +49,5 @@ void buildGamePlayScene(eng::Scene& scene) {
   rigVehicles(scene, controller.CarModle, followCamera, controls);
   buildBikeSetup(scene, controller, countDown, followCamera, controls);
   buildTestDrive(scene);
+  levelEvents.build(scene, controller, world);
 }
