@@ -15,6 +15,7 @@
 #include "engine/render/WindowPlatform.h"
 #include "engine/ui/UiRenderer.h"
 #include "engine/ui/UiScriptCommands.h"
+#include "promo/AGameUtils.h"
 
 namespace {
 // Screen: takes the --screenshot picture once the run's clock reaches --screenshot-at.
@@ -83,6 +84,9 @@ void installServices(eng::Engine& engine, const Options& options, bool headless)
   engine.module<eng::NetworkReachability>();
   // A headless run (tests, CI) records what it would open instead of starting a browser.
   if (headless) engine.module<eng::AddressOpener>().configure({.launch = false});
+
+  // Ads and cross-promotion: the settings, the on-device ad service with its house adverts.
+  BrindleAdSdk::installPromo(engine);
 }
 
 void addScriptCommands(eng::ScriptRunner& runner) {

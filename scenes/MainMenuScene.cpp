@@ -12,6 +12,7 @@
 #include "progress/GameplayMode.h"
 #include "progress/LGENQ.h"
 #include "progress/SoundButtons.h"
+#include "scenes/AdPlacements.h"
 #include "scenes/MenuArt.h"
 #include "scenes/UiKit.h"
 
@@ -191,4 +192,5 @@ void buildMainMenuScene(Scene& scene) {
   buildOverlay(root, menu);
   sound.soundoffbtn = menu.soundoffbtn;
   sound.soundonbtnb = menu.soundonbtnb;
+  attachMenuAds(scene, *root, menu);
 }

@@ -36,7 +36,7 @@ const HouseAd* HouseAdService::nextAd() {
 
 AdOverlay* HouseAdService::overlay() {
   eng::Scene* scene = engine_.currentScene();
-  if (!scene) return nullptr;
+  if (!scene || unloading_) return nullptr;
   if (overlayScene_ != scene || !overlay_) {
     overlay_ = AdOverlay::create(*scene, *this);
     overlayScene_ = scene;
@@ -53,14 +53,14 @@ void HouseAdService::showBanner(int placement) {
     return;
   }
   const HouseAd* ad = nextAd();
-  AdOverlay* o = overlay();
-  if (!ad || !o) {
+  if (!ad) {
     eng::logWarning("ads: banner request, " + placementText(placement) + ": no advert to show");
     return;
   }
   bannerPlacement_ = placement;
   bannerAd_ = ad;
-  o->showBanner(*ad, rule.banner);
+  // While a scene goes the banner is kept for the next one (see beginFrame).
+  if (AdOverlay* o = overlay()) o->showBanner(*ad, rule.banner);
   eng::logInfo("ads: banner request, " + placementText(placement) + ": " + ad->packageId + " at the " +
                spotName(rule.banner));
 }
@@ -78,6 +78,11 @@ void HouseAdService::showInterstitial(int placement) {
     return;
   }
   AdOverlay* o = overlay();
+  if (!o && unloading_) {
+    // Asked while scenes change: shown in the next frame, in the new scene.
+    pendingInterstitial_ = placement;
+    return;
+  }
   if (o && (o->interstitialShown() || o->rewardedShown())) {
     eng::logInfo("ads: interstitial request, " + placementText(placement) + ": one is already up");
     return;
@@ -204,15 +209,19 @@ void HouseAdService::openStorePage(const std::string& packageId) {
 }
 
 void HouseAdService::beginFrame() {
+  unloading_ = false;
   // A banner stays up across a scene change, as a real banner view would.
-  if (bannerPlacement_ && overlayScene_ != engine_.currentScene() && engine_.currentScene()) {
-    const int placement = *bannerPlacement_;
-    if (AdOverlay* o = overlay(); o && bannerAd_) o->showBanner(*bannerAd_, settings_.rule(placement).banner);
-    else showBanner(placement);
+  if (bannerPlacement_ && bannerAd_ && overlayScene_ != engine_.currentScene() && engine_.currentScene())
+    if (AdOverlay* o = overlay()) o->showBanner(*bannerAd_, settings_.rule(*bannerPlacement_).banner);
+  if (pendingInterstitial_) {
+    const int placement = *pendingInterstitial_;
+    pendingInterstitial_.reset();
+    showInterstitial(placement);
   }
 }
 
 void HouseAdService::sceneUnloading() {
+  unloading_ = true;
   overlay_ = nullptr;
   overlayScene_ = nullptr;
   natives_.clear();

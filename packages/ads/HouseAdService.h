@@ -46,6 +46,7 @@ class HouseAdService : public AdMediation, public FrameHooks {
   void setPromotedApps(std::vector<HouseAd> apps);
   const std::vector<HouseAd>& inventory() const { return promoted_.empty() ? fallback_ : promoted_; }
   const HouseAdSettings& settings() const { return settings_; }
+  const std::vector<HouseAd>& fallback() const { return fallback_; }
   bool initialized() const { return initialized_; }
   std::optional<bool> consent() const { return consent_; }
   /// The placement whose banner is up, if any.
@@ -74,6 +75,9 @@ class HouseAdService : public AdMediation, public FrameHooks {
   const HouseAd* bannerAd_ = nullptr;
   AdOverlay* overlay_ = nullptr;
   eng::Scene* overlayScene_ = nullptr;
+  // Between a scene's unload and the next frame nothing may be added to the old scene.
+  bool unloading_ = false;
+  std::optional<int> pendingInterstitial_;
   std::map<int, eng::Object*> natives_;  // placement -> card object
   std::map<unsigned, eng::Object*> icons_;  // host object id -> icon object
   std::function<void(RewardOutcome)> rewardDone_;
