@@ -56,9 +56,9 @@ void crossPromotion(Object* parent, const ui::Place& at) {
   ui::label(badge, "MiniAdBadgeText", "TRY IT", {{0.5f, 0.5f}, {0, 1}, {96, 28}}, 18, {0.1f, 0.1f, 0.1f, 1}, true);
 }
 
-void linkButton(Object* parent, eng::Behaviour& target, const char* name, const char* caption, Icon icon, const ui::Place& at,
-                const char* operation) {
-  eng::Button* b = ui::button(parent, target, {name, "", at, color::Purple, 26, operation, {}, icon, true});
+void linkButton(Object* parent, eng::Behaviour& target, const char* name, const char* caption, const char* face,
+                const ui::Place& at, const char* operation) {
+  eng::Button* b = ui::button(parent, target, {name, face, at, color::Purple, 44, operation, {}, {}, true});
   ui::label(&b->object(), "Caption", caption, {{0.5f, 0}, {0, -18}, {200, 30}}, 20, color::White, false);
 }
 }  // namespace
@@ -79,7 +79,7 @@ void attachMenuAds(eng::Scene& scene, Object& canvas, LGENQ& menu) {
 
   crossPromotion(menu.MainPanel, {{0, 0.5f}, {120, -10}, {140, 140}});
   auto* links = canvas.scene().createObject("StoreLinkActions", &canvas)->add<StoreLinkActions>();
-  linkButton(menu.MainPanel, *links, "FeedbackButton", "FEEDBACK", Icon::Settings, {{0, 1}, {72, -64}, {88, 88}}, "SendFeedbackMail");
+  linkButton(menu.MainPanel, *links, "FeedbackButton", "FEEDBACK", "@", {{0, 1}, {72, -64}, {88, 88}}, "SendFeedbackMail");
 }
 
 void attachGamePlayAds(eng::Scene& scene, Object& canvas, MAPlayUI& c) {

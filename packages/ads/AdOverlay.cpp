@@ -1,5 +1,4 @@
-// Layout on the 1280×720 design size. The banner strip is 430 units wide so that it fits between the
-// corner controls of the game's screens.
+// Layout on the 1280×720 design size.
 #include "packages/ads/AdOverlay.h"
 
 #include <algorithm>
@@ -23,6 +22,8 @@ const Vec4 kInk{0.08f, 0.10f, 0.20f, 1};
 const Vec4 kCard{0.96f, 0.97f, 1.0f, 0.98f};
 const Vec4 kGreen{0.25f, 0.80f, 0.35f, 1};
 const Vec4 kYellow{1.0f, 0.84f, 0.20f, 1};
+// Narrow enough to fit between the corner controls and their captions on the game's screens.
+constexpr float kBannerWidth = 380;
 
 eng::Object* badge(eng::Object& parent, eng::Vec2 anchor, eng::Vec2 at) {
   eng::Object* b = eng::UiBuilder::panel(parent, {.name = "AdBadge", .place = {anchor, at, {40, 24}}, .color = kYellow,
@@ -52,15 +53,15 @@ AdOverlay* AdOverlay::create(eng::Scene& scene, HouseAdService& service) {
 void AdOverlay::build() {
   eng::Object& root = object();
   // Banner strip.
-  banner_ = eng::UiBuilder::panel(root, {.name = "AdBanner", .place = {{0.5f, 0}, {0, 38}, {430, 66}}, .color = kCard});
+  banner_ = eng::UiBuilder::panel(root, {.name = "AdBanner", .place = {{0.5f, 0}, {0, 38}, {kBannerWidth, 66}}, .color = kCard});
   buttonOn(*banner_, *this, "OnBannerTap", {.name = "AdBannerInstall", .label = "INSTALL", .place = {{1, 0.5f}, {-62, 0}, {106, 46}},
                                             .color = kGreen, .fontSize = 20});
   banner_->add<eng::Button>()->onClick(*this, "OnBannerTap");
   bannerIcon_ = eng::UiBuilder::image(*banner_, {.name = "AdBannerIcon", .place = {{0, 0.5f}, {38, 0}, {52, 52}}})->get<eng::Image>();
-  bannerTitle_ = eng::UiBuilder::text(*banner_, {.name = "AdBannerTitle", .place = {{0.5f, 0.5f}, {-28, 8}, {220, 30}},
+  bannerTitle_ = eng::UiBuilder::text(*banner_, {.name = "AdBannerTitle", .place = {{0.5f, 0.5f}, {-22, 8}, {190, 30}},
                                                  .fontSize = 22, .color = kInk, .shadow = false})
                      ->get<eng::Text>();
-  eng::UiBuilder::text(*banner_, {.name = "AdBannerLine", .text = "Free on the store", .place = {{0.5f, 0.5f}, {-28, -15}, {220, 22}},
+  eng::UiBuilder::text(*banner_, {.name = "AdBannerLine", .text = "Free on the store", .place = {{0.5f, 0.5f}, {-22, -15}, {190, 22}},
                                   .fontSize = 16, .color = {0.30f, 0.34f, 0.45f, 1}, .bold = false, .shadow = false});
   badge(*banner_, {0, 1}, {22, -4});
   banner_->setActive(false);
@@ -113,7 +114,7 @@ void AdOverlay::showBanner(const HouseAd& ad, BannerSpot spot) {
   bannerTitle_->text = ad.title;
   auto* rt = banner_->get<eng::RectTransform>();
   const bool top = spot == BannerSpot::Top;
-  rt->place({0.5f, top ? 1.0f : 0.0f}, {0, top ? -38.0f : 38.0f}, {430, 66});
+  rt->place({0.5f, top ? 1.0f : 0.0f}, {0, top ? -38.0f : 38.0f}, {kBannerWidth, 66});
   banner_->setActive(true);
 }
 
@@ -146,7 +147,7 @@ void AdOverlay::update() {
   const float dt = engine().time().unscaledDeltaTime();
   if (interstitial_->activeSelf() && closeIn_ > 0) {
     closeIn_ -= dt;
-    interstitialTimer_->text = std::to_string(std::max(1, int(std::ceil(closeIn_))));
+    interstitialTimer_->text = std::to_string(std::max(1, int(std::ceil(closeIn_ - 1e-3f))));
     if (closeIn_ <= 0) {
       interstitialClose_->setActive(true);
       interstitialTimer_->object().setActive(false);
@@ -163,7 +164,7 @@ void AdOverlay::update() {
     rt->sizeDelta = {s, s};
     rewardedArt_->transform().setLocalEulerAngles({0, 0, 6 * std::sin(t * 2.2f)});
     rewardedProgress_->setValue(std::clamp(rewardElapsed_ / rewardLength_, 0.0f, 1.0f));
-    rewardedCountdown_->text = "REWARD IN " + std::to_string(std::max(1, int(std::ceil(left))));
+    rewardedCountdown_->text = "REWARD IN " + std::to_string(std::max(1, int(std::ceil(left - 1e-3f))));
     if (left <= 0) endRewarded(true);
   }
 }
