@@ -59,8 +59,10 @@ void AdOverlay::build() {
   banner_->add<eng::Button>()->onClick(*this, "OnBannerTap");
   bannerIcon_ = eng::UiBuilder::image(*banner_, {.name = "AdBannerIcon", .place = {{0, 0.5f}, {38, 0}, {52, 52}}})->get<eng::Image>();
   bannerTitle_ = eng::UiBuilder::text(*banner_, {.name = "AdBannerTitle", .place = {{0.5f, 0.5f}, {-22, 8}, {190, 30}},
-                                                 .fontSize = 22, .color = kInk, .shadow = false})
+                                                 .fontSize = 21, .color = kInk, .shadow = false})
                      ->get<eng::Text>();
+  // One line only: a long title must not run into the line under it.
+  bannerTitle_->wrap = false;
   eng::UiBuilder::text(*banner_, {.name = "AdBannerLine", .text = "Free on the store", .place = {{0.5f, 0.5f}, {-22, -15}, {190, 22}},
                                   .fontSize = 16, .color = {0.30f, 0.34f, 0.45f, 1}, .bold = false, .shadow = false});
   badge(*banner_, {0, 1}, {22, -4});
