@@ -5,6 +5,8 @@
 #include <string>
 #include <vector>
 
+#include "app/DataLocation.h"
+#include "app/Identity.h"
 #include "app/Options.h"
 #include "app/Services.h"
 #include "engine/core/Engine.h"
@@ -40,10 +42,18 @@ int main(int argc, char** argv) {
   }
   const bool headless = options.headless || !haveDisplay();
 
+  const DataSearch data = findData(currentDataPlaces(argc > 0 ? argv[0] : nullptr));
+  if (!data.found) {
+    std::fprintf(stderr, "stuntdrive: %s\n", describeSearch(data).c_str());
+    return 2;
+  }
+
   eng::EngineSettings settings;
   settings.headless = headless;
-  settings.persistentDataPath = options.dataDir ? *options.dataDir : eng::AppFacilities::defaultPersistentDataPath();
-  settings.dataPath = eng::AppFacilities::findDataPath(argc > 0 ? argv[0] : "stuntdrive");
+  settings.appName = identity::kAppName;
+  settings.persistentDataPath =
+      options.dataDir ? *options.dataDir : eng::AppFacilities::defaultPersistentDataPath(identity::kAppName);
+  settings.dataPath = *data.found;
   settings.platform = options.platform;
   if (options.seed) settings.seed = *options.seed;
   settings.fixedFrameTime = options.fixedDt;
@@ -51,7 +61,7 @@ int main(int argc, char** argv) {
   if (headless && !options.script && !settings.fixedFrameTime) settings.fixedFrameTime = 1.0f / 60.0f;
 
   eng::Engine engine(settings);
-  eng::Log::instance().openFile(settings.persistentDataPath / "stuntdrive.log");
+  eng::Log::instance().openFile(settings.persistentDataPath / (std::string(identity::kAppName) + ".log"));
   registerScenes(engine.scenes());
   installServices(engine, options, headless);
 

@@ -22,7 +22,6 @@
 namespace eng {
 
 namespace {
-constexpr std::string_view kHeader = "stuntdrive-preferences 1";
 
 std::string quote(std::string_view s) {
   std::string out = "\"";
@@ -88,7 +87,12 @@ void syncDirectory(const std::filesystem::path& dir) {
 }
 }  // namespace
 
-PreferencesStore::PreferencesStore(std::filesystem::path path) : path_(std::move(path)) { load(); }
+std::string PreferencesStore::headerFor(std::string_view appName) { return std::string(appName) + "-preferences 1"; }
+
+PreferencesStore::PreferencesStore(std::filesystem::path path, std::string_view appName)
+    : path_(std::move(path)), header_(headerFor(appName)) {
+  load();
+}
 
 std::int32_t PreferencesStore::getInt(std::string_view key) const {
   auto it = values_.find(key);
@@ -126,9 +130,9 @@ void PreferencesStore::setInt(std::string_view key, std::int32_t value) { set(ke
 void PreferencesStore::setFloat(std::string_view key, float value) { set(key, value); }
 void PreferencesStore::setString(std::string_view key, std::string_view value) { set(key, std::string(value)); }
 
-std::string PreferencesStore::serialize(const std::map<std::string, Value, std::less<>>& values) {
+std::string PreferencesStore::serialize(const std::map<std::string, Value, std::less<>>& values, std::string_view header) {
   std::ostringstream out;
-  out << kHeader << "\n" << "count " << values.size() << "\n";
+  out << header << "\n" << "count " << values.size() << "\n";
   for (const auto& [key, value] : values) {
     if (auto* i = std::get_if<std::int32_t>(&value)) {
       out << "int " << quote(key) << " " << *i << "\n";
@@ -144,7 +148,8 @@ std::string PreferencesStore::serialize(const std::map<std::string, Value, std::
   return out.str();
 }
 
-bool PreferencesStore::parse(std::string_view text, std::map<std::string, Value, std::less<>>& out, std::string& error) {
+bool PreferencesStore::parse(std::string_view text, std::string_view header, std::map<std::string, Value, std::less<>>& out,
+                             std::string& error) {
   out.clear();
   std::size_t lineNo = 0, expected = 0;
   bool sawHeader = false, sawCount = false, sawEnd = false;
@@ -164,7 +169,7 @@ bool PreferencesStore::parse(std::string_view text, std::map<std::string, Value,
     };
     if (sawEnd) return fail("text after the end marker");
     if (!sawHeader) {
-      if (line != kHeader) return fail("not a preferences file");
+      if (line != header) return fail("not a preferences file");
       sawHeader = true;
       continue;
     }
@@ -224,7 +229,7 @@ bool PreferencesStore::loadFile(const std::filesystem::path& file, std::string& 
   }
   std::stringstream buffer;
   buffer << in.rdbuf();
-  return parse(buffer.str(), values_, error);
+  return parse(buffer.str(), header_, values_, error);
 }
 
 void PreferencesStore::setAside(const std::filesystem::path& file) {
@@ -269,7 +274,7 @@ void PreferencesStore::load() {
 
 bool PreferencesStore::flushIfDirty() {
   if (!dirty_ || path_.empty()) return true;
-  const std::string text = serialize(values_);
+  const std::string text = serialize(values_, header_);
   std::filesystem::path tmp = path_, backup = path_;
   tmp += ".tmp";
   backup += ".bak";

@@ -14,7 +14,8 @@ class PreferencesStore {
  public:
   PreferencesStore() = default;
   /// Opens the store kept at path; a damaged file is set aside and the last good copy (or nothing) is used.
-  explicit PreferencesStore(std::filesystem::path path);
+  /// appName names the file's first line ("NAME-preferences 1"), so one program never reads another's.
+  PreferencesStore(std::filesystem::path path, std::string_view appName);
 
   std::int32_t getInt(std::string_view key) const;
   float getFloat(std::string_view key) const;
@@ -33,10 +34,13 @@ class PreferencesStore {
   using Value = std::variant<std::int32_t, float, std::string>;
   const std::map<std::string, Value, std::less<>>& values() const { return values_; }
 
+  /// The first line of a store file of the program named appName.
+  static std::string headerFor(std::string_view appName);
   /// The file's text for these values.
-  static std::string serialize(const std::map<std::string, Value, std::less<>>& values);
-  /// Parses the file's text; false (with a reason) on any damage.
-  static bool parse(std::string_view text, std::map<std::string, Value, std::less<>>& out, std::string& error);
+  static std::string serialize(const std::map<std::string, Value, std::less<>>& values, std::string_view header);
+  /// Parses the file's text; false (with a reason) on any damage, a header other than the given one included.
+  static bool parse(std::string_view text, std::string_view header, std::map<std::string, Value, std::less<>>& out,
+                    std::string& error);
 
  private:
   void load();
@@ -45,6 +49,7 @@ class PreferencesStore {
   void set(std::string_view key, Value value);
 
   std::filesystem::path path_;
+  std::string header_;
   std::map<std::string, Value, std::less<>> values_;
   bool dirty_ = false;
 };

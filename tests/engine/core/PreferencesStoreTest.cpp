@@ -36,7 +36,7 @@ struct StoreFiles : ::testing::Test {
 }  // namespace
 
 TEST_F(StoreFiles, NeverWrittenKeysReadAsZeroAndWritesAreSeenAtOnce) {
-  PreferencesStore store(file);
+  PreferencesStore store(file, "stuntdrive");
   EXPECT_EQ(store.getInt("cashin"), 0);
   EXPECT_EQ(store.getFloat("sound"), 0.0f);
   EXPECT_EQ(store.getString("GameId"), "");
@@ -47,14 +47,14 @@ TEST_F(StoreFiles, NeverWrittenKeysReadAsZeroAndWritesAreSeenAtOnce) {
 
 TEST_F(StoreFiles, ValuesSurviveReopeningIncludingAwkwardStrings) {
   {
-    PreferencesStore store(file);
+    PreferencesStore store(file, "stuntdrive");
     store.setInt("cashin", -2147483647 - 1);
     store.setFloat("sound", 0.1f);
     store.setString("odd key \"quoted\"", "line one\nline \\two\\\t\"end\"");
     store.setString("empty", "");
     ASSERT_TRUE(store.flushIfDirty());
   }
-  PreferencesStore again(file);
+  PreferencesStore again(file, "stuntdrive");
   EXPECT_EQ(again.getInt("cashin"), -2147483647 - 1);
   EXPECT_EQ(again.getFloat("sound"), 0.1f);
   EXPECT_EQ(again.getString("odd key \"quoted\""), "line one\nline \\two\\\t\"end\"");
@@ -64,18 +64,18 @@ TEST_F(StoreFiles, ValuesSurviveReopeningIncludingAwkwardStrings) {
 
 TEST_F(StoreFiles, DamagedFileIsSetAsideAndTheLastGoodCopyUsed) {
   {
-    PreferencesStore store(file);
+    PreferencesStore store(file, "stuntdrive");
     store.setInt("cashin", 100);
     store.flushIfDirty();
     store.setInt("cashin", 200);
     store.flushIfDirty();  // the copy holding 100 is now the .bak
   }
   write(file, "stuntdrive-preferences 1\ncount 1\nint \"cashin\" 2");  // cut short
-  PreferencesStore store(file);
+  PreferencesStore store(file, "stuntdrive");
   EXPECT_EQ(store.getInt("cashin"), 100);
   EXPECT_EQ(damagedCopies().size(), 1u);
   ASSERT_TRUE(store.flushIfDirty());
-  EXPECT_EQ(PreferencesStore(file).getInt("cashin"), 100);
+  EXPECT_EQ(PreferencesStore(file, "stuntdrive").getInt("cashin"), 100);
 }
 
 TEST_F(StoreFiles, DamagedFileWithNoGoodCopyStartsEmptyWithoutLosingTheFile) {
@@ -94,7 +94,7 @@ TEST_F(StoreFiles, DamagedFileWithNoGoodCopyStartsEmptyWithoutLosingTheFile) {
     fs::remove_all(dir);
     fs::create_directories(dir);
     write(file, c.text);
-    PreferencesStore store(file);
+    PreferencesStore store(file, "stuntdrive");
     EXPECT_EQ(store.size(), 0u) << c.what;
     ASSERT_EQ(damagedCopies().size(), 1u) << c.what;
     std::ifstream kept(damagedCopies()[0], std::ios::binary);
@@ -110,7 +110,7 @@ TEST_F(StoreFiles, AKillAtAnyMomentLeavesAReadableStore) {
     pid_t child = fork();
     ASSERT_GE(child, 0);
     if (child == 0) {
-      PreferencesStore store(file);
+      PreferencesStore store(file, "stuntdrive");
       for (int i = store.getInt("counter") + 1;; ++i) {
         store.setInt("counter", i);
         for (int k = 0; k < 20; ++k) store.setString("filler" + std::to_string(k), std::string(50, char('a' + i % 26)));
@@ -122,7 +122,7 @@ TEST_F(StoreFiles, AKillAtAnyMomentLeavesAReadableStore) {
     usleep(useconds_t(1000 + round * 2500));
     kill(child, SIGKILL);
     waitpid(child, nullptr, 0);
-    PreferencesStore store(file);
+    PreferencesStore store(file, "stuntdrive");
     EXPECT_TRUE(damagedCopies().empty()) << "round " << round;
     EXPECT_GT(store.getInt("counter"), 0) << "round " << round;
     fs::remove(file.string() + ".tmp");
