@@ -104,6 +104,12 @@ void attachGamePlayAds(eng::Scene& scene, Object& canvas, MAPlayUI& c) {
     auto* done = placement<PanelAds>(complete);
     done->PanelAdsIndex = 9;
     done->SmartBannerIndex = 7;
+    // A promoted app above the dialog; the swap re-shows the icon now and then, so it picks another app.
+    Object* swap = ui::node(complete, "CompletePromo", {{0.5f, 1}, {0, -88}, {112, 112}});
+    swap->add<SwapIcon>();
+    Object* icon = eng::UiBuilder::image(*swap, {.name = "CompleteMiniAdIcon", .place = {.stretch = true}, .raycastTarget = true});
+    auto* script = icon->add<MiniADdIcon_script>();
+    icon->add<eng::Button>()->onClick(*script, "OnMiniaddicon");
   }
   // Rate and more-games links under the cash badge; the components add the facade's links to their buttons.
   for (auto [name, caption, icon, y, rate] : {std::tuple{"RateUsAdButton", "RATE US", Icon::Star, -150.0f, true},

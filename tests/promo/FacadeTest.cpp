@@ -8,6 +8,7 @@
 #include "promo/AGameUtils.h"
 #include "promo/AdPlacementComponents.h"
 #include "promo/BrindleAds.h"
+#include "promo/MiniADdIcon_script.h"
 #include "promo/PlayerPrefManager.h"
 #include "promo/RewardedVideoButton.h"
 #include "promo/UtilsSdk.h"
@@ -211,4 +212,22 @@ TEST_F(FacadeTest, RewardCountersAddAndSettingsHelpersReadBack) {
   EXPECT_TRUE(UtilsSdk::getBooleanValue(store, "flag"));
   store.setInt("flag", 2);
   EXPECT_FALSE(UtilsSdk::getBooleanValue(store, "flag"));
+}
+
+TEST_F(FacadeTest, SwapIconHidesItsChildAfterSixSecondsForHalfASecond) {
+  eng::Object* swap = scene->createObject("Swap");
+  swap->setActive(false);
+  eng::Object* child = scene->createObject("Icon", swap);
+  swap->add<SwapIcon>();
+  swap->setActive(true);
+  for (int i = 0; i < 295; ++i) engine.step(0.02f);
+  EXPECT_TRUE(child->activeSelf());
+  for (int i = 0; i < 10; ++i) engine.step(0.02f);
+  EXPECT_FALSE(child->activeSelf());
+  for (int i = 0; i < 25; ++i) engine.step(0.02f);
+  EXPECT_TRUE(child->activeSelf());
+  // Stopped while hidden, the loop does not come back.
+  swap->setActive(false);
+  for (int i = 0; i < 700; ++i) engine.step(0.02f);
+  EXPECT_TRUE(child->activeSelf());
 }
