@@ -16,26 +16,30 @@ void RewardedVideoButton::OnRewardButton() {
   BrindleAds* f = requireFacade(engine(), "the rewarded video");
   if (!f) return;
   playing_ = true;
-  // The video can outlive this button only by a scene change, and the service drops the call then; the
-  // target is still looked up by id in case it went.
+  // The video can outlive this button only by a scene change, and the service drops the call then; still,
+  // the button and its target are looked up again by id rather than trusted to be there.
+  const unsigned selfId = object().id();
   const unsigned targetId = target ? target->object().id() : 0;
   const std::string type = target ? std::string(target->typeName()) : std::string();
+  const std::string operation = rewardOperation;
   eng::Scene* here = &scene();
   eng::Engine* eng = &engine();
-  f->ShowRewardedVideo(sceneIndex, [this, targetId, type, here, eng](ads::RewardOutcome outcome) {
+  f->ShowRewardedVideo(sceneIndex, [selfId, targetId, type, operation, here, eng](ads::RewardOutcome outcome) {
     if (eng->currentScene() != here) return;
-    playing_ = false;
+    eng::Behaviour* reward = nullptr;
+    for (auto& o : here->objects()) {
+      if (o->isDestroyed()) continue;
+      if (o->id() == selfId)
+        if (auto* self = o->get<RewardedVideoButton>()) self->playing_ = false;
+      if (o->id() == targetId)
+        for (auto* b : o->getAll<eng::Behaviour>())
+          if (b->typeName() == type) reward = b;
+    }
     if (outcome != ads::RewardOutcome::Completed) {
       eng::logInfo("reward: the video was not watched to the end; no reward");
       return;
     }
-    for (auto& o : here->objects())
-      if (o->id() == targetId && !o->isDestroyed())
-        for (auto* b : o->getAll<eng::Behaviour>())
-          if (b->typeName() == type) {
-            b->invokeOperation(rewardOperation);
-            return;
-          }
+    if (reward) reward->invokeOperation(operation);
   });
 }
 

@@ -137,7 +137,7 @@ void HouseAdService::showNativeAd(eng::Object& panel, int placement) {
     eng::logInfo("ads: native request, " + placementText(placement) + ": no advert to show");
     return;
   }
-  natives_[placement] = adCard(panel, *ad, *this, false);
+  natives_[placement] = adCard(panel, *ad, *this, false)->id();
   eng::logInfo("ads: native request, " + placementText(placement) + ": " + ad->packageId + " in " + panel.name());
 }
 
@@ -145,7 +145,7 @@ void HouseAdService::hideNativeAd(int placement) {
   auto it = natives_.find(placement);
   if (it == natives_.end()) return;
   eng::logInfo("ads: hide native, " + placementText(placement));
-  if (!it->second->isDestroyed()) it->second->scene().destroy(it->second);
+  destroyObject(it->second);
   natives_.erase(it);
 }
 
@@ -156,7 +156,7 @@ void HouseAdService::showIconAd(eng::Object& host, int placement) {
     eng::logInfo("ads: icon request, " + placementText(placement) + ": no advert to show");
     return;
   }
-  icons_[host.id()] = adCard(host, *ad, *this, true);
+  icons_[host.id()] = adCard(host, *ad, *this, true)->id();
   eng::logInfo("ads: icon request, " + placementText(placement) + ": " + ad->packageId + " on " + host.name());
 }
 
@@ -164,8 +164,18 @@ void HouseAdService::hideIconAd(eng::Object& host, int placement) {
   auto it = icons_.find(host.id());
   if (it == icons_.end()) return;
   eng::logInfo("ads: remove icon, " + placementText(placement) + " from " + host.name());
-  if (!it->second->isDestroyed()) it->second->scene().destroy(it->second);
+  destroyObject(it->second);
   icons_.erase(it);
+}
+
+void HouseAdService::destroyObject(unsigned id) {
+  eng::Scene* scene = engine_.currentScene();
+  if (!scene) return;
+  for (auto& o : scene->objects())
+    if (o->id() == id && !o->isDestroyed()) {
+      scene->destroy(o.get());
+      return;
+    }
 }
 
 void HouseAdService::loadRewardedVideo(int placement) {

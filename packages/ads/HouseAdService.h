@@ -78,8 +78,10 @@ class HouseAdService : public AdMediation, public FrameHooks {
   // Between a scene's unload and the next frame nothing may be added to the old scene.
   bool unloading_ = false;
   std::optional<int> pendingInterstitial_;
-  std::map<int, eng::Object*> natives_;  // placement -> card object
-  std::map<unsigned, eng::Object*> icons_;  // host object id -> icon object
+  // Cards and icons by the id of the object drawn, looked up again before use: their hosts may be gone.
+  std::map<int, unsigned> natives_;   // placement -> card object id
+  std::map<unsigned, unsigned> icons_;  // host object id -> icon object id
+  void destroyObject(unsigned id);
   std::function<void(RewardOutcome)> rewardDone_;
 };
 
