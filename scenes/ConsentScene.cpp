@@ -55,9 +55,9 @@ void consentCard(Object* panel, AdsConsentFirstController& c, bool ticked) {
 void privacyScreen(Object* root, AdsConsentFirstController& c, BrindleAdSdk::Privacy_PolicyUIText& privacy) {
   Object* p = ui::fill(root, "PrivacyPanel");
   p->add<eng::Image>()->color = color::Shade;
-  Object* card = &ui::panel(p, "PrivacyCard", {{0.5f, 0.5f}, {0, 20}, {1080, 600}}, color::Panel)->object();
+  Object* card = &ui::panel(p, "PrivacyCard", {{0.5f, 0.5f}, {0, 20}, {1080, 470}}, {0.11f, 0.15f, 0.28f, 1})->object();
   ui::label(card, "PrivacyHeading", "PRIVACY POLICY", {{0.5f, 1}, {0, -50}, {800, 60}}, 44, color::Yellow);
-  eng::Text* text = ui::label(card, "PrivacyText", "", {{0.5f, 0.5f}, {0, -30}, {980, 460}}, 22, color::White, false);
+  eng::Text* text = ui::label(card, "PrivacyText", "", {{0.5f, 0.5f}, {0, -40}, {980, 340}}, 22, color::White, false);
   text->alignment = eng::TextAlign::UpperLeft;
   text->wrap = true;
   privacy.privacyUI.push_back(text);
