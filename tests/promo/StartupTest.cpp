@@ -19,7 +19,9 @@
 #include "engine/ui/Image.h"
 #include "engine/ui/UiBuilder.h"
 #include "promo/AGameUtils.h"
+#include "engine/ui/RectTransform.h"
 #include "promo/BrindleAds.h"
+#include "promo/IconCache.h"
 #include "promo/KorvexAds.h"
 #include "promo/Korvexlocal.h"
 #include "promo/LoadAdIcon.h"
@@ -302,4 +304,44 @@ TEST_F(StartupTest, APromotedIconThatIsNotAPictureIsNotCached) {
   run(*engine, [&] { return !Korvexlocal::onetimecall && !LoadAdIcon::running && server.iconHits >= 2; });
   EXPECT_FALSE(std::filesystem::exists(root / "player" / "com.bad.picture.png"));
   EXPECT_TRUE(std::filesystem::exists(root / "player" / "com.good.picture.png"));
+}
+
+TEST_F(StartupTest, TheCarouselSlidesToAnotherAppAndWithOneAppSlidesToTheSameOne) {
+  const IconCache cache(root / "player");
+  for (const char* id : {"com.car.one", "com.car.two"}) {
+    const std::string bytes = icon(90);
+    ASSERT_TRUE(cache.store(id, std::span(reinterpret_cast<const std::uint8_t*>(bytes.data()), bytes.size())));
+  }
+  struct Case {
+    std::vector<std::string> list;
+    bool sameAfter;
+  };
+  const Case cases[] = {{{"http://h/com.car.one.png", "http://h/com.car.two.png"}, false}, {{"http://h/com.car.one.png"}, true}};
+  for (const Case& c : cases) {
+    resetStatics();
+    KorvexAds::arlist = c.list;
+    auto engine = makeEngine();
+    eng::Scene& scene = engine->loadEmptyScene("Carousel");
+    eng::Object* canvas = eng::UiBuilder::canvas(scene);
+    eng::Object* iconObject = eng::UiBuilder::image(*canvas, {.name = "MiniAdIcon", .place = {{0.5f, 0.5f}, {0, 0}, {150, 150}}});
+    eng::UiBuilder::image(*iconObject, {.name = "Next", .place = {{1.5f, 0.5f}, {0, 0}, {150, 150}}});
+    auto* script = iconObject->add<MiniADdIcon_script>();
+    script->switchadicon = true;
+    scene.finishBuild();
+    engine->step(0.02f);
+    engine->step(0.02f);
+    const std::string first = script->currentPackage();
+    ASSERT_FALSE(first.empty());
+    bool slid = false;
+    // The first slide is due 4 s after the draw and lasts 150 / 200 s.
+    for (int i = 0; i < 260; ++i) {
+      engine->step(0.02f);
+      slid |= script->sliding();
+    }
+    EXPECT_TRUE(slid) << c.list.size();
+    EXPECT_FALSE(script->sliding());
+    EXPECT_EQ(script->currentPackage() == first, c.sameAfter) << c.list.size();
+    EXPECT_EQ(script->storeLink(), "market://details?id=" + script->currentPackage());
+    EXPECT_EQ(iconObject->get<eng::RectTransform>()->anchoredPosition, eng::Vec2(0, 0)) << "back at rest after the slide";
+  }
 }
