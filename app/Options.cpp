@@ -24,6 +24,7 @@ const char* usageText() {
          "  --screenshot-at SECONDS when to take the screenshot\n"
          "  --run-seconds SECONDS   length of a headless run without a script (default 8)\n"
          "  --platform NAME         desktop or android behaviour\n"
+         "  --autopilot             the autopilot drives the car confirmed in the showroom\n"
          "  --help                  show this text\n";
 }
 
@@ -38,6 +39,8 @@ std::optional<std::string> parseOptions(const std::vector<std::string>& args, Op
     std::string v;
     if (a == "--headless") {
       o.headless = true;
+    } else if (a == "--autopilot") {
+      o.autopilot = true;
     } else if (a == "--help" || a == "-h") {
       o.help = true;
     } else if (a == "--fixed-dt" || a == "--screenshot-at" || a == "--run-seconds") {

@@ -9,6 +9,8 @@
 struct Options {
   bool headless = false;
   bool help = false;
+  /// The autopilot drives the car confirmed in the showroom along the level's course.
+  bool autopilot = false;
   std::optional<float> fixedDt;
   std::optional<std::filesystem::path> dataDir;
   std::optional<unsigned long long> seed;

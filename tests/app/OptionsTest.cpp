@@ -6,10 +6,11 @@
 TEST(Options, ParsesEveryOption) {
   Options o;
   auto error = parseOptions({"--headless", "--fixed-dt", "0.02", "--data-dir", "/tmp/x", "--seed", "42", "--scene",
-                             "GamePlay", "--script", "s.txt", "--screenshot", "a.png", "--screenshot-at", "2.5"},
+                             "GamePlay", "--script", "s.txt", "--screenshot", "a.png", "--screenshot-at", "2.5", "--autopilot"},
                             o);
   ASSERT_FALSE(error) << *error;
   EXPECT_TRUE(o.headless);
+  EXPECT_TRUE(o.autopilot);
   EXPECT_FLOAT_EQ(*o.fixedDt, 0.02f);
   EXPECT_EQ(*o.seed, 42u);
   EXPECT_EQ(*o.scene, "GamePlay");
