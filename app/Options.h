@@ -15,6 +15,8 @@ struct Options {
   std::optional<std::filesystem::path> dataDir;
   std::optional<unsigned long long> seed;
   std::optional<std::string> scene;
+  /// Set when --scene was given a build index (checked to fit an int) rather than a name.
+  std::optional<int> sceneIndex;
   std::optional<std::filesystem::path> script;
   std::optional<std::filesystem::path> screenshot;
   float screenshotAt = 0;

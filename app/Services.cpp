@@ -13,6 +13,7 @@
 #include "engine/net/AddressOpener.h"
 #include "engine/net/NetworkReachability.h"
 #include "engine/net/WebModule.h"
+#include "engine/physics/PhysicsScriptCommands.h"
 #include "engine/render/DesktopInput.h"
 #include "engine/render/WindowPlatform.h"
 #include "engine/ui/UiRenderer.h"
@@ -113,6 +114,8 @@ void addScriptCommands(eng::ScriptRunner& runner) {
     for (const auto& address : opened) found += (found.empty() ? "" : ", ") + address;
     return "expected " + a[0] + " to have been opened; opened: " + (found.empty() ? "nothing" : found);
   });
+  // Physics: `place NAME X Y Z [YAW]`, `expect near NAME X Y Z RADIUS`.
+  eng::addPhysicsScriptCommands(runner);
 }
 
 void finishServices(eng::Engine& engine, const Options& options) {
