@@ -59,7 +59,7 @@ bool IconCache::decodes(std::span<const std::uint8_t> bytes, std::string* why) {
     return false;
   }
   std::string error;
-  auto image = eng::decodeImage(bytes, &error);
+  auto image = eng::decodeImage(bytes, eng::kIconImageLimits, &error);
   if (!image) {
     if (why) *why = "not a picture (" + error + ")";
     return false;
@@ -69,6 +69,13 @@ bool IconCache::decodes(std::span<const std::uint8_t> bytes, std::string* why) {
     return false;
   }
   return true;
+}
+
+eng::RequestLimits IconCache::downloadLimits() {
+  eng::RequestLimits limits;
+  limits.maxBodyBytes = kMaxIconBytes;
+  limits.deadlineSeconds = 30;
+  return limits;
 }
 
 bool IconCache::store(const std::string& id, std::span<const std::uint8_t> bytes) const {

@@ -10,6 +10,9 @@
 #include <string>
 #include <vector>
 
+#include "engine/image/ImageCodec.h"
+#include "engine/net/WebModule.h"
+
 namespace BrindleAdSdk {
 
 class IconCache {
@@ -18,8 +21,10 @@ class IconCache {
   static constexpr std::size_t kMaxIdLength = 150;
   /// An icon is a small picture; a larger file or download is not kept.
   static constexpr std::size_t kMaxIconBytes = 2 * 1024 * 1024;
-  /// Icons larger than this on either side are not kept.
-  static constexpr int kMaxIconSide = 1024;
+  /// Icons larger than this on either side are not kept (the engine's limits for downloaded icons).
+  static constexpr int kMaxIconSide = eng::kIconImageLimits.maxWidth;
+  /// What an icon download may cost.
+  static eng::RequestLimits downloadLimits();
 
   /// shipped, if given, holds icons that come with the game (the house adverts' set): used when the cache
   /// has none, so our own apps show offline and are never downloaded.

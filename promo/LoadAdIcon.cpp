@@ -40,7 +40,7 @@ eng::Routine LoadAdIcon::Temp_atbackend_GetAddPackage(std::string url, std::stri
     eng::logError("LoadAdIcon   iterateicon    " + std::to_string(iterateicon) + "tempaddpackage   " + package);
     co_await eng::NextFrame();
   } else {
-    auto request = engine().module<eng::WebModule>().getWebOnly(url);
+    auto request = engine().module<eng::WebModule>().getWebOnly(url, IconCache::downloadLimits());
     co_await eng::WaitRequest(request);
     if (request->failed()) {
       eng::logError("Internet not connected-- couldnot find icon");
@@ -84,7 +84,7 @@ void refreshHouseAds(eng::Engine& engine) {
     auto bytes = cache.read(id);
     if (!bytes) continue;
     auto icon = eng::Texture::create(2, 2);
-    if (!icon->loadImage(*bytes)) continue;
+    if (!icon->loadImage(*bytes, eng::kIconImageLimits)) continue;
     std::string title = titleOf(id);
     for (const ads::HouseAd& shipped : service->fallback())
       if (shipped.packageId == id) title = shipped.title;

@@ -100,7 +100,7 @@ std::shared_ptr<eng::Texture> MiniADdIcon_script::decode(const std::string& byte
   auto texture = eng::Texture::create(512, 512, eng::TextureFormat::DXT1, false);
   const auto span = std::span(reinterpret_cast<const std::uint8_t*>(bytes.data()), bytes.size());
   std::string why;
-  if (!IconCache::decodes(span, &why) || !texture->loadImage(span)) {
+  if (!IconCache::decodes(span, &why) || !texture->loadImage(span, eng::kIconImageLimits)) {
     eng::logError("promo: icon of " + package + " skipped: " + (why.empty() ? "not a picture" : why));
     return nullptr;
   }
@@ -120,7 +120,7 @@ eng::Routine MiniADdIcon_script::GetAddPackage() {
   if (auto bytes = cache.read(package)) {
     texture = decode(std::string(bytes->begin(), bytes->end()), package);
   } else {
-    auto request = engine().module<eng::WebModule>().getWebOnly(url);
+    auto request = engine().module<eng::WebModule>().getWebOnly(url, IconCache::downloadLimits());
     co_await eng::WaitRequest(request);
     if (request->failed()) {
       eng::logError("this run");
@@ -148,7 +148,7 @@ eng::Routine MiniADdIcon_script::temporaryload_icon() {
   if (auto bytes = cache.read(package)) {
     texture = decode(std::string(bytes->begin(), bytes->end()), package);
   } else if (cache.fileFor(package)) {
-    auto request = engine().module<eng::WebModule>().getWebOnly(switchurl);
+    auto request = engine().module<eng::WebModule>().getWebOnly(switchurl, IconCache::downloadLimits());
     co_await eng::WaitRequest(request);
     if (!request->failed()) {
       texture = decode(request->text(), package);

@@ -25,7 +25,11 @@ void NetworkHandler::setPackage(const std::string&) {
 void NetworkHandler::SendRequest() {
   if (!networkDelegate) return;
   // The address comes from a downloaded document: web addresses only, never a local file.
-  auto request = networkDelegate->engine().module<eng::WebModule>().getWebOnly(url);
+  // A document is small and due inside the start-up's window: the request is bounded to match.
+  eng::RequestLimits limits;
+  limits.maxBodyBytes = kMaxDocumentBytes;
+  limits.deadlineSeconds = 10;
+  auto request = networkDelegate->engine().module<eng::WebModule>().getWebOnly(url, limits);
   UtilsSdk::Log("URL is: " + url);
   networkDelegate->startRoutine(WaitForRequest(shared_from_this(), std::move(request)));
 }
