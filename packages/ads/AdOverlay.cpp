@@ -96,7 +96,7 @@ void AdOverlay::build() {
   rewardedTitle_ = eng::UiBuilder::text(*rewarded_, {.name = "AdRewardedTitle", .place = {{0.5f, 0.5f}, {0, -150}, {900, 64}},
                                                      .fontSize = 50, .color = {1, 1, 1, 1}})
                        ->get<eng::Text>();
-  eng::UiBuilder::text(*rewarded_, {.name = "AdRewardedLine", .text = "Free on the store - tap INSTALL after the reward",
+  eng::UiBuilder::text(*rewarded_, {.name = "AdRewardedLine", .text = "Free on the store",
                                     .place = {{0.5f, 0.5f}, {0, -200}, {900, 36}}, .fontSize = 24, .color = {0.75f, 0.80f, 0.92f, 1}, .bold = false});
   rewardedCountdown_ = eng::UiBuilder::text(*rewarded_, {.name = "AdRewardedCountdown", .place = {{0.5f, 1}, {0, -50}, {600, 50}},
                                                          .fontSize = 32, .color = kYellow})
