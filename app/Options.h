@@ -15,8 +15,12 @@ struct Options {
   std::optional<std::filesystem::path> dataDir;
   std::optional<unsigned long long> seed;
   std::optional<std::string> scene;
+  /// Set when --scene was given a build index (checked to fit an int) rather than a name.
+  std::optional<int> sceneIndex;
   std::optional<std::filesystem::path> script;
   std::optional<std::filesystem::path> screenshot;
+  /// Frame statistics are written here (CSV, one line a frame, a summary at the end).
+  std::optional<std::filesystem::path> stats;
   float screenshotAt = 0;
   /// Length of a headless run without a script.
   float runSeconds = 8;

@@ -5,6 +5,8 @@
 
 #include "app/DesktopSettingsKeeper.h"
 #include "app/Identity.h"
+#include "app/FrameStatsFile.h"
+#include "app/StatsOverlay.h"
 #include "engine/audio/AudioModule.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
@@ -90,6 +92,10 @@ void installServices(eng::Engine& engine, const Options& options, bool headless)
   engine.module<eng::NetworkReachability>();
   // A headless run (tests, CI) records what it would open instead of starting a browser.
   if (headless) engine.module<eng::AddressOpener>().configure({.launch = false});
+
+  // Frame statistics: the F3 readout, and --stats FILE.
+  engine.module<StatsOverlay>();
+  if (options.stats) engine.module<FrameStatsFile>().open(*options.stats);
 }
 
 void addScriptCommands(eng::ScriptRunner& runner) {
@@ -117,4 +123,9 @@ void addScriptCommands(eng::ScriptRunner& runner) {
 void finishServices(eng::Engine& engine, const Options& options) {
   // Screen: the --screenshot picture if it is still due, or the picture that ends a plain headless run.
   finishScreen(engine, options);
+  // Frame statistics: the summary closes the file.
+  if (auto* stats = engine.findModule<FrameStatsFile>()) {
+    const std::string summary = stats->finish();
+    if (!summary.empty()) std::printf("stats: %s (%s)\n", summary.c_str(), options.stats->c_str());
+  }
 }

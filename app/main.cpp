@@ -62,13 +62,14 @@ int main(int argc, char** argv) {
   if (headless && !options.script && !settings.fixedFrameTime) settings.fixedFrameTime = 1.0f / 60.0f;
 
   CourseAutopilot::demo = options.autopilot;
-  eng::Engine engine(settings);
+  // Before the engine: it reads the store, and a damaged store must be reported in the log file too.
   eng::Log::instance().openFile(settings.persistentDataPath / (std::string(identity::kAppName) + ".log"));
+  eng::Engine engine(settings);
   registerScenes(engine.scenes());
   installServices(engine, options, headless);
 
   const std::string first = options.scene ? *options.scene : "0";
-  if (!startScene(engine, first)) {
+  if (!(options.sceneIndex ? engine.loadSceneNow(*options.sceneIndex) : startScene(engine, first))) {
     std::fprintf(stderr, "stuntdrive: cannot start scene %s\n", first.c_str());
     return 2;
   }

@@ -4,6 +4,7 @@
 #include "engine/core/Log.h"
 #include "gameplay/MAPlayUI.h"
 #include "progress/ProgressKeys.h"
+#include "progress/StoreArithmetic.h"
 #include "progress/SceneNames.h"
 
 namespace {
@@ -21,6 +22,8 @@ void MAPlayUI::OnPause() {
 
 void MAPlayUI::OnResume() {
   show(RcPanel, true);
+  // Pause hid the bike's panel too; riding the bike, it comes back with the driving panel.
+  show(bikepanel, ridesBike());
   show(PausePanel, false);
   engine().time().setTimeScale(1);
   engine().setListenerVolume(1.0f);
@@ -30,7 +33,7 @@ void MAPlayUI::OnRestart() { engine().loadScene(SceneNames::GamePlay); }
 
 void MAPlayUI::OnCompleteRestart() {
   eng::PreferencesStore& store = engine().store();
-  store.setInt(ProgressKeys::LevelNumber, store.getInt(ProgressKeys::LevelNumber) - 1);
+  StoreArithmetic::addToInt(store, ProgressKeys::LevelNumber, -1);
   engine().loadScene(SceneNames::GamePlay);
 }
 
@@ -55,8 +58,7 @@ void MAPlayUI::toglee() {
 }
 
 void MAPlayUI::rewardvido() {
-  eng::PreferencesStore& store = engine().store();
-  store.setInt(ProgressKeys::Cashin, store.getInt(ProgressKeys::Cashin) + kRewardCash);
+  StoreArithmetic::addCash(engine().store(), kRewardCash);
 }
 
 void MAPlayUI::NewLevelFail() {

@@ -3,7 +3,6 @@
 
 #include "engine/anim/Animator.h"
 #include "engine/audio/AudioSource.h"
-#include "engine/audio/SoundSynth.h"
 #include "engine/core/Scene.h"
 #include "engine/physics/BoxCollider.h"
 #include "engine/render/BlobShadow.h"
@@ -23,6 +22,7 @@
 #include "packages/cars/SteeringWheel.h"
 #include "packages/cars/TouchButton.h"
 #include "scenes/GamePlayWorld.h"
+#include "scenes/GameSounds.h"
 #include "scenes/Shapes.h"
 #include "scenes/UiKit.h"
 #include "scenes/VehicleModels.h"
@@ -66,11 +66,11 @@ void rigVehicles(eng::Scene& scene, const std::vector<Object*>& vehicles, cars::
     car->add<HandleTyreGrip>()->setEnabled(false);
 
     auto* engineSound = car->add<eng::AudioSource>();
-    engineSound->clip = eng::SoundSynth::engineIdle();
+    engineSound->clip = engineIdleSound(scene.engine());
     engineSound->loop = true;
     engineSound->volume = 0.35f;
     auto* skid = car->add<eng::AudioSource>();
-    skid->clip = eng::SoundSynth::skid();
+    skid->clip = skidSound(scene.engine());
     skid->loop = true;
     skid->playOnAwake = false;
     skid->volume = 0;

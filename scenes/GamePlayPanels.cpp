@@ -147,7 +147,7 @@ void buildCountdown(Object* root, CountDown& countDown) {
   countDown.text = ui::label(p, "text", "3", {{0.5f, 0.5f}, {0, 60}, {420, 240}}, 170, color::Yellow);
   countDown.StartingPanel = p;
   eng::AudioSource* audio = p->scene().createObject("audio", p)->add<eng::AudioSource>();
-  audio->clip = countdownSound(countDown.timeLeft, CountDown::kRate);
+  audio->clip = countdownSound(p->scene().engine(), countDown.timeLeft, CountDown::kRate);
   audio->playOnAwake = true;
   audio->setEnabled(false);
   countDown.audio = audio;

@@ -7,10 +7,13 @@
 #include "gameplay/MAPlayUI.h"
 #include "gameplay/PauseKey.h"
 #include "packages/cars/CarCamera.h"
+#include "scenes/BikeSetup.h"
+#include "scenes/CarEffectsSetup.h"
 #include "scenes/CarSetup.h"
 #include "scenes/GamePlayPanels.h"
 #include "scenes/GamePlayWorld.h"
 #include "scenes/LevelEvents.h"
+#include "scenes/Scenery.h"
 #include "scenes/VehicleModels.h"
 
 namespace {
@@ -48,6 +51,9 @@ void buildGamePlayScene(eng::Scene& scene) {
   auto* followCamera = world.drivecam->add<cars::CarCamera>();
   cars::CarControls* controls = buildCarControls(*controller.RcPanel, controller.uianim->object(), *controller.uianim, followCamera);
   rigVehicles(scene, controller.CarModle, followCamera, controls);
+  addCarEffects(scene, controller.CarModle, *controller.RcPanel);
+  buildBikeSetup(scene, controller, countDown, followCamera, controls);
   buildTestDrive(scene);
   levelEvents.build(scene, controller, world);
+  buildScenery(scene, *world.bbase);
 }

@@ -32,6 +32,23 @@ TEST_F(RunPanels, PauseMutesButKeepsTimeResumeRestoresBoth) {
   EXPECT_FLOAT_EQ(engine.listenerVolume(), 1.0f);
 }
 
+TEST_F(RunPanels, ResumeBringsBackTheBikesPanelWhenTheBikeIsRidden) {
+  // Pause hides both driving panels; resume used to show only the car's, leaving a bike without controls.
+  engine.store().setInt("MNum", 12);
+  engine.store().setInt("car12", 1);
+  open();
+  eng::Scene& s = c->scene();
+  s.createObject("rigid_bike", c->CarModle[12]);
+  ASSERT_EQ(c->modleNum(), 12);
+  c->ModleSelctionBtn();
+  c->bikepanel->setActive(true);
+  c->OnPause();
+  EXPECT_FALSE(c->bikepanel->activeSelf());
+  c->OnResume();
+  EXPECT_TRUE(c->RcPanel->activeSelf());
+  EXPECT_TRUE(c->bikepanel->activeSelf());
+}
+
 TEST_F(RunPanels, WaysOutStoreWhatTheNextSceneNeeds) {
   struct Case {
     const char* operation;
@@ -82,6 +99,17 @@ TEST_F(RunPanels, RewardAddsToTheStoreButNotToTheLabel) {
   c->rewardvido();
   EXPECT_EQ(engine.store().getInt("cashin"), 4300);
   EXPECT_EQ(c->cash->text, " 300");
+}
+
+TEST_F(RunPanels, RewardNearTheIntegerLimitHoldsThereAndCashNeverGoesBelowZero) {
+  // A plain addition stored -2147482296 here.
+  const std::pair<int, int> cases[] = {{2147483000, 2147483647}, {2147481647, 2147483647}, {-2147482296, 0}, {-500, 1500}};
+  open();
+  for (const auto& [before, after] : cases) {
+    engine.store().setInt("cashin", before);
+    c->rewardvido();
+    EXPECT_EQ(engine.store().getInt("cashin"), after) << before;
+  }
 }
 
 TEST_F(RunPanels, FailPanelOpensWithItsLogLine) {
