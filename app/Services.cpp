@@ -3,6 +3,7 @@
 
 #include <cstdio>
 
+#include "app/DesktopSettingsKeeper.h"
 #include "app/Identity.h"
 #include "engine/audio/AudioModule.h"
 #include "engine/core/Engine.h"
@@ -37,16 +38,19 @@ class ScreenshotTimer : public eng::EngineModule {
 eng::WindowPlatform* windowPlatform(eng::Engine& engine) { return dynamic_cast<eng::WindowPlatform*>(&engine.platform()); }
 
 void installScreen(eng::Engine& engine, const Options& options, bool headless) {
+  engine.module<DesktopSettingsKeeper>().load();
   // Script runs draw nothing unless a picture is asked for; plain headless runs end with one.
   const bool pictures = !headless || options.screenshot || !options.script;
   if (pictures) {
     eng::WindowDef def;
     def.title = identity::kTitle;
     def.offscreen = headless;
+    def.fullscreen = engine.module<DesktopSettingsKeeper>().settings().fullscreen;
     std::string why;
     if (auto window = eng::WindowPlatform::create(engine, def, &why)) engine.setPlatform(std::move(window));
     else eng::logWarning("screen: no OpenGL context (" + why + "); running without a screen, nothing is drawn");
   }
+  engine.module<DesktopSettingsKeeper>().apply(windowPlatform(engine));
   // A real window also reads game pads and lets the mouse stand in for tilt.
   if (!headless && windowPlatform(engine)) engine.module<eng::DesktopInput>();
   eng::installUi(engine);

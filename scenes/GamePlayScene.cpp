@@ -30,7 +30,7 @@ void buildGamePlayScene(eng::Scene& scene) {
   addControllerGround(scene, controllerObject);
 
   LevelEvents levelEvents;
-  GamePlayWorld world = buildGamePlayWorld(scene);  // takes levelEvents.hooks() once courses are laid from data
+  GamePlayWorld world = buildGamePlayWorld(scene, levelEvents.hooks());
   controller.levels = world.levels;
   controller.levels2 = world.levels2;
   controller.levels3 = world.levels3;
