@@ -19,6 +19,8 @@ struct Options {
   std::optional<int> sceneIndex;
   std::optional<std::filesystem::path> script;
   std::optional<std::filesystem::path> screenshot;
+  /// Frame statistics are written here (CSV, one line a frame, a summary at the end).
+  std::optional<std::filesystem::path> stats;
   float screenshotAt = 0;
   /// Length of a headless run without a script.
   float runSeconds = 8;

@@ -5,6 +5,8 @@
 
 #include "app/DesktopSettingsKeeper.h"
 #include "app/Identity.h"
+#include "app/FrameStatsFile.h"
+#include "app/StatsOverlay.h"
 #include "engine/audio/AudioModule.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
@@ -18,6 +20,7 @@
 #include "engine/render/WindowPlatform.h"
 #include "engine/ui/UiRenderer.h"
 #include "engine/ui/UiScriptCommands.h"
+#include "promo/AGameUtils.h"
 
 namespace {
 // Screen: takes the --screenshot picture once the run's clock reaches --screenshot-at.
@@ -90,6 +93,12 @@ void installServices(eng::Engine& engine, const Options& options, bool headless)
   engine.module<eng::NetworkReachability>();
   // A headless run (tests, CI) records what it would open instead of starting a browser.
   if (headless) engine.module<eng::AddressOpener>().configure({.launch = false});
+
+  // Frame statistics: the F3 readout, and --stats FILE.
+  engine.module<StatsOverlay>();
+  if (options.stats) engine.module<FrameStatsFile>().open(*options.stats);
+  // Ads and cross-promotion: the settings, the on-device ad service with its house adverts.
+  BrindleAdSdk::installPromo(engine);
 }
 
 void addScriptCommands(eng::ScriptRunner& runner) {
@@ -117,4 +126,9 @@ void addScriptCommands(eng::ScriptRunner& runner) {
 void finishServices(eng::Engine& engine, const Options& options) {
   // Screen: the --screenshot picture if it is still due, or the picture that ends a plain headless run.
   finishScreen(engine, options);
+  // Frame statistics: the summary closes the file.
+  if (auto* stats = engine.findModule<FrameStatsFile>()) {
+    const std::string summary = stats->finish();
+    if (!summary.empty()) std::printf("stats: %s (%s)\n", summary.c_str(), options.stats->c_str());
+  }
 }

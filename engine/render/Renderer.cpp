@@ -57,6 +57,8 @@ void Renderer::endFrame() {
   resources_.collectGarbage();
 }
 
+void Renderer::finish() { glFinish(); }
+
 std::vector<std::uint8_t> Renderer::readPixels() const {
   const int w = int(size_.x), h = int(size_.y);
   std::vector<std::uint8_t> pixels(std::size_t(w) * std::size_t(h) * 4);

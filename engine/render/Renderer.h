@@ -46,6 +46,9 @@ class Renderer {
   /// Whether the GL implementation draws on the CPU (Mesa's llvmpipe and the like).
   bool software() const { return software_; }
   void endFrame();
+  /// Waits until the GPU has finished everything sent so far. Software renderers otherwise queue
+  /// frames that nobody shows (offscreen), growing memory and making frames look cheaper than they are.
+  void finish();
 
   /// The framebuffer as RGBA bytes, bottom row first, fully opaque.
   std::vector<std::uint8_t> readPixels() const;

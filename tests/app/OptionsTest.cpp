@@ -6,7 +6,8 @@
 TEST(Options, ParsesEveryOption) {
   Options o;
   auto error = parseOptions({"--headless", "--fixed-dt", "0.02", "--data-dir", "/tmp/x", "--seed", "42", "--scene",
-                             "GamePlay", "--script", "s.txt", "--screenshot", "a.png", "--screenshot-at", "2.5", "--autopilot"},
+                             "GamePlay", "--script", "s.txt", "--screenshot", "a.png", "--screenshot-at", "2.5",
+                             "--stats", "frames.csv", "--autopilot"},
                             o);
   ASSERT_FALSE(error) << *error;
   EXPECT_TRUE(o.headless);
@@ -15,6 +16,7 @@ TEST(Options, ParsesEveryOption) {
   EXPECT_EQ(*o.seed, 42u);
   EXPECT_EQ(*o.scene, "GamePlay");
   EXPECT_FLOAT_EQ(o.screenshotAt, 2.5f);
+  EXPECT_EQ(*o.stats, "frames.csv");
 }
 
 TEST(Options, SceneIsANameOrAnIndexThatFits) {
@@ -50,6 +52,7 @@ TEST(Options, BadOptionsAreNamed) {
       {{"--run-seconds", "inf"}, "--run-seconds: not a valid"},
       {{"--screenshot-at", "nan"}, "--screenshot-at: not a valid"},
       {{"--screenshot-at", "-1"}, "--screenshot-at: not a valid"},
+      {{"--stats"}, "--stats needs"},
   };
   for (const auto& [args, message] : cases) {
     Options o;

@@ -17,6 +17,7 @@
 #include "engine/render/RenderPrograms.h"
 #include "engine/render/RenderWorld.h"
 #include "engine/render/ScaledSceneTarget.h"
+#include "engine/render/SceneRenderer.h"
 #include "engine/render/SpriteRenderer.h"
 #include "tests/engine/render/OffscreenEngine.h"
 
@@ -167,6 +168,41 @@ TEST_F(RenderPixels, StaticFacesTurnedAwayAreNotSent) {
   cam->transform().lookAt({0, 0, 5});
   draw();
   EXPECT_EQ(window->renderer().lastFrame().triangles, 3 * 2 + 1);  // front, top and a side
+}
+
+TEST_F(RenderPixels, FarStaticCurvesAreDrawnCoarseAndLookTheSame) {
+  GL_OR_SKIP();
+  if (!window->renderer().software()) GTEST_SKIP() << "coarse copies are a software-rasteriser measure";
+  auto material = Material::create("Standard", {0.3f, 0.6f, 0.9f, 1});
+  const auto sphere = makeSphere({0.8f, 12, 8});
+  for (int i = 0; i < 8; ++i) {
+    Object* o = scene->createObject("Ball");
+    o->add<MeshFilter>(sphere);
+    o->add<MeshRenderer>(material, true);
+    o->transform().setPosition({float(i % 4) * 3 - 4.5f, 0, 60 + float(i / 4) * 8});  // far away
+  }
+  Object* behind = scene->createObject("Behind");
+  behind->add<MeshFilter>(sphere);
+  behind->add<MeshRenderer>(material, true);
+  behind->transform().setPosition({0, 0, -10});
+  SceneRenderer& renderer = window->renderer().sceneRenderer();
+  renderer.setCoarseCopies(false);
+  const CapturedImage fine = draw();
+  const long fineTriangles = window->renderer().lastFrame().triangles;
+  renderer.setCoarseCopies(true);
+  const CapturedImage coarse = draw();
+  const long coarseTriangles = window->renderer().lastFrame().triangles;
+  EXPECT_LT(coarseTriangles * 4, fineTriangles * 3) << "far spheres send fewer triangles";
+  // Half of each of the eight spheres faces the camera; the one behind it sends nothing.
+  EXPECT_LE(fineTriangles, 8 * long(sphere->triangleCount()) / 2 + 8 * 8 + 1);
+  int differ = 0;
+  for (std::size_t i = 0; i < fine.rgba.size(); i += 4)
+    for (std::size_t c = 0; c < 3; ++c)
+      if (std::abs(int(fine.rgba[i + c]) - int(coarse.rgba[i + c])) > 24) {
+        ++differ;
+        break;
+      }
+  EXPECT_LT(differ * 100, fine.width * fine.height) << "under 1 % of pixels change visibly";
 }
 
 TEST_F(RenderPixels, SmallMovingMeshesShareDrawCalls) {
