@@ -71,8 +71,9 @@ LevelEventsUi buildLevelEventsUi(Object& root) {
   flag->setActive(false);
   out.PointsAdded = flag;
 
-  // Between the steering buttons and the pedals; nothing in the game fills it, so it stays hidden.
-  Object* parking = &ui::panel(&root, "ParkingBar", {{0.5f, 0}, {0, 60}, {320, 56}}, {0.05f, 0.07f, 0.14f, 0.8f})->object();
+  // Between the steering buttons and the pedals, above the speed readout; nothing in the game fills it,
+  // so it stays hidden.
+  Object* parking = &ui::panel(&root, "ParkingBar", {{0.5f, 0}, {0, 150}, {320, 56}}, {0.05f, 0.07f, 0.14f, 0.8f})->object();
   out.PBar = ui::bar(parking, "PBar", {{0.5f, 0.5f}, {0, 0}, {280, 24}}, 1, color::Green);
   parking->setActive(false);
   out.ParkingBar = parking;
