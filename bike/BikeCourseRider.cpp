@@ -10,7 +10,6 @@
 #include "engine/core/JsonWriter.h"
 #include "engine/core/Scene.h"
 #include "engine/physics/WheelCollider.h"
-#include "level/CourseTrack.h"
 
 namespace {
 // What the plan counts on the brakes for, m/s^2: the bike with ESP stops harder, this leaves room.
@@ -35,8 +34,6 @@ float BikeCourseRider::bendSpeed(float curvature) const {
   return 20 / 3.6f;
 }
 
-const CoursePath* BikeCourseRider::path() const { return track && track->path ? track->path.get() : nullptr; }
-
 bool BikeCourseRider::findTargets() {
   if (!bike || !bike->object().activeInHierarchy()) {
     eng::Object* o = scene().find("rigid_bike");
@@ -46,43 +43,7 @@ bool BikeCourseRider::findTargets() {
     eng::Object* o = scene().find("gameScenario");
     pilot = o ? o->get<BikePilot>() : nullptr;
   }
-  if (track && !track->object().activeInHierarchy()) track = nullptr;
-  if (!track) {
-    for (auto& o : scene().objects())
-      if (o->activeInHierarchy())
-        if (auto* t = o->get<CourseTrack>(); t && t->path && !t->broken) {
-          track = t;
-          hint_ = 0;
-          progress_ = 0;
-          break;
-        }
-  }
-  return bike && pilot && path() && bike->coll_frontWheel && bike->coll_rearWheel;
-}
-
-float BikeCourseRider::speedTarget(float along) const {
-  const CoursePath& p = *path();
-  float best = 1e9f;
-  const float current = bike->bikeSpeed / 3.6f;
-  const float window = current * current / (2 * kBraking) + 30;
-  for (std::size_t i = nearestSample(p, pointAt(p, along, false), hint_); i < p.samples.size(); ++i) {
-    const PathSample& s = p.samples[i];
-    const float ahead = std::max(0.0f, s.distance - along);
-    if (ahead > window) break;
-    float v = s.speedKmh / 3.6f;
-    if (i + 1 < p.samples.size()) {
-      const PathSample& n = p.samples[i + 1];
-      const float step = std::max(0.1f, n.distance - s.distance);
-      // Bends only: a kicker or a landing curves the line up and down, which asks nothing of the tyres' grip.
-      const eng::Vec3 a = glm::normalize(eng::Vec3(s.forward.x, 0, s.forward.z) + eng::Vec3(0, 1e-6f, 0));
-      const eng::Vec3 b = glm::normalize(eng::Vec3(n.forward.x, 0, n.forward.z) + eng::Vec3(0, 1e-6f, 0));
-      const float turn = std::acos(std::clamp(glm::dot(a, b), -1.0f, 1.0f));
-      const float curvature = turn / step;
-      if (curvature > 1e-4f) v = std::min(v, bendSpeed(curvature));
-    }
-    best = std::min(best, std::sqrt(v * v + 2 * kBraking * ahead));
-  }
-  return best * 3.6f;
+  return line_.findTrack(scene()) && bike && pilot && bike->coll_frontWheel && bike->coll_rearWheel;
 }
 
 void BikeCourseRider::update() {
@@ -90,38 +51,23 @@ void BikeCourseRider::update() {
   holdLooked_ = true;
   if (hold_ && hold_->activeInHierarchy()) return;
   if (!findTargets()) return;
-  const CoursePath& p = *path();
-  const eng::Vec3 pos = bike->transform().position();
-  hint_ = nearestSample(p, pos, hint_);
-  const PathSample& here = p.samples[hint_];
-  const float along = here.distance + glm::dot(pos - here.position, here.forward);
-  progress_ = std::max(progress_, along);
-  offLine_ = glm::length(pos - pointAt(p, along, false));
-
   const float kmh = bike->bikeSpeed;
-  const float lookAhead = std::clamp(6.0f + 0.45f * kmh / 3.6f, 8.0f, 32.0f);
-  const eng::Vec3 aim = pointAt(p, along + lookAhead, true);
-  const eng::Vec3 local = bike->transform().inverseTransformDirection(aim - pos);
-  const float flat = std::max(1.0f, std::sqrt(local.x * local.x + local.z * local.z));
-  const float curvature = 2 * std::sin(std::atan2(local.x, local.z)) / flat;
+  const CourseLineFollower::Aim aim = line_.aim(bike->transform(), kmh / 3.6f);
   const float wheelBase = bike->coll_frontWheel->transform().localPosition().z - bike->coll_rearWheel->transform().localPosition().z;
-  const float barAngle = std::atan(curvature * wheelBase) * kRadToDeg;
+  const float barAngle = std::atan(aim.curvature * wheelBase) * kRadToDeg;
   const float limit = std::max(1.0f, bike->wheelbarRestrictCurve.evaluate(kmh));
 
-  cars::CarInput in;
+  // Bends only: a kicker or a landing curves the line up and down, which asks nothing of the tyres' grip.
+  const auto bends = [this](const PathSample& s, const PathSample& n, float v) {
+    const float step = std::max(0.1f, n.distance - s.distance);
+    const eng::Vec3 a = glm::normalize(eng::Vec3(s.forward.x, 0, s.forward.z) + eng::Vec3(0, 1e-6f, 0));
+    const eng::Vec3 b = glm::normalize(eng::Vec3(n.forward.x, 0, n.forward.z) + eng::Vec3(0, 1e-6f, 0));
+    const float curvature = std::acos(std::clamp(glm::dot(a, b), -1.0f, 1.0f)) / step;
+    return curvature > 1e-4f ? std::min(v, bendSpeed(curvature)) : v;
+  };
+  targetKmh_ = line_.speedTargetKmh(aim.along, kmh / 3.6f, kBraking, bends);
+  cars::CarInput in = CourseLineFollower::pedals(kmh, targetKmh_, {.holdBelowKmh = 1, .handbrakeAllTheWay = true});
   in.steer = std::clamp(barAngle / limit, -1.0f, 1.0f);
-  targetKmh_ = speedTarget(along);
-  if (targetKmh_ < 1) {
-    // Past the end point: stop and stay stopped.
-    in.brake = kmh > 1 ? 1.0f : 0.0f;
-    in.handbrake = true;
-  } else if (kmh < targetKmh_ - 2) {
-    in.throttle = std::clamp((targetKmh_ - kmh) * 0.1f + 0.4f, 0.0f, 1.0f);
-  } else if (kmh > targetKmh_ + 3) {
-    in.brake = std::clamp((kmh - targetKmh_) * 0.08f, 0.0f, 1.0f);
-  } else {
-    in.throttle = 0.35f;
-  }
   if (!bike->coll_frontWheel->isGrounded() && !bike->coll_rearWheel->isGrounded()) in.steer = 0;
   pilot->overrideInput(in);
 }
@@ -133,5 +79,5 @@ void BikeCourseRider::onDisable() {
 void BikeCourseRider::bind(eng::Bindings& b) { b.op("Engage", &BikeCourseRider::Engage); }
 
 void BikeCourseRider::dumpFields(eng::JsonWriter& j) const {
-  j.field("progress", double(progress_)).field("offLine", double(offLine_)).field("targetKmh", double(targetKmh_));
+  j.field("progress", double(progress())).field("offLine", double(offLine())).field("targetKmh", double(targetKmh_));
 }

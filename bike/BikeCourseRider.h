@@ -6,11 +6,10 @@
 #include <string>
 
 #include "engine/core/Behaviour.h"
+#include "level/CourseLineFollower.h"
 
 class BikeController;
 class BikePilot;
-class CourseTrack;
-struct CoursePath;
 
 class BikeCourseRider : public eng::Behaviour {
  public:
@@ -19,16 +18,15 @@ class BikeCourseRider : public eng::Behaviour {
 
   /// Waits while the object of this name is active (the showroom's panel).
   std::string holdWhileActive;
-  /// Found when left empty: the active bike, its pilot on "gameScenario", the active level's course.
+  /// Found when left empty: the active bike and its pilot on "gameScenario".
   BikeController* bike = nullptr;
   BikePilot* pilot = nullptr;
-  CourseTrack* track = nullptr;
 
   /// Starts riding (scripts: `invoke BikeCourseRider Engage`).
   void Engage() { setEnabled(true); }
 
-  float progress() const { return progress_; }
-  float offLine() const { return offLine_; }
+  float progress() const { return line_.progress(); }
+  float offLine() const { return line_.offLine(); }
   float targetKmh() const { return targetKmh_; }
 
  protected:
@@ -38,15 +36,11 @@ class BikeCourseRider : public eng::Behaviour {
 
  private:
   bool findTargets();
-  const CoursePath* path() const;
-  float speedTarget(float along) const;
   /// The fastest speed, m/s, at which the bike can follow a bend of this curvature.
   float bendSpeed(float curvature) const;
 
+  CourseLineFollower line_;
   eng::Object* hold_ = nullptr;
   bool holdLooked_ = false;
-  std::size_t hint_ = 0;
-  float progress_ = 0;
-  float offLine_ = 0;
   float targetKmh_ = 0;
 };

@@ -6,13 +6,11 @@
 #include <string>
 
 #include "engine/core/Behaviour.h"
-#include "level/CoursePath.h"
+#include "level/CourseLineFollower.h"
 
 namespace cars {
 class CarController;
 }
-class CourseTrack;
-
 class CourseAutopilot : public eng::Behaviour {
  public:
   std::string_view typeName() const override { return "CourseAutopilot"; }
@@ -23,28 +21,24 @@ class CourseAutopilot : public eng::Behaviour {
   /// The autopilot waits while the object of this name is active (the showroom's panel).
   std::string holdWhileActive;
 
-  /// Found at the first frame when left empty: the active car and the active level's course.
+  /// Found at the first frame when left empty: the active car.
   cars::CarController* car = nullptr;
-  CourseTrack* track = nullptr;
 
   /// Metres driven along the centre line so far (never runs backwards).
-  float progress() const { return progress_; }
+  float progress() const { return line_.progress(); }
   /// How far the car is from the line, metres (sideways and up).
-  float offLine() const { return offLine_; }
+  float offLine() const { return line_.offLine(); }
   float targetKmh() const { return targetKmh_; }
-  const CoursePath* path() const;
+  const CoursePath* path() const { return line_.path(); }
 
  protected:
   void update() override;
 
  private:
   bool findTargets();
-  float speedTarget(float along) const;
 
+  CourseLineFollower line_;
   eng::Object* hold_ = nullptr;
   bool holdLooked_ = false;
-  std::size_t hint_ = 0;
-  float progress_ = 0;
-  float offLine_ = 0;
   float targetKmh_ = 0;
 };

@@ -1,0 +1,59 @@
+// What the cars' autopilot and the bike's rider share: where the vehicle is on the active course's
+// line, the pure-pursuit curvature towards a point ahead, the speed the stretches within braking
+// distance allow, and the pedals for that speed. Each driver turns the curvature into its own
+// steering (wheel angle over the car's lock, bar angle over the bike's).
+#pragma once
+
+#include <functional>
+
+#include "level/CoursePath.h"
+#include "packages/cars/CarInput.h"
+
+namespace eng {
+class Scene;
+class Transform;
+}  // namespace eng
+class CourseTrack;
+
+class CourseLineFollower {
+ public:
+  /// Keeps the active, unbroken course of the scene, finding it again when the one held is no longer
+  /// active (a new level starts the progress over). False while there is none.
+  bool findTrack(eng::Scene& scene);
+  const CoursePath* path() const;
+  CourseTrack* track() const { return track_; }
+
+  struct Aim {
+    /// Metres along the line where the vehicle is now.
+    float along = 0;
+    /// Curvature (1/m, positive to the right) of the arc from the vehicle to the point it aims at.
+    float curvature = 0;
+  };
+  /// Tracks the body along the line and aims at a point further ahead the faster it goes.
+  Aim aim(const eng::Transform& body, float speed);
+
+  /// Lowers a stretch's speed (m/s) for a vehicle's own limits, given the stretch and the next one.
+  using StretchLimit = std::function<float(const PathSample& here, const PathSample& next, float speed)>;
+  /// The fastest speed now, km/h, from which every stretch within braking distance can still be met
+  /// braking at `braking` m/s²; below 1 past the end of the line.
+  float speedTargetKmh(float along, float speed, float braking, const StretchLimit& limit = {}) const;
+
+  struct Stopping {
+    /// Below this speed a stop is held by the handbrake alone (the brake at a standstill selects reverse).
+    float holdBelowKmh = 3;
+    /// The handbrake helps all the way down.
+    bool handbrakeAllTheWay = false;
+  };
+  /// Throttle, brake and handbrake that bring kmh to target (steering left at 0).
+  static cars::CarInput pedals(float kmh, float targetKmh, Stopping stopping);
+
+  /// Metres along the line so far (never runs backwards) and the distance from the line now.
+  float progress() const { return progress_; }
+  float offLine() const { return offLine_; }
+
+ private:
+  CourseTrack* track_ = nullptr;
+  std::size_t hint_ = 0;
+  float progress_ = 0;
+  float offLine_ = 0;
+};
