@@ -163,7 +163,18 @@ void LevelEvents::build(eng::Scene& scene, MAPlayUI& controller, const GamePlayW
     watch->boundery = world.boundery;
     watch->Endpoint = world.Endpoint;
     watch->quietWhile = {ui.FailText, controller.FailPanel, finish.finalCam, controller.PausePanel};
-    if (int(k) == kBikeVehicle) continue;
+    if (int(k) == kBikeVehicle) {
+      // The bike meets the spikes with its frame, the object that carries its body; its own panel
+      // follows RcPanel, so hiding that hides the bike's controls too.
+      if (auto* body = vehicle->getInChildren<eng::Rigidbody>(true)) {
+        auto* spikes = body->object().add<Pplayer>();
+        spikes->FailPanel = controller.FailPanel;
+        spikes->FailText = ui.FailText;
+        spikes->rcpanel = controller.RcPanel;
+        spikes->blastobj = buildBlast(scene, body->object());
+      }
+      continue;
+    }
 
     const VehicleDef& d = vehicleDefs()[k];
     auto* spikes = vehicle->add<Pplayer>();
