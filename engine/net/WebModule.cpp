@@ -169,7 +169,7 @@ void WebModule::detach(WebRequest& r) {
 void WebModule::fail(WebRequest& r, std::string error) {
   const std::string scheme = FileAddress::scheme(r.url_);
   const bool web = scheme == "http" || scheme == "https";
-  logWarning(std::string(web ? "Web: GET " : "Web: reading ") + r.url_ + " failed: " + error);
+  logWarning(std::string(web ? "Web: GET " : "Web: reading ") + FileAddress::printable(r.url_) + " failed: " + error);
   r.finish(std::move(error));
 }
 
