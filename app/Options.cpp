@@ -36,8 +36,10 @@ const char* usageText() {
          "  --script FILE           run a scenario script; exit 0 when it passes, 1 when it fails\n"
          "  --screenshot FILE       write a PNG of the screen, at --screenshot-at SECONDS (default: the end)\n"
          "  --screenshot-at SECONDS when to take the screenshot\n"
+         "  --stats FILE            write frame statistics (times, draw calls, memory) to FILE\n"
          "  --run-seconds SECONDS   length of a headless run without a script (default 8)\n"
          "  --platform NAME         desktop or android behaviour\n"
+         "  --autopilot             the autopilot drives the car confirmed in the showroom\n"
          "  --help                  show this text\n";
 }
 
@@ -52,6 +54,8 @@ std::optional<std::string> parseOptions(const std::vector<std::string>& args, Op
     std::string v;
     if (a == "--headless") {
       o.headless = true;
+    } else if (a == "--autopilot") {
+      o.autopilot = true;
     } else if (a == "--help" || a == "-h") {
       o.help = true;
     } else if (a == "--fixed-dt" || a == "--screenshot-at" || a == "--run-seconds") {
@@ -84,6 +88,9 @@ std::optional<std::string> parseOptions(const std::vector<std::string>& args, Op
     } else if (a == "--screenshot") {
       if (!value(v) || v.empty()) return "--screenshot needs a file";
       o.screenshot = v;
+    } else if (a == "--stats") {
+      if (!value(v) || v.empty()) return "--stats needs a file";
+      o.stats = v;
     } else if (a == "--platform") {
       if (!value(v) || (v != "desktop" && v != "android")) return "--platform must be desktop or android";
       o.platform = v;

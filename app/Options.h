@@ -9,6 +9,8 @@
 struct Options {
   bool headless = false;
   bool help = false;
+  /// The autopilot drives the car confirmed in the showroom along the level's course.
+  bool autopilot = false;
   std::optional<float> fixedDt;
   std::optional<std::filesystem::path> dataDir;
   std::optional<unsigned long long> seed;
@@ -17,6 +19,8 @@ struct Options {
   std::optional<int> sceneIndex;
   std::optional<std::filesystem::path> script;
   std::optional<std::filesystem::path> screenshot;
+  /// Frame statistics are written here (CSV, one line a frame, a summary at the end).
+  std::optional<std::filesystem::path> stats;
   float screenshotAt = 0;
   /// Length of a headless run without a script.
   float runSeconds = 8;

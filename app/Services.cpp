@@ -3,7 +3,10 @@
 
 #include <cstdio>
 
+#include "app/DesktopSettingsKeeper.h"
 #include "app/Identity.h"
+#include "app/FrameStatsFile.h"
+#include "app/StatsOverlay.h"
 #include "engine/audio/AudioModule.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
@@ -12,6 +15,7 @@
 #include "engine/net/AddressOpener.h"
 #include "engine/net/NetworkReachability.h"
 #include "engine/net/WebModule.h"
+#include "engine/physics/PhysicsScriptCommands.h"
 #include "engine/render/DesktopInput.h"
 #include "engine/render/WindowPlatform.h"
 #include "engine/ui/UiRenderer.h"
@@ -36,16 +40,19 @@ class ScreenshotTimer : public eng::EngineModule {
 eng::WindowPlatform* windowPlatform(eng::Engine& engine) { return dynamic_cast<eng::WindowPlatform*>(&engine.platform()); }
 
 void installScreen(eng::Engine& engine, const Options& options, bool headless) {
+  engine.module<DesktopSettingsKeeper>().load();
   // Script runs draw nothing unless a picture is asked for; plain headless runs end with one.
   const bool pictures = !headless || options.screenshot || !options.script;
   if (pictures) {
     eng::WindowDef def;
     def.title = identity::kTitle;
     def.offscreen = headless;
+    def.fullscreen = engine.module<DesktopSettingsKeeper>().settings().fullscreen;
     std::string why;
     if (auto window = eng::WindowPlatform::create(engine, def, &why)) engine.setPlatform(std::move(window));
     else eng::logWarning("screen: no OpenGL context (" + why + "); running without a screen, nothing is drawn");
   }
+  engine.module<DesktopSettingsKeeper>().apply(windowPlatform(engine));
   // A real window also reads game pads and lets the mouse stand in for tilt.
   if (!headless && windowPlatform(engine)) engine.module<eng::DesktopInput>();
   eng::installUi(engine);
@@ -85,6 +92,10 @@ void installServices(eng::Engine& engine, const Options& options, bool headless)
   engine.module<eng::NetworkReachability>();
   // A headless run (tests, CI) records what it would open instead of starting a browser.
   if (headless) engine.module<eng::AddressOpener>().configure({.launch = false});
+
+  // Frame statistics: the F3 readout, and --stats FILE.
+  engine.module<StatsOverlay>();
+  if (options.stats) engine.module<FrameStatsFile>().open(*options.stats);
 }
 
 void addScriptCommands(eng::ScriptRunner& runner) {
@@ -105,9 +116,16 @@ void addScriptCommands(eng::ScriptRunner& runner) {
     for (const auto& address : opened) found += (found.empty() ? "" : ", ") + address;
     return "expected " + a[0] + " to have been opened; opened: " + (found.empty() ? "nothing" : found);
   });
+  // Physics: `place NAME X Y Z [YAW]`, `expect near NAME X Y Z RADIUS`.
+  eng::addPhysicsScriptCommands(runner);
 }
 
 void finishServices(eng::Engine& engine, const Options& options) {
   // Screen: the --screenshot picture if it is still due, or the picture that ends a plain headless run.
   finishScreen(engine, options);
+  // Frame statistics: the summary closes the file.
+  if (auto* stats = engine.findModule<FrameStatsFile>()) {
+    const std::string summary = stats->finish();
+    if (!summary.empty()) std::printf("stats: %s (%s)\n", summary.c_str(), options.stats->c_str());
+  }
 }

@@ -12,6 +12,7 @@
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
 #include "engine/core/ScriptRunner.h"
+#include "level/CourseAutopilot.h"
 #include "scenes/SceneList.h"
 
 namespace {
@@ -60,6 +61,7 @@ int main(int argc, char** argv) {
   // A headless demo run without a script steps at 60 frames a second so that it ends quickly.
   if (headless && !options.script && !settings.fixedFrameTime) settings.fixedFrameTime = 1.0f / 60.0f;
 
+  CourseAutopilot::demo = options.autopilot;
   // Before the engine: it reads the store, and a damaged store must be reported in the log file too.
   eng::Log::instance().openFile(settings.persistentDataPath / (std::string(identity::kAppName) + ".log"));
   eng::Engine engine(settings);

@@ -12,7 +12,7 @@ install(FILES ${SD_DIST_OUT}/${SD_APP_ID}.desktop DESTINATION ${CMAKE_INSTALL_DA
 install(FILES ${SD_DIST_OUT}/${SD_APP_ID}.metainfo.xml DESTINATION ${CMAKE_INSTALL_DATADIR}/metainfo)
 
 add_custom_command(OUTPUT ${SD_DIST_OUT}/stuntdrive.6
-  COMMAND ${CMAKE_COMMAND} -DPROGRAM=$<TARGET_FILE:stuntdrive> -DTEMPLATE=${PROJECT_SOURCE_DIR}/dist/linux/stuntdrive.6.in
+  COMMAND ${CMAKE_COMMAND} -DPROGRAM=$<TARGET_FILE:stuntdrive> "-DEMULATOR=${CMAKE_CROSSCOMPILING_EMULATOR}" -DTEMPLATE=${PROJECT_SOURCE_DIR}/dist/linux/stuntdrive.6.in
           -DOUT=${SD_DIST_OUT}/stuntdrive.6 -DPROJECT_VERSION=${PROJECT_VERSION}
           -DSD_INSTALLED_DATA=${CMAKE_INSTALL_FULL_DATADIR}/stuntdrive -P ${PROJECT_SOURCE_DIR}/cmake/ManPage.cmake
   DEPENDS stuntdrive ${PROJECT_SOURCE_DIR}/dist/linux/stuntdrive.6.in ${PROJECT_SOURCE_DIR}/cmake/ManPage.cmake

@@ -1,6 +1,6 @@
 # Writes the man page with the program's own --help text as its options, so the two never differ.
-# Run as: cmake -DPROGRAM=... -DTEMPLATE=... -DOUT=... -DPROJECT_VERSION=... -DSD_INSTALLED_DATA=... -P ManPage.cmake
-execute_process(COMMAND ${PROGRAM} --help OUTPUT_VARIABLE help RESULT_VARIABLE status)
+# Run as: cmake [-DEMULATOR=...] -DPROGRAM=... -DTEMPLATE=... -DOUT=... -DPROJECT_VERSION=... -DSD_INSTALLED_DATA=... -P ManPage.cmake
+execute_process(COMMAND ${EMULATOR} ${PROGRAM} --help OUTPUT_VARIABLE help RESULT_VARIABLE status)
 if(NOT status EQUAL 0)
   message(FATAL_ERROR "${PROGRAM} --help failed")
 endif()

@@ -3,7 +3,6 @@
 
 #include "engine/anim/Animator.h"
 #include "engine/audio/AudioSource.h"
-#include "engine/audio/SoundSynth.h"
 #include "engine/core/Scene.h"
 #include "engine/physics/BoxCollider.h"
 #include "engine/render/BlobShadow.h"
@@ -11,6 +10,7 @@
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/UiSkin.h"
+#include "gameplay/DrivingInputRule.h"
 #include "gameplay/MAPlayUI.h"
 #include "level/GCnewone.h"
 #include "level/HandleTyreGrip.h"
@@ -22,6 +22,7 @@
 #include "packages/cars/SteeringWheel.h"
 #include "packages/cars/TouchButton.h"
 #include "scenes/GamePlayWorld.h"
+#include "scenes/GameSounds.h"
 #include "scenes/Shapes.h"
 #include "scenes/UiKit.h"
 #include "scenes/VehicleModels.h"
@@ -59,15 +60,17 @@ void rigVehicles(eng::Scene& scene, const std::vector<Object*>& vehicles, cars::
     cars::CarRigParts parts = cars::rigCar(*car, vehicleTuning(int(k)), bodyShapeOf(d), wheels);
     parts.controller->followCamera = followCamera;
     parts.controller->controls = controls;
+    // The cars drive only while their controls are up and the countdown has said "GO".
+    parts.controller->inputAllowed = [] { return drivingInputAllowed(MAPlayUI::inst ? MAPlayUI::inst->RcPanel : nullptr); };
     // Off until the first "DownForce" zone, so a run shows the zones doing their work.
     car->add<HandleTyreGrip>()->setEnabled(false);
 
     auto* engineSound = car->add<eng::AudioSource>();
-    engineSound->clip = eng::SoundSynth::engineIdle();
+    engineSound->clip = engineIdleSound(scene.engine());
     engineSound->loop = true;
     engineSound->volume = 0.35f;
     auto* skid = car->add<eng::AudioSource>();
-    skid->clip = eng::SoundSynth::skid();
+    skid->clip = skidSound(scene.engine());
     skid->loop = true;
     skid->playOnAwake = false;
     skid->volume = 0;
@@ -127,6 +130,11 @@ cars::CarControls* buildCarControls(Object& rc, Object& drawer, eng::Animator& d
                                     ui::color::Blue, 28, "SetSteeringType", i, {}});
   ui::button(&drawer, *controls, {"CameraView", "CAMERA VIEW", {{0.5f, 1}, {0, -130.0f - 78.0f * 4}, {270, 64}}, ui::color::Purple, 28,
                                   "SwitchCamera", {}, {}});
+  // The drawer slides in over the left steering controls: it goes last among the panel's children, so
+  // it is drawn over them and takes the taps on its buttons (the scene is still being built, so the
+  // move calls nothing).
+  drawer.setParent(nullptr, false);
+  drawer.setParent(&rc, false);
   return controls;
 }
 

@@ -9,6 +9,7 @@
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/UiBuilder.h"
+#include "gameplay/ControlsCover.h"
 #include "gameplay/CountDown.h"
 #include "gameplay/MAPlayUI.h"
 #include "gameplay/NextLevelGate.h"
@@ -37,7 +38,10 @@ Object* screen(Object* parent, const char* name, bool active) {
 // A shaded screen with a centred dialog; returns the dialog.
 Object* dialog(Object* screenObject, const char* name, const char* heading, Vec4 headingColor) {
   screenObject->add<eng::Image>()->color = color::Shade;
-  Object* box = &ui::panel(screenObject, name, {{0.5f, 0.5f}, {0, 0}, {880, 380}}, color::Panel)->object();
+  // Opaque, so nothing behind it (the countdown's digit) shows through.
+  Vec4 opaque = color::Panel;
+  opaque.a = 1;
+  Object* box = &ui::panel(screenObject, name, {{0.5f, 0.5f}, {0, 0}, {880, 380}}, opaque)->object();
   ui::label(box, std::string(name) + "Title", heading, {{0.5f, 1}, {0, -92}, {800, 100}}, 72, headingColor);
   return box;
 }
@@ -58,6 +62,8 @@ void buildShowroom(Object* root, MAPlayUI& c) {
   c.CarSelectionPanel = p;
   ui::label(p, "ShowroomTitle", "CHOOSE YOUR RIDE", {{0.5f, 1}, {0, -56}, {700, 80}}, 54, color::Yellow);
   c.cash = ui::cashBadge(p, "cash", {{1, 1}, {-150, -56}, {260, 76}});
+  // Back to the level list the run was chosen from.
+  ui::button(p, c, {"ShowroomBackButton", "", {{0, 1}, {72, -64}, {96, 96}}, color::Slate, 32, "OnNext", {}, Icon::ArrowLeft, true});
   ui::button(p, c, {"PreviousButton", "", {{0, 0.5f}, {96, 0}, {124, 124}}, color::Slate, 30, "PreviousModleBtn", {},
                     Icon::ArrowLeft, true});
   ui::button(p, c, {"NextButton", "", {{1, 0.5f}, {-96, 0}, {124, 124}}, color::Slate, 30, "NextModleBtn", {},
@@ -65,28 +71,31 @@ void buildShowroom(Object* root, MAPlayUI& c) {
 
   auto* name = p->add<VehicleNameLabel>();
   Object* plate = &ui::panel(p, "NamePlate", {{0.5f, 1}, {0, -138}, {440, 66}}, {0.05f, 0.07f, 0.14f, 0.8f})->object();
-  name->label = ui::label(plate, "VehicleName", "", {{0.5f, 0.5f}, {0, 2}, {420, 60}}, 40, color::White);
+  name->label = ui::label(plate, "VehicleName", "", {{0.5f, 0.5f}, {0, 2}, {340, 60}}, 40, color::White);
   for (const VehicleDef& v : vehicleDefs()) name->names.push_back(v.model);
 
-  Object* lock = &ui::panel(p, "LockImage", {{0.5f, 0.5f}, {0, 120}, {104, 104}}, {0.05f, 0.06f, 0.12f, 0.8f})->object();
-  ui::icon(lock, "Padlock", Icon::Lock, {{0.5f, 0.5f}, {0, 2}, {66, 66}}, color::Yellow);
+  // The padlock sits on the name plate, clear of the vehicle however tall it stands.
+  Object* lock = &ui::panel(plate, "LockImage", {{0, 0.5f}, {38, 0}, {56, 56}}, {0.05f, 0.06f, 0.12f, 0.9f})->object();
+  ui::icon(lock, "Padlock", Icon::Lock, {{0.5f, 0.5f}, {0, 1}, {40, 40}}, color::Yellow);
   lock->setActive(false);
   c.LockImage = lock;
 
-  eng::Button* buy = ui::button(p, c, {"buybtn", "", {{0.5f, 0}, {0, 92}, {380, 120}}, color::Green, 40, "buyCars", {}, {}, false});
+  eng::Button* buy = ui::button(p, c, {"buybtn", "", {{0.5f, 0}, {0, 92}, {440, 120}}, color::Green, 40, "buyCars", {}, {}, false});
   Object* b = &buy->object();
-  ui::label(b, "BuyCaption", "BUY", {{0, 0.5f}, {90, 4}, {140, 60}}, 46);
-  ui::icon(b, "PriceCoin", Icon::Coin, {{0.5f, 0.5f}, {10, 4}, {48, 48}});
-  c.CashRequired = ui::label(b, "CashRequired", "", {{1, 0.5f}, {-92, 4}, {170, 56}}, 40, color::Yellow);
+  ui::label(b, "BuyCaption", "BUY", {{0, 0.5f}, {82, 4}, {130, 60}}, 46);
+  ui::icon(b, "PriceCoin", Icon::Coin, {{0, 0.5f}, {205, 4}, {48, 48}});
+  c.CashRequired = ui::label(b, "CashRequired", "", {{1, 0.5f}, {-102, 4}, {190, 56}}, 40, color::Yellow);
   b->setActive(false);
   c.buybtn = b;
   c.Selectbtn = &ui::button(p, c, {"Selectbtn", "SELECT", {{0.5f, 0}, {0, 92}, {380, 120}}, color::Orange, 50,
                                    "ModleSelctionBtn", {}, Icon::Check})
                      ->object();
 
-  c.PurchasedText = &ui::label(p, "PurchasedText", "PURCHASED!", {{0.5f, 0.5f}, {0, 110}, {700, 80}}, 60, color::Green)->object();
+  // The purchase notices stand between the vehicle and the buy button, in the same place: the
+  // controller shows one at a time.
+  c.PurchasedText = &ui::label(p, "PurchasedText", "PURCHASED!", {{0.5f, 0}, {0, 210}, {700, 70}}, 54, color::Green)->object();
   c.PurchasedText->setActive(false);
-  c.LowCashText = &ui::label(p, "LowCashText", "NOT ENOUGH CASH", {{0.5f, 0.5f}, {0, 110}, {760, 80}}, 60, color::Red)->object();
+  c.LowCashText = &ui::label(p, "LowCashText", "NOT ENOUGH CASH", {{0.5f, 0}, {0, 210}, {760, 70}}, 54, color::Red)->object();
   c.LowCashText->setActive(false);
   ui::button(p, c, {"RewardVideoButton", "+2000", {{0, 0}, {150, 92}, {240, 100}}, color::Purple, 36, "rewardvido", {}, Icon::Play});
 }
@@ -113,8 +122,9 @@ void buildDrivingControls(Object* root, MAPlayUI& c) {
                                                    .place = {{0.5f, 1}, {0, -60}, {440, 44}}, .color = {0.05f, 0.06f, 0.12f, 0.9f},
                                                    .preserveAspect = false});
   frame->get<eng::Image>()->setEnabled(false);
-  eng::Object* bar = eng::UiBuilder::image(*frame, {.name = "ForDeathMode", .sprite = eng::UiSkin::get().fill(),
-                                                    .place = {.stretch = true, .inset = 6}, .color = color::Red,
+  // A plain rectangle: a horizontal fill cuts a sprite instead of sliding it, so a rounded fill sprite
+  // would shrink to an ellipse.
+  eng::Object* bar = eng::UiBuilder::image(*frame, {.name = "ForDeathMode", .place = {.stretch = true, .inset = 7}, .color = color::Red,
                                                     .preserveAspect = false, .fillMethod = eng::Image::FillMethod::Horizontal});
   bar->get<eng::Image>()->setEnabled(false);
   c.ParentImage = frame;
@@ -137,7 +147,7 @@ void buildCountdown(Object* root, CountDown& countDown) {
   countDown.text = ui::label(p, "text", "3", {{0.5f, 0.5f}, {0, 60}, {420, 240}}, 170, color::Yellow);
   countDown.StartingPanel = p;
   eng::AudioSource* audio = p->scene().createObject("audio", p)->add<eng::AudioSource>();
-  audio->clip = countdownSound(countDown.timeLeft, CountDown::kRate);
+  audio->clip = countdownSound(p->scene().engine(), countDown.timeLeft, CountDown::kRate);
   audio->playOnAwake = true;
   audio->setEnabled(false);
   countDown.audio = audio;
@@ -150,25 +160,27 @@ void buildPausePanel(Object* root, MAPlayUI& c) {
   dialogButtons(box, c,
                 {{"ResumeButton", "RESUME", {}, color::Green, 30, "OnResume", {}, Icon::Play},
                  {"PauseRestartButton", "RESTART", {}, color::Orange, 30, "OnRestart", {}, Icon::Restart},
-                 {"PauseLevelsButton", "LEVELS", {}, color::Blue, 30, "OnNext", {}, Icon::Home}});
+                 {"PauseLevelsButton", "LEVELS", {}, color::Blue, 30, "OnNext", {}, Icon::Grid}});
 }
 
 void buildFailPanel(Object* root, MAPlayUI& c) {
   Object* p = screen(root, "FailPanel", false);
   c.FailPanel = p;
+  p->add<ControlsCover>()->controller = &c;
   Object* box = dialog(p, "FailDialog", "LEVEL FAILED", color::Red);
   dialogButtons(box, c,
                 {{"FailRestartButton", "RESTART", {}, color::Orange, 30, "OnRestart", {}, Icon::Restart},
-                 {"FailLevelsButton", "LEVELS", {}, color::Blue, 30, "OnNext", {}, Icon::Home}});
+                 {"FailLevelsButton", "LEVELS", {}, color::Blue, 30, "OnNext", {}, Icon::Grid}});
 }
 
 void buildCompletePanel(Object* root, MAPlayUI& c) {
   Object* p = screen(root, "CompletePanel", false);
+  p->add<ControlsCover>()->controller = &c;
   Object* box = dialog(p, "CompleteDialog", "LEVEL COMPLETE!", color::Green);
   dialogButtons(box, c,
                 {{"NextLevelButton", "NEXT", {}, color::Green, 30, "OnHome", {}, Icon::ArrowRight},
                  {"ReplayButton", "REPLAY", {}, color::Orange, 30, "OnCompleteRestart", {}, Icon::Restart},
-                 {"CompleteLevelsButton", "LEVELS", {}, color::Blue, 30, "OnNext", {}, Icon::Home}});
+                 {"CompleteLevelsButton", "LEVELS", {}, color::Blue, 30, "OnNext", {}, Icon::Grid}});
   Object* done = &ui::label(box, "AllLevelsDone", "MODE COMPLETE!", {{0.5f, 0.5f}, {0, 8}, {600, 60}}, 42, color::Yellow)->object();
   done->setActive(false);
   auto* gate = p->add<NextLevelGate>();

@@ -1,10 +1,15 @@
+// The scenes' sounds. Synthesis is costly (a car's idle loop and squeal took most of a GamePlay load when
+// each of the 26 cars made its own), so each clip is made once per process and shared.
 // Countdown sound: the beeps are laid at the moments the rounded count changes, so sound and numbers agree.
 #include "scenes/GameSounds.h"
 
 #include <cmath>
+#include <string>
 #include <vector>
 
 #include "engine/audio/SoundSynth.h"
+#include "engine/core/Engine.h"
+#include "engine/core/GeneratedAssets.h"
 
 namespace {
 void mixAt(std::vector<float>& out, const eng::AudioClipRef& clip, float seconds) {
@@ -26,4 +31,17 @@ eng::AudioClipRef countdownSound(float startValue, float ratePerSecond) {
     if (edge < startValue) mixAt(mono, beep, (startValue - edge) / ratePerSecond);
   mixAt(mono, eng::SoundSynth::goBeep(), (startValue - 1.0f) / ratePerSecond);
   return eng::AudioClip::fromSamples("countdown", mono);
+}
+
+eng::AudioClipRef countdownSound(eng::Engine& engine, float startValue, float ratePerSecond) {
+  const std::string key = "countdown " + std::to_string(startValue) + " " + std::to_string(ratePerSecond);
+  return engine.module<eng::GeneratedAssets>().get<eng::AudioClip>(key, [&] { return countdownSound(startValue, ratePerSecond); });
+}
+
+eng::AudioClipRef engineIdleSound(eng::Engine& engine) {
+  return engine.module<eng::GeneratedAssets>().get<eng::AudioClip>("engine idle", eng::SoundSynth::engineIdle);
+}
+
+eng::AudioClipRef skidSound(eng::Engine& engine) {
+  return engine.module<eng::GeneratedAssets>().get<eng::AudioClip>("skid", eng::SoundSynth::skid);
 }

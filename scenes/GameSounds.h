@@ -3,5 +3,15 @@
 
 #include "engine/audio/AudioClip.h"
 
+namespace eng {
+class Engine;
+}
+
+/// The cars' engine-idle loop and tyre squeal, synthesised once per process and shared by every car.
+eng::AudioClipRef engineIdleSound(eng::Engine& engine);
+eng::AudioClipRef skidSound(eng::Engine& engine);
+
 /// One beep as each number of the start countdown appears, then the "GO" beep.
 eng::AudioClipRef countdownSound(float startValue, float ratePerSecond);
+/// The same, made once per process for each start value and rate.
+eng::AudioClipRef countdownSound(eng::Engine& engine, float startValue, float ratePerSecond);

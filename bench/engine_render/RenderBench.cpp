@@ -8,6 +8,7 @@
 #include <cmath>
 #include <cstdio>
 #include <ctime>
+#include <string>
 #include <vector>
 
 #include "engine/core/Engine.h"
@@ -22,6 +23,7 @@
 #include "engine/render/MeshFilter.h"
 #include "engine/render/MeshRenderer.h"
 #include "engine/render/TrackShapes.h"
+#include "engine/render/SceneRenderer.h"
 #include "engine/render/WindowPlatform.h"
 #include "engine/ui/UiBuilder.h"
 #include "engine/ui/UiRenderer.h"
@@ -111,6 +113,37 @@ double median(std::vector<double> v) {
   return v[v.size() / 2];
 }
 
+/// Where the full frame's pictures go (--pictures DIR); empty: none are written.
+std::string pictureFolder;
+
+/// The frame as drawn (far members from coarse copies) against every member at full detail: how many pixels differ visibly, and both pictures when asked for.
+void comparePictures(Engine& engine, WindowPlatform& window) {
+  SceneRenderer& scene = window.renderer().sceneRenderer();
+  if (!scene.softwareCulling()) return;
+  const CapturedImage drawn = window.capture(engine);
+  scene.setCoarseCopies(false);
+  const CapturedImage full = window.capture(engine);
+  scene.setCoarseCopies(true);
+  long differ = 0;
+  double sum = 0;
+  for (std::size_t i = 0; i + 3 < drawn.rgba.size(); i += 4) {
+    int worst = 0;
+    for (int c = 0; c < 3; ++c) {
+      const int d = std::abs(int(drawn.rgba[i + std::size_t(c)]) - int(full.rgba[i + std::size_t(c)]));
+      worst = std::max(worst, d);
+      sum += d;
+    }
+    if (worst > 24) ++differ;
+  }
+  const double pixels = double(drawn.rgba.size() / 4);
+  std::printf("picture check: %.3f %% of pixels differ visibly (> 24 of 255) from the full-detail frame, mean difference %.3f\n",
+              100.0 * double(differ) / pixels, sum / (pixels * 3));
+  if (pictureFolder.empty()) return;
+  writePng(pictureFolder + "/frame-drawn.png", drawn.width, drawn.height, drawn.rgba);
+  writePng(pictureFolder + "/frame-full-detail.png", full.width, full.height, full.rgba);
+  std::printf("pictures: %s/frame-drawn.png, %s/frame-full-detail.png\n", pictureFolder.c_str(), pictureFolder.c_str());
+}
+
 void reportFrame(bool world = true, bool ui = true, bool gui = true) {
   Engine engine;
   Log::instance().setConsoleLevel(LogLevel::Error);
@@ -151,11 +184,16 @@ void reportFrame(bool world = true, bool ui = true, bool gui = true) {
       cpu.push_back(c1 - c0);
     }
   }
-  const FrameStats& stats = window->renderer().lastFrame();
+  const FrameStats stats = window->renderer().lastFrame();
   std::printf("render frame 1280x720, %d meshes (%ld triangles), %d UI widgets, %s GUI pass: median %.2f ms "
               "(main thread %.2f ms), draw calls %d, triangles drawn %ld\n",
               info.meshes, info.triangles, info.widgets, gui ? "with" : "no", median(ms), median(cpu), stats.drawCalls,
               stats.triangles);
+  if (world && ui && gui) {
+    std::printf("%-44s %10.2f ms   budget <=     8.00 ms   %s\n", "500-mesh frame, software renderer (median)", median(ms),
+                median(ms) <= 8 ? "ok" : "OVER BUDGET");
+    comparePictures(engine, *window);
+  }
 }
 
 std::vector<std::uint8_t> samplePng() {
@@ -181,6 +219,8 @@ BENCHMARK(BM_DecodePng512)->Unit(benchmark::kMillisecond);
 }  // namespace
 
 int main(int argc, char** argv) {
+  for (int i = 1; i + 1 < argc; ++i)
+    if (std::string(argv[i]) == "--pictures") pictureFolder = argv[i + 1];
   reportFrame();
   // The parts on their own, to see where the time goes.
   reportFrame(false, false, false);

@@ -5,6 +5,8 @@
 //   pending scene load applied -> modules' endFrame.
 #include "engine/core/Engine.h"
 
+#include <cstdio>
+
 #include "engine/core/Log.h"
 
 namespace eng {
@@ -87,10 +89,15 @@ void Engine::buildScene(int index) {
     scene_->unload();
     scene_.reset();
   }
+  const auto start = std::chrono::steady_clock::now();
   scene_ = std::make_unique<Scene>(*this, *scenes_.nameOf(index), index);
   (*scenes_.builder(index))(*scene_);
   scene_->finishBuild();
-  logInfo("Engine: loaded scene \"" + scene_->name() + "\"");
+  const double ms = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
+  char took[32];
+  std::snprintf(took, sizeof took, "%.1f", ms);
+  logInfo("Engine: loaded scene \"" + scene_->name() + "\" in " + took + " ms");
+  profile_.sceneLoaded(scene_->name(), ms);
 }
 
 void Engine::step() {
@@ -108,6 +115,7 @@ void Engine::step() {
 
 void Engine::step(float realSeconds) {
   time_.beginFrame(realSeconds);
+  profile_.beginFrame(time_.frameCount());
   // Input edges of the previous frame are cleared by the caller feeding this frame (platform or script)
   // through Input::beginFrame; the platform polls here.
   platform_->pollEvents(*this);
@@ -115,23 +123,38 @@ void Engine::step(float realSeconds) {
   for (auto& m : modules_) m->beginFrame();
 
   if (Scene* scene = scene_.get()) {
-    scene->runPendingStarts();
+    {
+      auto behaviours = profile_.measure(FramePart::Behaviours);
+      scene->runPendingStarts();
+    }
     const int steps = time_.takeFixedSteps();
     for (int i = 0; i < steps; ++i) {
       time_.beginFixedStep();
-      scene->fixedUpdate();
-      scene->physicsStep(time_.fixedDeltaTime());
+      {
+        auto behaviours = profile_.measure(FramePart::Behaviours);
+        scene->fixedUpdate();
+      }
+      {
+        auto physics = profile_.measure(FramePart::Physics);
+        scene->physicsStep(time_.fixedDeltaTime());
+      }
+      profile_.countPhysicsStep();
       time_.endFixedStep();
     }
-    scene->update();
-    scene->runScheduler();
-    scene->lateUpdate();
-    scene->lateFrame();
+    {
+      auto behaviours = profile_.measure(FramePart::Behaviours);
+      scene->update();
+      scene->runScheduler();
+      scene->lateUpdate();
+      scene->lateFrame();
+    }
+    // The platform times its own parts: drawing, the overlays and the wait for the GPU.
     platform_->renderFrame(*this, *scene);
     scene->endFrame();
   }
   store_.flushIfDirty();
   applyPendingLoad();
+  profile_.endFrame();
   for (auto& m : modules_) m->endFrame();
   input_.beginFrame();
 }
@@ -143,6 +166,9 @@ void Engine::run() {
 
 void Engine::shutdown() { store_.flushIfDirty(); }
 
-void HeadlessPlatform::renderFrame(Engine&, Scene& scene) { scene.gui(); }
+void HeadlessPlatform::renderFrame(Engine& engine, Scene& scene) {
+  auto ui = engine.profile().measure(FramePart::Ui);
+  scene.gui();
+}
 
 }  // namespace eng

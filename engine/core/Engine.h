@@ -12,6 +12,7 @@
 #include "engine/core/AppFacilities.h"
 #include "engine/core/Behaviour.h"
 #include "engine/core/EngineModule.h"
+#include "engine/core/FrameProfile.h"
 #include "engine/core/Input.h"
 #include "engine/core/Platform.h"
 #include "engine/core/PreferencesStore.h"
@@ -44,6 +45,8 @@ class Engine {
   ~Engine();
 
   Time& time() { return time_; }
+  /// What the last frame cost, part by part.
+  FrameProfile& profile() { return profile_; }
   Input& input() { return input_; }
   PreferencesStore& store() { return store_; }
   Random& random() { return random_; }
@@ -101,6 +104,7 @@ class Engine {
 
   EngineSettings settings_;
   Time time_;
+  FrameProfile profile_;
   Input input_;
   PreferencesStore store_;
   Random random_;

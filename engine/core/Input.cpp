@@ -10,7 +10,7 @@ namespace {
 constexpr std::string_view kNames[] = {
     "a", "b", "c", "d", "e", "f", "g", "h", "i", "j", "k", "l", "m", "n", "o", "p", "q", "r", "s", "t", "u", "v",
     "w", "x", "y", "z", "0", "1", "2", "3", "4", "5", "6", "7", "8", "9", "up", "down", "left", "right", "space",
-    "escape", "return", "lshift", "rshift", "f11", "f12"};
+    "escape", "return", "lshift", "rshift", "f11", "f12", "f3"};
 static_assert(std::size(kNames) == static_cast<std::size_t>(Key::Count));
 // Units per second that the smoothed axes move towards their target.
 constexpr float kAxisSpeed = 3.0f;

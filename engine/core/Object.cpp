@@ -71,13 +71,13 @@ void Object::setParent(Object* parent, bool worldPositionStays) {
   }
   const Vec3 worldPos = transform_.position();
   const Quat worldRot = transform_.rotation();
+  transform_.countWatchersAbove(parent_, -1);
   if (parent_) std::erase(parent_->children_, this);
   parent_ = parent;
   if (parent_) parent_->children_.push_back(this);
-  if (worldPositionStays) {
-    transform_.setPosition(worldPos);
-    transform_.setRotation(worldRot);
-  }
+  transform_.countWatchersAbove(parent_, +1);
+  if (worldPositionStays) transform_.keepWorldPose(worldPos, worldRot);
+  if (transform_.watchedBelow_) transform_.notify(true);
   refreshActive(parent_ ? parent_->activeInHierarchy_ : true);
 }
 

@@ -203,6 +203,7 @@ void Scene::destroyComponentNow(Component& c) {
 void Scene::destroyNow(Object& object) {
   while (!object.children_.empty()) destroyNow(*object.children_.back());
   for (auto& c : object.components_) destroyComponentNow(*c);
+  object.transform_.countWatchersAbove(object.parent_, -1);
   if (object.parent_) std::erase(object.parent_->children_, &object);
   object.parent_ = nullptr;
   const unsigned id = object.id();

@@ -1,6 +1,7 @@
 // World-space views of a transform, computed by walking up the parent chain.
 #include "engine/core/Transform.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include <glm/gtc/matrix_transform.hpp>
@@ -37,12 +38,12 @@ Vec3 Transform::lossyScale() const {
 
 void Transform::setPosition(const Vec3& world) {
   const Transform* parent = parentTransform();
-  localPosition_ = parent ? parent->inverseTransformPoint(world) : world;
+  setLocalPosition(parent ? parent->inverseTransformPoint(world) : world);
 }
 
 void Transform::setRotation(const Quat& world) {
   const Transform* parent = parentTransform();
-  localRotation_ = glm::normalize(parent ? glm::inverse(parent->rotation()) * world : world);
+  setLocalRotation(parent ? glm::inverse(parent->rotation()) * world : world);
 }
 
 Vec3 Transform::transformPoint(const Vec3& local) const {
@@ -66,7 +67,44 @@ void Transform::lookAt(const Vec3& target, const Vec3& worldUp) {
 }
 
 void Transform::rotateAround(const Vec3& localAxis, float degrees) {
-  localRotation_ = glm::normalize(localRotation_ * glm::angleAxis(glm::radians(degrees), glm::normalize(localAxis)));
+  setLocalRotation(localRotation_ * glm::angleAxis(glm::radians(degrees), glm::normalize(localAxis)));
+}
+
+void Transform::keepWorldPose(const Vec3& position, const Quat& rotation) {
+  const std::uint32_t watched = watchedBelow_;
+  watchedBelow_ = 0;
+  setPosition(position);
+  setRotation(rotation);
+  watchedBelow_ = watched;
+}
+
+void Transform::addWatcher(TransformWatcher* watcher) {
+  watchers_.push_back(watcher);
+  for (Object* o = &owner_; o; o = o->parent()) ++o->transform().watchedBelow_;
+}
+
+void Transform::removeWatcher(TransformWatcher* watcher) {
+  const auto it = std::find(watchers_.begin(), watchers_.end(), watcher);
+  if (it == watchers_.end()) return;
+  watchers_.erase(it);
+  for (Object* o = &owner_; o; o = o->parent()) --o->transform().watchedBelow_;
+}
+
+void Transform::countWatchersAbove(const Object* parent, int sign) {
+  if (!watchedBelow_) return;
+  for (const Object* o = parent; o; o = o->parent()) {
+    std::uint32_t& count = const_cast<Object*>(o)->transform().watchedBelow_;
+    count = sign > 0 ? count + watchedBelow_ : count - watchedBelow_;
+  }
+}
+
+void Transform::notify(bool reparented) {
+  // Only the branches with a watcher somewhere below are walked. Watchers may add or remove others
+  // while they are told (a collider placed again), so the lists are walked by index.
+  for (std::size_t i = 0; i < watchers_.size(); ++i) watchers_[i]->transformChanged(owner_, reparented);
+  const std::vector<Object*>& children = owner_.children();
+  for (std::size_t i = 0; i < children.size(); ++i)
+    if (children[i]->transform().watchedBelow_) children[i]->transform().notify(reparented);
 }
 
 }  // namespace eng

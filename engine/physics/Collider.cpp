@@ -53,6 +53,10 @@ void Collider::copyBaseTo(Collider& to) const {
   to.layer_ = layer_;
 }
 
+void Collider::transformChanged(Object&, bool reparented) {
+  if (world_) world_->staticMoved(*this, reparented);
+}
+
 void Collider::onEnable() { scene().system<PhysicsWorld>().add(*this); }
 
 void Collider::onDisable() {

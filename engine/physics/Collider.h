@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "engine/core/Component.h"
+#include "engine/core/Transform.h"
 #include "engine/physics/BulletMath.h"
 #include "engine/physics/PoseWatch.h"
 
@@ -17,7 +18,7 @@ namespace eng {
 class Rigidbody;
 class PhysicsWorld;
 
-class Collider : public Component {
+class Collider : public Component, private TransformWatcher {
  public:
   // Out of line, so that code which never includes Bullet can still make and destroy colliders.
   Collider();
@@ -59,6 +60,9 @@ class Collider : public Component {
 
   enum class Placement { None, Static, Trigger, BodyChild, BodyTrigger, Waiting };
   Rigidbody* findBody() const;
+  /// A static collider's transform tells it when it or an ancestor moved; the world places it again at
+  /// its next step.
+  void transformChanged(Object& object, bool reparented) override;
 
   Vec3 center_{0.0f};
   bool isTrigger_ = false;
@@ -74,8 +78,8 @@ class Collider : public Component {
   std::unique_ptr<btCollisionObject> object_;  // own object when static or a trigger
   Pose shapePose_;                              // shape origin in the body's frame, or in the world when static
   PoseWatch watch_;                       // up to the body, for a collider riding on one
-  std::uint32_t staticSlot_ = 0;          // its entry in the world's static watch list, when static
-  std::vector<std::uint32_t> ancestors_;  // the world's ancestor slots of a static collider
+  bool staticMoved_ = false;              // a static collider waiting in the world's list of moved ones
+  bool staticReparented_ = false;         // ... whose chain of parents changed (it may have a body now)
 };
 
 /// The layer that the default ray-cast mask leaves out.

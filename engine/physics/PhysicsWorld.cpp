@@ -26,7 +26,6 @@ constexpr int kBodyKind = 2;
 constexpr float kTouchDistance = 0.005f;
 constexpr float kLongestCast = 1e5f;
 constexpr int kOptimizeAfterStatics = 64;
-constexpr std::size_t kPrefetchAhead = 8;
 
 bool finite(const Vec3& v) { return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z); }
 
@@ -287,7 +286,6 @@ void PhysicsWorld::makeOwnObject(Collider& c, bool trigger, Rigidbody* body) {
     c.watch_.snapshot(c.object(), &body->object());
   } else {
     watchStatic(c);
-    watchAncestors(c);
   }
   const Pose world = body ? body->pose_ * c.shapePose_ : c.shapePose_;
   if (trigger) {
@@ -319,7 +317,6 @@ void PhysicsWorld::unplace(Collider& c) {
     case Collider::Placement::Static:
     case Collider::Placement::Trigger:
       unwatchStatic(c);
-      unwatchAncestors(c);
       [[fallthrough]];
     case Collider::Placement::BodyTrigger:
       if (c.placement_ == Collider::Placement::BodyTrigger && c.body_) std::erase(c.body_->triggers_, &c);
@@ -581,38 +578,6 @@ void PhysicsWorld::gatherCollisions() {
 
 // ---- the step ----
 
-void PhysicsWorld::watchAncestors(Collider& c) {
-  for (const Object* a = c.object().parent(); a; a = a->parent()) {
-    auto [it, fresh] = ancestorSlots_.try_emplace(a, 0u);
-    if (fresh) {
-      if (freeAncestors_.empty()) {
-        it->second = std::uint32_t(ancestors_.size());
-        ancestors_.emplace_back();
-      } else {
-        it->second = freeAncestors_.back();
-        freeAncestors_.pop_back();
-      }
-      Ancestor& slot = ancestors_[it->second];
-      slot.object = a;
-      slot.moved = false;
-      slot.watch.snapshot(*a, a->parent());
-    }
-    ++ancestors_[it->second].users;
-    c.ancestors_.push_back(it->second);
-  }
-}
-
-void PhysicsWorld::unwatchAncestors(Collider& c) {
-  for (std::uint32_t slot : c.ancestors_) {
-    Ancestor& a = ancestors_[slot];
-    if (--a.users > 0) continue;
-    ancestorSlots_.erase(a.object);
-    a = Ancestor{};
-    freeAncestors_.push_back(slot);
-  }
-  c.ancestors_.clear();
-}
-
 void PhysicsWorld::poseStatic(Collider& c) {
   const ChainTransform chain = chainTransform(c.object(), nullptr);
   if (chain.scale != c.shapeScale_) {
@@ -628,53 +593,36 @@ void PhysicsWorld::poseStatic(Collider& c) {
 
 void PhysicsWorld::watchStatic(Collider& c) {
   ++staticsSinceOptimize_;
-  const Transform& t = c.object().transform();
-  c.staticSlot_ = std::uint32_t(statics_.size());
-  statics_.push_back({&c, &c.object(), c.object().parent(), t.localPosition(), t.localRotation(), t.localScale()});
+  c.object().transform().addWatcher(&c);
 }
 
 void PhysicsWorld::unwatchStatic(Collider& c) {
-  const std::uint32_t slot = c.staticSlot_;
-  statics_[slot] = statics_.back();
-  statics_[slot].collider->staticSlot_ = slot;
-  statics_.pop_back();
+  c.object().transform().removeWatcher(&c);
+  if (c.staticMoved_) std::replace(movedStatics_.begin(), movedStatics_.end(), &c, static_cast<Collider*>(nullptr));
+  c.staticMoved_ = false;
+  c.staticReparented_ = false;
+}
+
+void PhysicsWorld::staticMoved(Collider& c, bool reparented) {
+  c.staticReparented_ = c.staticReparented_ || reparented;
+  if (c.staticMoved_) return;
+  c.staticMoved_ = true;
+  movedStatics_.push_back(&c);
 }
 
 void PhysicsWorld::syncStatics() {
-  // Each static collider watches its own object; the ancestors they share are watched once here. Only the
-  // colliders below an ancestor that moved are placed again.
-  bool anyMoved = false;
-  for (Ancestor& a : ancestors_) {
-    a.moved = a.object && a.watch.changed(*a.object, a.object->parent());
-    if (a.moved) {
-      a.watch.snapshot(*a.object, a.object->parent());
-      anyMoved = true;
-    }
+  // Walked by index: placing a collider again may queue or drop others.
+  for (std::size_t i = 0; i < movedStatics_.size(); ++i) {
+    Collider* c = movedStatics_[i];
+    if (!c) continue;
+    const bool reparented = c->staticReparented_;
+    c->staticMoved_ = false;
+    c->staticReparented_ = false;
+    movedStatics_[i] = nullptr;
+    if (reparented) refresh(*c);  // a new chain of parents may hold a rigid body
+    else poseStatic(*c);
   }
-  std::vector<Collider*> reparented;
-  for (std::size_t i = 0; i < statics_.size(); ++i) {
-    // Level objects are far apart in memory and rarely cached by now: ask for the ones ahead early.
-    if (i + kPrefetchAhead < statics_.size()) {
-      const char* ahead = reinterpret_cast<const char*>(&statics_[i + kPrefetchAhead].object->transform());
-      __builtin_prefetch(ahead);
-      __builtin_prefetch(ahead - 48);  // the parent pointer sits just before the transform
-    }
-    StaticWatch& w = statics_[i];
-    const Transform& t = w.object->transform();
-    bool moved = w.position != t.localPosition() || w.rotation != t.localRotation() || w.scale != t.localScale();
-    if (w.parent != w.object->parent()) {
-      reparented.push_back(w.collider);  // a new chain of ancestors: register it again below
-      continue;
-    }
-    if (!moved && anyMoved)
-      for (std::uint32_t slot : w.collider->ancestors_) moved = moved || ancestors_[slot].moved;
-    if (!moved) continue;
-    w.position = t.localPosition();
-    w.rotation = t.localRotation();
-    w.scale = t.localScale();
-    poseStatic(*w.collider);
-  }
-  for (Collider* c : reparented) refresh(*c);
+  movedStatics_.clear();
   for (Collider* c : rescaled_) refresh(*c);
   rescaled_.clear();
 }

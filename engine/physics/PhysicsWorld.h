@@ -4,7 +4,6 @@
 #include <cstdint>
 #include <limits>
 #include <optional>
-#include <unordered_map>
 #include <vector>
 
 #include "engine/core/SceneSystem.h"
@@ -61,6 +60,8 @@ class PhysicsWorld : public SceneSystem {
   void bodyDestroyed(Rigidbody& b);
   void add(WheelCollider& w);
   void remove(WheelCollider& w);
+  /// A static collider's transform changed (its own or an ancestor's): it is placed again at the next step.
+  void staticMoved(Collider& c, bool reparented);
 
   /// The collider a Bullet object stands for; childIndex picks the child of a rigid body's compound.
   static Collider* colliderOf(const btCollisionObject& object, int childIndex);
@@ -79,8 +80,6 @@ class PhysicsWorld : public SceneSystem {
   Rigidbody* findBody(std::uint64_t serial) const;
   float interpolationFraction() const;
   static std::uint64_t actorSerial(const btCollisionObject& object);
-  void watchAncestors(Collider& c);
-  void unwatchAncestors(Collider& c);
   void poseStatic(Collider& c);
   void gatherCandidates(Collider& trigger, std::vector<const btCollisionObject*>& out);
   static void insertBySerial(std::vector<Collider*>& list, Collider* c);
@@ -95,30 +94,13 @@ class PhysicsWorld : public SceneSystem {
   PairTracker triggerPairs_;  // (trigger serial, other collider serial)
   PairTracker contactPairs_;  // (lower actor serial, higher): bodies and static colliders
   std::vector<PhysicsEvent> pending_;
-  // Static colliders' own objects, kept together so the per-step check touches little memory.
-  struct StaticWatch {
-    Collider* collider;
-    const Object* object;
-    const Object* parent;
-    Vec3 position;
-    Quat rotation;
-    Vec3 scale;
-  };
-  std::vector<StaticWatch> statics_;
+  // Static colliders that reported a move since the last step, in the order they reported it; a step
+  // costs nothing for the ones that stood still.
+  std::vector<Collider*> movedStatics_;
   std::vector<Collider*> rescaled_;
   int staticsSinceOptimize_ = 0;
   void watchStatic(Collider& c);
   void unwatchStatic(Collider& c);
-  // Ancestors of static colliders, each watched once per step however many colliders hang below it.
-  struct Ancestor {
-    const Object* object = nullptr;
-    int users = 0;
-    bool moved = false;
-    PoseWatch watch;
-  };
-  std::vector<Ancestor> ancestors_;  // slots stay put while in use
-  std::vector<std::uint32_t> freeAncestors_;
-  std::unordered_map<const Object*, std::uint32_t> ancestorSlots_;
   bool delivering_ = false;
 };
 

@@ -10,6 +10,7 @@
 #include "engine/render/FrameStats.h"
 #include "engine/render/GpuResources.h"
 #include "engine/render/RenderPrograms.h"
+#include "engine/render/ScaledSceneTarget.h"
 #include "engine/render/SceneRenderer.h"
 #include "engine/render/SpriteBatch.h"
 
@@ -28,6 +29,11 @@ class Renderer {
   /// Starts a frame: clears the whole framebuffer and resets the frame's figures.
   void beginFrame(Vec2 framebufferSize);
   void drawScene(Scene& scene);
+  /// The 3D scene's resolution as a fraction of the framebuffer's (0.25 to 1); overlays stay sharp.
+  void setResolutionScale(float scale) { resolutionScale_ = scale; }
+  float resolutionScale() const { return resolutionScale_; }
+  /// The size the scene was last drawn at.
+  Vec2 sceneSize() const { return sceneSize_; }
   /// Screen-space quads for overlays (UI, GUI); draw with sprites().end() when an overlay is done.
   SpriteBatch& sprites() { return sprites_; }
   GpuResources& resources() { return resources_; }
@@ -40,6 +46,9 @@ class Renderer {
   /// Whether the GL implementation draws on the CPU (Mesa's llvmpipe and the like).
   bool software() const { return software_; }
   void endFrame();
+  /// Waits until the GPU has finished everything sent so far. Software renderers otherwise queue
+  /// frames that nobody shows (offscreen), growing memory and making frames look cheaper than they are.
+  void finish();
 
   /// The framebuffer as RGBA bytes, bottom row first, fully opaque.
   std::vector<std::uint8_t> readPixels() const;
@@ -55,6 +64,9 @@ class Renderer {
   SceneRenderer scene_;
   SpriteBatch sprites_;
   Vec2 size_{1, 1};
+  float resolutionScale_ = 1;
+  Vec2 sceneSize_{1, 1};
+  ScaledSceneTarget scaledTarget_;
 };
 
 }  // namespace eng

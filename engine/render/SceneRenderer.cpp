@@ -169,7 +169,14 @@ void SceneRenderer::drawCamera(RenderWorld& world, Camera& camera, Vec2 fb, bool
   glCullFace(GL_BACK);
   glFrontFace(GL_CW);
   glDisable(GL_BLEND);
-  // Static batches.
+  // Static batches. On a software rasteriser they are cut down to what this view shows first.
+  StaticBatcher::CullView cull;
+  cull.eye = v.cameraPos;
+  cull.forward = v.cameraForward;
+  cull.orthographic = camera.orthographic;
+  cull.viewProjection = v.viewProj;
+  if (!camera.orthographic && coarseCopies_)
+    cull.pixelsPerMetre = float(h) / (2 * std::tan(glm::radians(std::clamp(camera.fieldOfView, 1e-3f, 179.0f)) * 0.5f));
   for (ShaderKind kind : {ShaderKind::Lit, ShaderKind::Unlit}) {
     const ShaderProgram& p = kind == ShaderKind::Lit ? programs_.lit : programs_.unlit;
     bool set = false;
@@ -188,7 +195,7 @@ void SceneRenderer::drawCamera(RenderWorld& world, Camera& camera, Vec2 fb, bool
       glActiveTexture(GL_TEXTURE0);
       glBindTexture(GL_TEXTURE_2D, resources_.texture(chunk->texture));
       if (softwareCulling_) {
-        StaticBatcher::cullBackFaces(*chunk, v.cameraPos, v.cameraForward, camera.orthographic);
+        StaticBatcher::cullForView(*chunk, cull);
         chunk->gpu.bind();
         if (chunk->gpu.indexCount() == 0) continue;
         drawElements(0, chunk->gpu.indexCount());

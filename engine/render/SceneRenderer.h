@@ -36,6 +36,9 @@ class SceneRenderer {
   /// rasterisers, where every triangle sent costs the single-threaded geometry stage.
   void setSoftwareCulling(bool on) { softwareCulling_ = on; }
   bool softwareCulling() const { return softwareCulling_; }
+  /// With software culling, static members far enough away are drawn from coarse copies (on by default;
+  /// off draws everything at full detail, to compare pictures).
+  void setCoarseCopies(bool on) { coarseCopies_ = on; }
 
   /// Meshes with at most this many vertices are merged on the CPU each frame instead of drawn alone.
   static constexpr std::size_t kDynamicBatchVertices = 900;
@@ -66,6 +69,7 @@ class SceneRenderer {
   GpuMesh dynamicStream_, spriteStream_, blobStream_;
   GlVertexArray emptyVao_;
   bool softwareCulling_ = false;
+  bool coarseCopies_ = true;
 };
 
 }  // namespace eng

@@ -22,6 +22,7 @@ std::optional<Key> keyFromSdl(int code) {
     case SDLK_RSHIFT: return Key::RShift;
     case SDLK_F11: return Key::F11;
     case SDLK_F12: return Key::F12;
+    case SDLK_F3: return Key::F3;
     default: return std::nullopt;
   }
 }

@@ -6,6 +6,7 @@
 #include <cmath>
 
 #include "engine/core/Object.h"
+#include "engine/render/Frustum.h"
 #include "engine/render/Material.h"
 #include "engine/render/Mesh.h"
 #include "engine/render/MeshFilter.h"
@@ -73,15 +74,26 @@ void StaticBatcher::update(const std::vector<MeshRenderer*>& statics, std::uint6
     next.push_back(std::move(chunk));
   }
   chunks_ = std::move(next);
+  // Coarse copies of meshes that are gone go with them.
+  std::erase_if(coarse_, [](const auto& entry) { return entry.second.source.expired(); });
+}
+
+const CoarseMesh& StaticBatcher::coarseOf(const std::shared_ptr<Mesh>& mesh) {
+  CoarseEntry& e = coarse_[mesh->id()];
+  if (e.source.lock() != mesh || e.revision != mesh->revision()) e = {mesh, mesh->revision(), simplifyMesh(*mesh)};
+  return e.coarse;
 }
 
 void StaticBatcher::build(Chunk& chunk) {
   ++rebuilds_;
   std::vector<Vertex3D> vertices;
-  std::vector<std::uint32_t> indices;
+  std::vector<std::uint32_t> indices, members, coarseIndices, coarseMembers;
   chunk.bounds = Bounds();
   chunk.texture.reset();
-  for (const Member& mem : chunk.members) {
+  chunk.memberBounds.assign(chunk.members.size(), Bounds());
+  chunk.memberError.assign(chunk.members.size(), 0.0f);
+  for (std::size_t k = 0; k < chunk.members.size(); ++k) {
+    const Member& mem = chunk.members[k];
     const MeshRenderer* r = mem.renderer;
     const Mesh& mesh = *r->filter()->mesh();
     if (!mesh.valid()) continue;
@@ -90,24 +102,40 @@ void StaticBatcher::build(Chunk& chunk) {
     const glm::mat3 normalMatrix = glm::transpose(glm::inverse(glm::mat3(mem.world)));
     const Vec4 tint = m.color();
     const Vec2 scale = m.textureScale(), offset = m.textureOffset();
-    const std::uint32_t base = std::uint32_t(vertices.size());
-    for (std::size_t i = 0; i < mesh.positions.size(); ++i) {
-      Vertex3D v;
-      v.position = Vec3(mem.world * Vec4(mesh.positions[i], 1));
-      const Vec3 n = normalMatrix * mesh.normals[i];
-      const float len = glm::length(n);
-      v.normal = len > 0 ? n / len : Vec3(0, 1, 0);
-      v.uv = mesh.uvs[i] * scale + offset;
-      const Vec4 c = (mesh.colors.empty() ? Vec4(1) : mesh.colors[i]) * tint;
-      for (int k = 0; k < 4; ++k) v.color[k] = GpuMesh::toByte(c[k]);
-      chunk.bounds.encapsulate(v.position);
-      vertices.push_back(v);
+    auto append = [&](const Mesh& from, std::vector<std::uint32_t>& to, std::vector<std::uint32_t>& toMembers, std::uint32_t tag) {
+      const std::uint32_t base = std::uint32_t(vertices.size());
+      for (std::size_t i = 0; i < from.positions.size(); ++i) {
+        Vertex3D v;
+        v.position = Vec3(mem.world * Vec4(from.positions[i], 1));
+        const Vec3 n = normalMatrix * from.normals[i];
+        const float len = glm::length(n);
+        v.normal = len > 0 ? n / len : Vec3(0, 1, 0);
+        v.uv = from.uvs[i] * scale + offset;
+        const Vec4 c = (from.colors.empty() ? Vec4(1) : from.colors[i]) * tint;
+        for (int q = 0; q < 4; ++q) v.color[q] = GpuMesh::toByte(c[q]);
+        vertices.push_back(v);
+      }
+      for (std::uint32_t i : from.indices) to.push_back(base + i);
+      toMembers.insert(toMembers.end(), from.indices.size() / 3, tag);
+    };
+    const std::size_t first = vertices.size();
+    append(mesh, indices, members, std::uint32_t(k));
+    for (std::size_t i = first; i < vertices.size(); ++i) chunk.memberBounds[k].encapsulate(vertices[i].position);
+    chunk.bounds.encapsulate(chunk.memberBounds[k]);
+    const CoarseMesh& coarse = coarseOf(r->filter()->mesh());
+    if (coarse.mesh) {
+      const float stretch = std::max({glm::length(Vec3(mem.world[0])), glm::length(Vec3(mem.world[1])), glm::length(Vec3(mem.world[2]))});
+      chunk.memberError[k] = std::max(coarse.error * stretch, 1e-6f);
+      append(*coarse.mesh, coarseIndices, coarseMembers, std::uint32_t(k) | kCoarseTriangle);
     }
-    for (std::uint32_t i : mesh.indices) indices.push_back(base + i);
   }
-  sortByFacing(chunk, vertices, indices);
+  sortByFacing(chunk, vertices, indices, members);
+  chunk.coarseFirst = std::uint32_t(indices.size());
+  indices.insert(indices.end(), coarseIndices.begin(), coarseIndices.end());
+  members.insert(members.end(), coarseMembers.begin(), coarseMembers.end());
   chunk.gpu.upload(vertices, indices);
   chunk.indices = indices;
+  chunk.triangleMembers = std::move(members);
   chunk.planes.clear();
   chunk.planes.reserve(indices.size() / 3);
   for (std::size_t t = 0; t + 2 < indices.size(); t += 3) {
@@ -115,28 +143,45 @@ void StaticBatcher::build(Chunk& chunk) {
     const Vec3 n = glm::cross(b - a, c - a);
     chunk.planes.emplace_back(n, glm::dot(n, a));
   }
-  chunk.culledFor = Vec3(std::numeric_limits<float>::quiet_NaN());
+  chunk.culledFor = Mat4(std::numeric_limits<float>::quiet_NaN());
 }
 
-void StaticBatcher::cullBackFaces(Chunk& chunk, const Vec3& eye, const Vec3& forward, bool orthographic) {
-  const Vec3 key = orthographic ? forward + Vec3(1e6f) : eye;
-  if (key == chunk.culledFor) return;
-  chunk.culledFor = key;
+void StaticBatcher::cullForView(Chunk& chunk, const CullView& view) {
+  if (view.viewProjection == chunk.culledFor && view.pixelsPerMetre == chunk.culledPixelsPerMetre) return;
+  chunk.culledFor = view.viewProjection;
+  chunk.culledPixelsPerMetre = view.pixelsPerMetre;
+  // Per member: 0 out of view, 1 drawn fine, 2 drawn from its coarse copy.
+  const Frustum frustum(view.viewProjection);
+  std::vector<std::uint8_t> use(chunk.members.size(), 0);
+  for (std::size_t k = 0; k < use.size(); ++k) {
+    const Bounds& b = chunk.memberBounds[k];
+    if (!frustum.intersects(b)) continue;
+    use[k] = 1;
+    if (chunk.memberError[k] <= 0 || view.pixelsPerMetre <= 0 || view.orthographic) continue;
+    const float distance = glm::length(glm::clamp(view.eye, b.min, b.max) - view.eye);
+    if (chunk.memberError[k] * view.pixelsPerMetre < kCoarsePixels * distance) use[k] = 2;
+  }
+  auto facesEye = [&](std::uint32_t triangle) {
+    const Vec4& plane = chunk.planes[triangle];
+    // The front is the side the normal points to; an eye on that side sees it.
+    return view.orthographic ? -glm::dot(Vec3(plane), view.forward) > 0 : glm::dot(Vec3(plane), view.eye) - plane.w > 0;
+  };
   std::vector<std::uint32_t> visible;
   visible.reserve(chunk.indices.size() / 2);
   for (const FacingGroup& g : chunk.groups) {
-    if (g.count == 0 || facesAway(g, eye, forward, orthographic)) continue;
-    for (std::uint32_t i = g.first; i < g.first + g.count; i += 3) {
-      const Vec4& plane = chunk.planes[i / 3];
-      // The front is the side the normal points to; an eye on that side sees it.
-      const float side = orthographic ? -glm::dot(Vec3(plane), forward) : glm::dot(Vec3(plane), eye) - plane.w;
-      if (side > 0) visible.insert(visible.end(), {chunk.indices[i], chunk.indices[i + 1], chunk.indices[i + 2]});
-    }
+    if (g.count == 0 || facesAway(g, view.eye, view.forward, view.orthographic)) continue;
+    for (std::uint32_t i = g.first; i < g.first + g.count; i += 3)
+      if (use[chunk.triangleMembers[i / 3]] == 1 && facesEye(i / 3))
+        visible.insert(visible.end(), {chunk.indices[i], chunk.indices[i + 1], chunk.indices[i + 2]});
   }
+  for (std::uint32_t i = chunk.coarseFirst; i + 2 < chunk.indices.size(); i += 3)
+    if (use[chunk.triangleMembers[i / 3] & ~kCoarseTriangle] == 2 && facesEye(i / 3))
+      visible.insert(visible.end(), {chunk.indices[i], chunk.indices[i + 1], chunk.indices[i + 2]});
   chunk.gpu.uploadIndices(visible);
 }
 
-void StaticBatcher::sortByFacing(Chunk& chunk, const std::vector<Vertex3D>& vertices, std::vector<std::uint32_t>& indices) {
+void StaticBatcher::sortByFacing(Chunk& chunk, const std::vector<Vertex3D>& vertices, std::vector<std::uint32_t>& indices,
+                                 std::vector<std::uint32_t>& members) {
   // Software rasterisers pay for every back face they are sent; grouping triangles by the way they face
   // lets whole groups stay at home (the far sides of boxes, the bottoms of everything).
   static const Vec3 axes[6] = {{0, 1, 0}, {0, 0, -1}, {1, 0, 0}, {-1, 0, 0}, {0, 0, 1}, {0, -1, 0}};
@@ -147,7 +192,7 @@ void StaticBatcher::sortByFacing(Chunk& chunk, const std::vector<Vertex3D>& vert
   // Axes: 0 +y, 1 -z, 2 +x, 3 -x, 4 +z, 5 -y; slots hold {tight, wide}.
   static constexpr std::size_t slotOf[6][2] = {{7, 8}, {9, 10}, {11, 6}, {2, 5}, {1, 4}, {0, 3}};
   static constexpr std::size_t axisOfSlot[12] = {5, 4, 3, 5, 4, 3, 2, 0, 0, 1, 1, 2};
-  std::array<std::vector<std::uint32_t>, kGroups> sorted;
+  std::array<std::vector<std::uint32_t>, kGroups> sorted, sortedMembers;
   std::array<float, kGroups> minCos;
   minCos.fill(1);
   for (FacingGroup& g : chunk.groups) g = FacingGroup();
@@ -168,13 +213,16 @@ void StaticBatcher::sortByFacing(Chunk& chunk, const std::vector<Vertex3D>& vert
     minCos[group] = std::min(minCos[group], cosine);
     auto& out = sorted[group];
     out.insert(out.end(), {indices[t], indices[t + 1], indices[t + 2]});
+    sortedMembers[group].push_back(members[t / 3]);
     FacingGroup& g = chunk.groups[group];
     g.bounds.encapsulate(a);
     g.bounds.encapsulate(b);
     g.bounds.encapsulate(c);
   }
   indices.clear();
+  members.clear();
   for (std::size_t k = 0; k < kGroups; ++k) {
+    members.insert(members.end(), sortedMembers[k].begin(), sortedMembers[k].end());
     FacingGroup& g = chunk.groups[k];
     g.first = std::uint32_t(indices.size());
     g.count = std::uint32_t(sorted[k].size());

@@ -11,6 +11,7 @@
 #include "engine/render/BatchKey.h"
 #include "engine/render/Bounds.h"
 #include "engine/render/GpuMesh.h"
+#include "engine/render/MeshSimplifier.h"
 
 namespace eng {
 
@@ -44,12 +45,33 @@ class StaticBatcher {
     GpuMesh gpu;
     std::vector<Member> members;
     std::array<FacingGroup, 12> groups;
-    /// The indices in group order, and each triangle's plane (normal, distance), for culling on the CPU.
+    /// The indices in group order, then the coarse copies' triangles; each triangle's plane (normal,
+    /// distance) and member (the top bit set on a coarse copy's triangle), for culling on the CPU.
     std::vector<std::uint32_t> indices;
     std::vector<Vec4> planes;
-    /// Where the eye was when the GPU's index list was last cut down to the faces it could see.
-    Vec3 culledFor{std::numeric_limits<float>::quiet_NaN()};
+    std::vector<std::uint32_t> triangleMembers;
+    /// Where the coarse copies' triangles start; the facing groups cover only what comes before.
+    std::uint32_t coarseFirst = 0;
+    /// Per member: its world bounds, and how far its coarse copy strays in metres (0: it has none).
+    std::vector<Bounds> memberBounds;
+    std::vector<float> memberError;
+    /// The view the GPU's index list was last cut down for.
+    Mat4 culledFor{std::numeric_limits<float>::quiet_NaN()};
+    float culledPixelsPerMetre = 0;
   };
+  /// Where a camera stands and what it sees, for cutting a chunk's triangles down on the CPU.
+  struct CullView {
+    Vec3 eye{0.0f};
+    Vec3 forward{0, 0, 1};
+    bool orthographic = false;
+    Mat4 viewProjection{1.0f};
+    /// Screen pixels covered by one metre at one metre's distance; 0 keeps every member fine.
+    float pixelsPerMetre = 0;
+  };
+
+  /// A member far enough away that its coarse copy strays by less than this many pixels is drawn coarse.
+  static constexpr float kCoarsePixels = 2.0f;
+  static constexpr std::uint32_t kCoarseTriangle = 0x80000000u;
 
   /// Side of the square ground patches that batches are cut into, in metres (keeps culling useful).
   static constexpr float kCellSize = 48;
@@ -58,9 +80,10 @@ class StaticBatcher {
   /// returned for the transparent pass.
   void update(const std::vector<MeshRenderer*>& statics, std::uint64_t worldSerial, std::vector<MeshRenderer*>& transparent);
   const std::vector<std::unique_ptr<Chunk>>& chunks() const { return chunks_; }
-  /// Cuts the chunk's GPU index list down to the triangles that face the eye (software rasterisers
-  /// pay for every triangle they are sent, back faces too). Nothing to do while the eye stays put.
-  static void cullBackFaces(Chunk& chunk, const Vec3& eye, const Vec3& forward, bool orthographic);
+  /// Cuts the chunk's GPU index list down to the triangles that face the eye, of members in view, far
+  /// ones from their coarse copies (software rasterisers pay for every triangle they are sent, back
+  /// faces and off-screen ones too). Nothing to do while the view stays put.
+  static void cullForView(Chunk& chunk, const CullView& view);
   /// Whether every triangle of the group faces away from an eye anywhere in front of it (a
   /// perspective camera at eye, or an orthographic one looking along forward).
   static bool facesAway(const FacingGroup& g, const Vec3& eye, const Vec3& forward, bool orthographic);
@@ -69,7 +92,16 @@ class StaticBatcher {
 
  private:
   void build(Chunk& chunk);
-  static void sortByFacing(Chunk& chunk, const std::vector<Vertex3D>& vertices, std::vector<std::uint32_t>& indices);
+  /// The mesh's coarse copy, made once per mesh revision and shared by every member that uses it.
+  const CoarseMesh& coarseOf(const std::shared_ptr<Mesh>& mesh);
+  static void sortByFacing(Chunk& chunk, const std::vector<Vertex3D>& vertices, std::vector<std::uint32_t>& indices,
+                           std::vector<std::uint32_t>& members);
+  struct CoarseEntry {
+    std::weak_ptr<Mesh> source;
+    std::uint64_t revision = 0;
+    CoarseMesh coarse;
+  };
+  std::map<std::uint64_t, CoarseEntry> coarse_;
   std::vector<std::unique_ptr<Chunk>> chunks_;
   std::vector<Member> lastMembers_;
   std::vector<MeshRenderer*> lastTransparent_;

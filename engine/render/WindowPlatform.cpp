@@ -111,11 +111,19 @@ void WindowPlatform::pollEvents(Engine& engine) {
 }
 
 void WindowPlatform::drawAll(Engine& engine, Scene& scene, bool replay) {
-  renderer_->beginFrame(size_);
-  renderer_->drawScene(scene);
-  if (ScreenOverlays* overlays = engine.findModule<ScreenOverlays>()) overlays->draw(*renderer_, scene, replay);
-  else if (!replay) scene.gui();
+  FrameProfile& profile = engine.profile();
+  {
+    auto submit = profile.measure(FramePart::RenderSubmit);
+    renderer_->beginFrame(size_);
+    renderer_->drawScene(scene);
+  }
+  {
+    auto ui = profile.measure(FramePart::Ui);
+    if (ScreenOverlays* overlays = engine.findModule<ScreenOverlays>()) overlays->draw(*renderer_, scene, replay);
+    else if (!replay) scene.gui();
+  }
   renderer_->endFrame();
+  if (!replay) profile.setDrawCounts(renderer_->lastFrame().drawCalls, renderer_->lastFrame().triangles);
 }
 
 void WindowPlatform::renderFrame(Engine& engine, Scene& scene) {
@@ -130,6 +138,9 @@ void WindowPlatform::renderFrame(Engine& engine, Scene& scene) {
       if (writePng(file, int(fb.x), int(fb.y), pixels)) logInfo("screenshot: " + file.string());
     pendingShots_.clear();
   }
+  auto wait = engine.profile().measure(FramePart::GpuWait);
+  // Nothing shows an offscreen frame, so nothing would make the driver finish it: wait for it here.
+  if (context_->offscreen()) renderer_->finish();
   context_->swap();
 }
 

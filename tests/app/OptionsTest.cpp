@@ -6,14 +6,17 @@
 TEST(Options, ParsesEveryOption) {
   Options o;
   auto error = parseOptions({"--headless", "--fixed-dt", "0.02", "--data-dir", "/tmp/x", "--seed", "42", "--scene",
-                             "GamePlay", "--script", "s.txt", "--screenshot", "a.png", "--screenshot-at", "2.5"},
+                             "GamePlay", "--script", "s.txt", "--screenshot", "a.png", "--screenshot-at", "2.5",
+                             "--stats", "frames.csv", "--autopilot"},
                             o);
   ASSERT_FALSE(error) << *error;
   EXPECT_TRUE(o.headless);
+  EXPECT_TRUE(o.autopilot);
   EXPECT_FLOAT_EQ(*o.fixedDt, 0.02f);
   EXPECT_EQ(*o.seed, 42u);
   EXPECT_EQ(*o.scene, "GamePlay");
   EXPECT_FLOAT_EQ(o.screenshotAt, 2.5f);
+  EXPECT_EQ(*o.stats, "frames.csv");
 }
 
 TEST(Options, SceneIsANameOrAnIndexThatFits) {
@@ -49,6 +52,7 @@ TEST(Options, BadOptionsAreNamed) {
       {{"--run-seconds", "inf"}, "--run-seconds: not a valid"},
       {{"--screenshot-at", "nan"}, "--screenshot-at: not a valid"},
       {{"--screenshot-at", "-1"}, "--screenshot-at: not a valid"},
+      {{"--stats"}, "--stats needs"},
   };
   for (const auto& [args, message] : cases) {
     Options o;

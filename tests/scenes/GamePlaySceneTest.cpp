@@ -1,6 +1,10 @@
 // The real "GamePlay" screens at work: the drawer's slide, the loading overlay, and the next-level button
 // that stays away when a mode has no next level.
+#include <set>
+
+#include "engine/audio/AudioSource.h"
 #include "engine/ui/RectTransform.h"
+#include "packages/cars/CarController.h"
 #include "tests/scenes/SceneFixture.h"
 
 using GamePlayScene = SceneFixture;
@@ -48,4 +52,26 @@ TEST_F(GamePlayScene, NextLevelButtonOnlyWhileTheModeHasANextLevel) {
     EXPECT_TRUE(named("ReplayButton")->activeSelf());
     EXPECT_TRUE(named("CompleteLevelsButton")->activeSelf());
   }
+}
+
+TEST_F(GamePlayScene, CarsShareOneEngineAndSkidClipAcrossLoads) {
+  // Each car synthesising its own clips on every load made the scene slow to load and memory creep.
+  auto clips = [&] {
+    std::set<const eng::AudioClip*> seen;
+    int cars = 0;
+    for (const auto& o : engine.currentScene()->objects()) {
+      auto* car = o->get<cars::CarController>();
+      if (!car) continue;
+      ++cars;
+      seen.insert(car->engineSound->clip.get());
+      seen.insert(car->skidSound->clip.get());
+    }
+    EXPECT_GT(cars, 20);
+    return seen;
+  };
+  open("GamePlay");
+  const auto first = clips();
+  EXPECT_EQ(first.size(), 2u) << "one engine clip and one skid clip for all cars";
+  open("GamePlay");
+  EXPECT_EQ(clips(), first) << "a reload makes nothing new";
 }

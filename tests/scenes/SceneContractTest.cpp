@@ -4,6 +4,8 @@
 
 #include "engine/core/Behaviour.h"
 #include "engine/anim/Animator.h"
+#include "engine/render/Mesh.h"
+#include "engine/render/MeshFilter.h"
 #include "engine/ui/Button.h"
 #include "tests/scenes/SceneFixture.h"
 
@@ -115,6 +117,9 @@ TEST_F(SceneContract, VehiclesAreTwentySevenDifferentModels) {
       const eng::Object* p = part->children().empty() ? part : part->children().front();
       const eng::Vec3 s = p->transform().localScale(), at = p->transform().localPosition();
       look += p->name() + std::to_string(s.x + 3 * s.y + 7 * s.z + at.y);
+      // A body built as one mesh differs by its mesh.
+      if (const auto* f = p->get<eng::MeshFilter>(); f && f->mesh())
+        look += std::to_string(f->mesh()->vertexCount()) + std::to_string(f->mesh()->bounds().extents().y);
     }
     looks.insert(look);
   }

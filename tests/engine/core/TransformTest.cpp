@@ -1,6 +1,9 @@
 // Transforms: the Euler convention, hierarchy, conversions and look-at.
 #include <gtest/gtest.h>
 
+#include <string>
+#include <vector>
+
 #include "engine/core/Engine.h"
 
 using eng::Vec3;
@@ -85,4 +88,39 @@ TEST(TransformHierarchy, LookAtAndLocalRotation) {
   t.rotate({0, 30, 0});
   t.rotate({0, 30, 0});
   EXPECT_NEAR(t.eulerAngles().y, 60, 1e-3);
+}
+
+namespace {
+struct ChangeLog : eng::TransformWatcher {
+  std::vector<std::string> seen;
+  void transformChanged(eng::Object& o, bool reparented) override { seen.push_back(o.name() + (reparented ? " reparented" : "")); }
+};
+}  // namespace
+
+TEST(TransformWatch, OwnAndAncestorChangesReachTheWatcherOthersDoNot) {
+  eng::Engine engine;
+  eng::Scene& s = engine.loadEmptyScene();
+  eng::Object* root = s.createObject("Root");
+  eng::Object* mid = s.createObject("Mid", root);
+  eng::Object* leaf = s.createObject("Leaf", mid);
+  eng::Object* sibling = s.createObject("Sibling", root);
+  eng::Object* elsewhere = s.createObject("Elsewhere");
+  ChangeLog log;
+  leaf->transform().addWatcher(&log);
+  sibling->transform().setPosition({1, 0, 0});
+  elsewhere->transform().setLocalScale({2, 2, 2});
+  leaf->transform().setLocalPosition(leaf->transform().localPosition());  // a write counts, even of the same value
+  root->transform().setEulerAngles({0, 90, 0});
+  mid->transform().rotate({0, 10, 0});
+  EXPECT_EQ(log.seen, (std::vector<std::string>{"Leaf", "Leaf", "Leaf"}));
+  log.seen.clear();
+  mid->setParent(elsewhere);  // the chain changes above the watched object
+  elsewhere->transform().translate({0, 1, 0});
+  root->transform().translate({0, 1, 0});  // no longer above it
+  EXPECT_EQ(log.seen, (std::vector<std::string>{"Leaf reparented", "Leaf"}));
+  log.seen.clear();
+  leaf->transform().removeWatcher(&log);
+  elsewhere->transform().translate({0, 1, 0});
+  leaf->transform().setLocalPosition({3, 3, 3});
+  EXPECT_TRUE(log.seen.empty()) << "a removed watcher hears nothing";
 }

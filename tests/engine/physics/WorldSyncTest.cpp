@@ -40,6 +40,20 @@ TEST_F(WorldSyncTest, StaticCollidersFollowTheirAncestorsAndNewParents) {
   EXPECT_EQ(hitBelow({2.5f, 5, 50}), block) << "a new scale rebuilds the shape";
 }
 
+TEST_F(WorldSyncTest, StaticColliderJoinsABodyPutAboveItsParent) {
+  Object* group = scene->createObject("Group");
+  Object* block = box("Block", {0, 0, 0}, {1, 1, 1});
+  block->setParent(group, false);
+  auto* cart = ball("Cart", {0, 0, 10});
+  cart->setUseGravity(false);
+  scene->finishBuild();
+  steps(1);
+  EXPECT_EQ(block->get<eng::BoxCollider>()->attachedRigidbody(), nullptr);
+  group->setParent(&cart->object(), true);  // the block's ancestor, not the block, changes parent
+  steps(1);
+  EXPECT_EQ(block->get<eng::BoxCollider>()->attachedRigidbody(), cart) << "a body above it now carries it";
+}
+
 TEST_F(WorldSyncTest, TriggerRidingOnABodyMeetsStaticColliders) {
   box("Wall", {5, 1, 0}, {1, 2, 4});
   auto* cart = ball("Cart", {0, 1, 0});

@@ -16,6 +16,8 @@
 #include "engine/render/MeshRenderer.h"
 #include "engine/render/RenderPrograms.h"
 #include "engine/render/RenderWorld.h"
+#include "engine/render/ScaledSceneTarget.h"
+#include "engine/render/SceneRenderer.h"
 #include "engine/render/SpriteRenderer.h"
 #include "tests/engine/render/OffscreenEngine.h"
 
@@ -168,6 +170,41 @@ TEST_F(RenderPixels, StaticFacesTurnedAwayAreNotSent) {
   EXPECT_EQ(window->renderer().lastFrame().triangles, 3 * 2 + 1);  // front, top and a side
 }
 
+TEST_F(RenderPixels, FarStaticCurvesAreDrawnCoarseAndLookTheSame) {
+  GL_OR_SKIP();
+  if (!window->renderer().software()) GTEST_SKIP() << "coarse copies are a software-rasteriser measure";
+  auto material = Material::create("Standard", {0.3f, 0.6f, 0.9f, 1});
+  const auto sphere = makeSphere({0.8f, 12, 8});
+  for (int i = 0; i < 8; ++i) {
+    Object* o = scene->createObject("Ball");
+    o->add<MeshFilter>(sphere);
+    o->add<MeshRenderer>(material, true);
+    o->transform().setPosition({float(i % 4) * 3 - 4.5f, 0, 60 + float(i / 4) * 8});  // far away
+  }
+  Object* behind = scene->createObject("Behind");
+  behind->add<MeshFilter>(sphere);
+  behind->add<MeshRenderer>(material, true);
+  behind->transform().setPosition({0, 0, -10});
+  SceneRenderer& renderer = window->renderer().sceneRenderer();
+  renderer.setCoarseCopies(false);
+  const CapturedImage fine = draw();
+  const long fineTriangles = window->renderer().lastFrame().triangles;
+  renderer.setCoarseCopies(true);
+  const CapturedImage coarse = draw();
+  const long coarseTriangles = window->renderer().lastFrame().triangles;
+  EXPECT_LT(coarseTriangles * 4, fineTriangles * 3) << "far spheres send fewer triangles";
+  // Half of each of the eight spheres faces the camera; the one behind it sends nothing.
+  EXPECT_LE(fineTriangles, 8 * long(sphere->triangleCount()) / 2 + 8 * 8 + 1);
+  int differ = 0;
+  for (std::size_t i = 0; i < fine.rgba.size(); i += 4)
+    for (std::size_t c = 0; c < 3; ++c)
+      if (std::abs(int(fine.rgba[i + c]) - int(coarse.rgba[i + c])) > 24) {
+        ++differ;
+        break;
+      }
+  EXPECT_LT(differ * 100, fine.width * fine.height) << "under 1 % of pixels change visibly";
+}
+
 TEST_F(RenderPixels, SmallMovingMeshesShareDrawCalls) {
   GL_OR_SKIP();
   auto material = Material::create("Standard", {0.9f, 0.9f, 0.2f, 1});
@@ -230,4 +267,25 @@ TEST(RenderShaders, CompileForOpenGlEs3) {
   if (!context) GTEST_SKIP() << "no OpenGL ES 3.0 context could be made";
   std::string log;
   EXPECT_TRUE(RenderPrograms::build(true, log)) << log;
+}
+
+TEST_F(RenderPixels, AScaledSceneFillsTheWholeScreenAndKeepsItsPicture) {
+  GL_OR_SKIP();
+  box({0, 0, 5}, {0.9f, 0.1f, 0.1f, 1}, Vec3(2));
+  const CapturedImage full = draw();
+  window->renderer().setResolutionScale(0.5f);
+  const CapturedImage half = draw();
+  EXPECT_EQ(window->renderer().sceneSize(), Vec2(160, 90));
+  window->renderer().setResolutionScale(1);
+  ASSERT_EQ(half.width, full.width);
+  ASSERT_EQ(half.height, full.height);
+  // The box in the middle and the sky in the corners look the same; only edges soften.
+  for (auto [x, y] : {std::pair{half.width / 2, half.height / 2}, {4, half.height - 4}, {half.width - 4, half.height - 4}}) {
+    const Vec4 a = pixel(full, x, y), b = pixel(half, x, y);
+    EXPECT_NEAR(a.r, b.r, 0.06f) << x << "," << y;
+    EXPECT_NEAR(a.b, b.b, 0.06f) << x << "," << y;
+  }
+  EXPECT_EQ(ScaledSceneTarget::scaledSize({1280, 720}, 0.5f), Vec2(640, 360));
+  EXPECT_EQ(ScaledSceneTarget::scaledSize({1280, 720}, 0.01f), Vec2(320, 180));
+  EXPECT_EQ(ScaledSceneTarget::scaledSize({1280, 720}, std::nanf("")), Vec2(1280, 720));
 }

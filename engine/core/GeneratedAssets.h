@@ -1,0 +1,42 @@
+// Assets made by code (synthesised clips, procedural meshes and textures), made once and shared by
+// every scene and object that asks for the same one. The engine owns the cache; users hold shared
+// references to immutable assets, so a scene load never makes them again.
+#pragma once
+
+#include <map>
+#include <memory>
+#include <string>
+#include <typeindex>
+#include <utility>
+
+#include "engine/core/EngineModule.h"
+
+namespace eng {
+
+class GeneratedAssets : public EngineModule {
+ public:
+  using EngineModule::EngineModule;
+
+  /// The asset of type T under this name, made by make() the first time it is asked for.
+  /// make returns std::shared_ptr<const T> (or something that converts to it); a null result is
+  /// not kept, so a failed make is tried again next time.
+  template <class T, class Make>
+  std::shared_ptr<const T> get(const std::string& name, Make&& make) {
+    const Key key{std::type_index(typeid(T)), name};
+    if (auto it = entries_.find(key); it != entries_.end()) return std::static_pointer_cast<const T>(it->second);
+    std::shared_ptr<const T> made = std::forward<Make>(make)();
+    if (made) entries_.emplace(key, made);
+    ++made_;
+    return made;
+  }
+  /// How many assets have been made so far (benchmarks and tests watch it).
+  int madeCount() const { return made_; }
+  std::size_t size() const { return entries_.size(); }
+
+ private:
+  using Key = std::pair<std::type_index, std::string>;
+  std::map<Key, std::shared_ptr<const void>> entries_;
+  int made_ = 0;
+};
+
+}  // namespace eng
