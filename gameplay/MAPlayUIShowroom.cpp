@@ -110,6 +110,11 @@ void MAPlayUI::ModleSelctionBtn() {
   if (auto* countDown = object().get<CountDown>()) countDown->setEnabled(true);
 }
 
+bool MAPlayUI::ridesBike() const {
+  const eng::Object* v = vehicle(ModleNum);
+  return v && v->findChild("rigid_bike");
+}
+
 void MAPlayUI::cameraReverse() {
   if (ModleNum < 0 || std::size_t(ModleNum) >= CarModle.size() || !CarModle[std::size_t(ModleNum)]) return;
   // Only a car reacts; the motorbike carries no car controller.

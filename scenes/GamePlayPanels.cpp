@@ -15,6 +15,7 @@
 #include "gameplay/NextLevelGate.h"
 #include "gameplay/RoutineOnOpen.h"
 #include "gameplay/VehicleNameLabel.h"
+#include "scenes/AdPlacements.h"
 #include "scenes/GameSounds.h"
 #include "scenes/MenuArt.h"
 #include "scenes/UiKit.h"
@@ -97,7 +98,6 @@ void buildShowroom(Object* root, MAPlayUI& c) {
   c.PurchasedText->setActive(false);
   c.LowCashText = &ui::label(p, "LowCashText", "NOT ENOUGH CASH", {{0.5f, 0}, {0, 210}, {760, 70}}, 54, color::Red)->object();
   c.LowCashText->setActive(false);
-  ui::button(p, c, {"RewardVideoButton", "+2000", {{0, 0}, {150, 92}, {240, 100}}, color::Purple, 36, "rewardvido", {}, Icon::Play});
 }
 
 // Closed, the drawer waits just off the left edge; open, it slides in with a small margin.
@@ -210,4 +210,5 @@ void buildGamePlayPanels(Scene& scene, MAPlayUI& controller, CountDown& countDow
   buildFailPanel(root, controller);
   buildCompletePanel(root, controller);
   buildLoadingOverlay(root, controller);
+  attachGamePlayAds(scene, *root, controller);
 }

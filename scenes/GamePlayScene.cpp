@@ -7,6 +7,7 @@
 #include "gameplay/MAPlayUI.h"
 #include "gameplay/PauseKey.h"
 #include "packages/cars/CarCamera.h"
+#include "scenes/BikeSetup.h"
 #include "scenes/CarEffectsSetup.h"
 #include "scenes/CarSetup.h"
 #include "scenes/GamePlayPanels.h"
@@ -51,6 +52,7 @@ void buildGamePlayScene(eng::Scene& scene) {
   cars::CarControls* controls = buildCarControls(*controller.RcPanel, controller.uianim->object(), *controller.uianim, followCamera);
   rigVehicles(scene, controller.CarModle, followCamera, controls);
   addCarEffects(scene, controller.CarModle, *controller.RcPanel);
+  buildBikeSetup(scene, controller, countDown, followCamera, controls);
   buildTestDrive(scene);
   levelEvents.build(scene, controller, world);
   buildScenery(scene, *world.bbase);

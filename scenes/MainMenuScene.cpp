@@ -13,6 +13,7 @@
 #include "progress/LGENQ.h"
 #include "progress/MenuBackKey.h"
 #include "progress/SoundButtons.h"
+#include "scenes/AdPlacements.h"
 #include "scenes/MenuArt.h"
 #include "scenes/UiKit.h"
 
@@ -195,4 +196,5 @@ void buildMainMenuScene(Scene& scene) {
   buildOverlay(root, menu);
   sound.soundoffbtn = menu.soundoffbtn;
   sound.soundonbtnb = menu.soundonbtnb;
+  attachMenuAds(scene, *root, menu);
 }

@@ -9,6 +9,7 @@
 #include "engine/render/MeshFilter.h"
 #include "engine/render/MeshRenderer.h"
 #include "scenes/VehicleBody.h"
+#include "scenes/BikeModel.h"
 #include "scenes/Shapes.h"
 
 namespace {
@@ -84,26 +85,6 @@ struct Model {
   }
 };
 
-void buildBike(eng::Scene& scene, eng::Object* entry, const VehicleDef& d) {
-  // The bike's own code finds its model by this name.
-  eng::Object* bike = scene.createObject("rigid_bike", entry);
-  bike->setTag("Player");
-  auto piece = [&](const char* name, Kind kind, Vec3 center, Vec3 size, Vec4 color, Vec3 euler = Vec3(0.0f)) {
-    shape::add(scene, bike, name, {kind, center, size, euler, color});
-  };
-  const float r = d.wheelRadius, wb = d.length / 2 - r;
-  piece("WheelFront", Kind::Wheel, {0, r, wb}, {d.wheelWidth, 2 * r, 2 * r}, kBlack);
-  piece("WheelBack", Kind::Wheel, {0, r, -wb}, {d.wheelWidth + 0.04f, 2 * r, 2 * r}, kBlack);
-  piece("Frame", Kind::Box, {0, r + 0.3f, 0}, {0.22f, 0.3f, d.length * 0.55f}, kChrome, {-8, 0, 0});
-  piece("Tank", Kind::Box, {0, r + 0.55f, 0.22f}, {0.4f, 0.28f, 0.6f}, d.body);
-  piece("Fairing", Kind::Wedge, {0, r + 0.6f, 0.62f}, {0.46f, 0.5f, 0.4f}, d.body);
-  piece("Seat", Kind::Box, {0, r + 0.52f, -0.34f}, {0.32f, 0.12f, 0.62f}, kBlack);
-  piece("Tail", Kind::Wedge, {0, r + 0.55f, -0.72f}, {0.3f, 0.22f, 0.35f}, d.body, {0, 180, 0});
-  piece("Fork", Kind::Box, {0, r + 0.35f, wb - 0.1f}, {0.12f, 0.75f, 0.08f}, kChrome, {-24, 0, 0});
-  piece("Handlebar", Kind::Box, {0, r + 0.78f, 0.5f}, {0.72f, 0.05f, 0.05f}, kBlack);
-  piece("Headlight", Kind::Box, {0, r + 0.62f, 0.84f}, {0.16f, 0.12f, 0.05f}, kHeadlight);
-  piece("Exhaust", Kind::Cylinder, {0.18f, r + 0.1f, -0.45f}, {0.1f, 0.7f, 0.1f}, kChrome, {90, 0, 0});
-}
 }  // namespace
 
 const std::array<VehicleDef, kVehicleCount>& vehicleDefs() { return kVehicles; }
@@ -116,7 +97,7 @@ std::vector<eng::Object*> buildVehicles(eng::Scene& scene, const eng::Vec3& spaw
     entry->setTag("Player");
     entry->transform().setPosition(spawn);
     if (d.kind == VK::Bike) {
-      buildBike(scene, entry, d);
+      buildBikeModel(scene, entry, d);
     } else {
       const Model m{scene, entry, d};
       m.body();
