@@ -12,6 +12,7 @@
 #include "level/PlayerCollider.h"
 #include "packages/cars/CarController.h"
 #include "progress/ProgressKeys.h"
+#include "progress/StoreArithmetic.h"
 
 namespace {
 void show(eng::Object* o, bool active) {
@@ -38,10 +39,7 @@ void LGParkingbarScrip::start() {
   bonuser = random.range(10, 50);
 }
 
-void LGParkingbarScrip::pay(int amount) {
-  eng::PreferencesStore& store = engine().store();
-  store.setInt(ProgressKeys::Cashin, store.getInt(ProgressKeys::Cashin) + amount);
-}
+void LGParkingbarScrip::pay(int amount) { StoreArithmetic::addCash(engine().store(), amount); }
 
 bool LGParkingbarScrip::reachedIn(const eng::Scene& scene) {
   const LGParkingbarScrip* finish = scene.findFirst<LGParkingbarScrip>();
@@ -74,8 +72,7 @@ eng::Routine LGParkingbarScrip::completed() {
   show(CompletePanel, true);
   if (unlockL) {
     eng::PreferencesStore& store = engine().store();
-    const int next = store.getInt(ProgressKeys::LevelNumber) + 1;
-    store.setInt(ProgressKeys::LevelNumber, next);
+    const int next = StoreArithmetic::addToInt(store, ProgressKeys::LevelNumber, 1);
     if (const std::string_view* counter = unlockCounter(store.getInt(ProgressKeys::Mode))) {
       // Replaying an old level must not take back what later levels unlocked.
       if (store.getInt(*counter) < next) store.setInt(*counter, next);

@@ -37,7 +37,7 @@ bool AddressOpener::open(std::string_view address) {
   const std::string text(address);
   std::string why;
   if (!allowed(address, why)) {
-    logWarning("AddressOpener: refused to open \"" + text + "\": " + why);
+    logWarning("AddressOpener: refused to open \"" + FileAddress::printable(text) + "\": " + why);
     history_.push_back({text, OpenResult::Refused});
     return false;
   }

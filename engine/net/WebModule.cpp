@@ -119,12 +119,24 @@ void WebModule::beginFrame() {
   });
   if (transfers_.empty()) return;
 
+  // A new frame's share for each transfer; those paused at last frame's share go on (curl hands over
+  // the chunk it kept, inside curl_easy_pause).
+  bool resumed = false;
+  for (auto& r : transfers_) {
+    r->frameBytes_ = 0;
+    if (r->paused_ && r->easy_) {
+      r->paused_ = false;
+      resumed = true;
+      curl_easy_pause(r->easy_.get(), CURLPAUSE_CONT);
+    }
+  }
+
   // One poll over every socket; curl is only run when one has something or a timer of its own is due,
   // because running it makes a read attempt on each transfer.
   const auto now = std::chrono::steady_clock::now();
   int ready = 0;
   curl_multi_wait(multi_.get(), nullptr, 0, 0, &ready);
-  if (ready == 0 && now < curlDue_) return;
+  if (ready == 0 && !resumed && now < curlDue_) return;
   int running = 0;
   curl_multi_perform(multi_.get(), &running);
   long ms = -1;
@@ -169,7 +181,7 @@ void WebModule::detach(WebRequest& r) {
 void WebModule::fail(WebRequest& r, std::string error) {
   const std::string scheme = FileAddress::scheme(r.url_);
   const bool web = scheme == "http" || scheme == "https";
-  logWarning(std::string(web ? "Web: GET " : "Web: reading ") + r.url_ + " failed: " + error);
+  logWarning(std::string(web ? "Web: GET " : "Web: reading ") + FileAddress::printable(r.url_) + " failed: " + error);
   r.finish(std::move(error));
 }
 

@@ -58,6 +58,8 @@ class WebModule : public EngineModule {
   std::shared_ptr<WebRequest> getWebOnly(std::string address, const RequestLimits& limits);
   /// Moves every transfer on as far as it can go without waiting, and finishes the completed ones.
   void beginFrame() override;
+  /// Bytes one request takes in per frame at most, so receiving never holds a frame up.
+  static constexpr std::size_t kFrameReceiveBytes = 128 * 1024;
   /// Requests not finished yet.
   std::size_t activeCount() const { return transfers_.size() + files_.size(); }
 

@@ -31,15 +31,25 @@ std::size_t WebRequest::onBody(char* data, std::size_t size, std::size_t count, 
   if (!r->reserved_) {
     r->reserved_ = true;
     curl_off_t length = -1;
-    // Capped so that a lying Content-Length cannot make us reserve more than the body may hold.
-    if (curl_easy_getinfo(r->easy_.get(), CURLINFO_CONTENT_LENGTH_DOWNLOAD_T, &length) == CURLE_OK && length > 0)
-      r->body_.reserve(std::size_t(std::min<curl_off_t>(length, curl_off_t(r->maxBody_))));
+    // Capped so that a lying Content-Length cannot make us reserve more than the body may hold. Without
+    // a length the whole cap is reserved: address space only, its pages are taken as bytes arrive, and
+    // no frame copies a grown body (a copy of megabytes took a frame's time).
+    if (curl_easy_getinfo(r->easy_.get(), CURLINFO_CONTENT_LENGTH_DOWNLOAD_T, &length) != CURLE_OK || length < 0)
+      length = curl_off_t(r->maxBody_);
+    r->body_.reserve(std::size_t(std::min<curl_off_t>(length, curl_off_t(r->maxBody_))));
   }
   const std::size_t n = size * count;
   if (n > r->maxBody_ - r->body_.size()) {
     r->tooLarge_ = true;
     return 0;  // ends the transfer
   }
+  // A fast server could fill a whole frame with receiving: past this frame's share, curl keeps the
+  // chunk and the transfer waits for the next frame.
+  if (r->frameBytes_ > 0 && r->frameBytes_ + n > WebModule::kFrameReceiveBytes) {
+    r->paused_ = true;
+    return CURL_WRITEFUNC_PAUSE;
+  }
+  r->frameBytes_ += n;
   r->body_.append(data, n);
   return n;
 }

@@ -55,6 +55,9 @@ class WebRequest {
   bool webOnly_ = false;
   bool tooLarge_ = false;
   std::size_t maxBody_ = 0;
+  // What one frame takes in; the rest waits in curl (paused) for the next frame.
+  std::size_t frameBytes_ = 0;
+  bool paused_ = false;
   CurlEasy easy_{nullptr};
   char curlError_[CURL_ERROR_SIZE] = {};
 };

@@ -162,6 +162,22 @@ TEST_F(FinishZone, UnknownModeAdvancesTheLevelButNoCounter) {
   cars::CarController::mydrift = false;
 }
 
+TEST_F(FinishZone, RewardsAndTheLevelAdvanceHoldAtTheIntegerLimit) {
+  // A plain addition wrapped here: 2147483000 + 1000 stored a negative cash, and the level number and
+  // counter wrapped to the lowest integer.
+  store().setInt("mode", 0);
+  store().setInt("level_number", 2147483647);
+  store().setInt("cashin", 2147483000);
+  build();
+  start();
+  playerEnters();
+  EXPECT_EQ(cash(), 2147483647);
+  gameSeconds(7.1);
+  EXPECT_EQ(store().getInt("level_number"), 2147483647);
+  EXPECT_EQ(store().getInt("compare"), 2147483647);
+  cars::CarController::mydrift = false;
+}
+
 TEST_F(FinishZone, TargetsAreDrawnInTheirRangesAtStart) {
   build();
   finish->Timer = 999;

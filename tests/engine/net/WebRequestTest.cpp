@@ -174,6 +174,9 @@ TEST(WebRequest, AddressesWithControlCharactersNeverReachCurl) {
       EXPECT_NE(request->error().find("control character"), std::string::npos) << request->error();
     }
     EXPECT_EQ(server.requests(), before);
+    // Nor can one forge a log line: the failure is logged on one line, its control characters escaped.
+    const auto& last = eng::Log::instance().history().back().text;
+    EXPECT_EQ(last.find_first_of("\r\n"), std::string::npos) << last;
   }
 }
 
