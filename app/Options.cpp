@@ -5,10 +5,24 @@
 #include <cmath>
 
 namespace {
+// from_chars refuses values its type cannot hold (errc::result_out_of_range), so nothing is cut short.
 template <class T>
 bool parseNumber(const std::string& s, T& out) {
   auto r = std::from_chars(s.data(), s.data() + s.size(), out);
   return r.ec == std::errc() && r.ptr == s.data() + s.size();
+}
+
+// Longest time an option may name: a day. Longer would only overflow frame counts.
+constexpr float kMaxSeconds = 86400;
+// A frame longer than this is no frame rate at all.
+constexpr float kMaxFixedDt = 1;
+
+bool looksLikeIndex(const std::string& s) {
+  std::size_t i = (!s.empty() && (s[0] == '-' || s[0] == '+')) ? 1 : 0;
+  if (i >= s.size()) return false;
+  for (; i < s.size(); ++i)
+    if (s[i] < '0' || s[i] > '9') return false;
+  return true;
 }
 }  // namespace
 
@@ -25,6 +39,7 @@ const char* usageText() {
          "  --stats FILE            write frame statistics (times, draw calls, memory) to FILE\n"
          "  --run-seconds SECONDS   length of a headless run without a script (default 8)\n"
          "  --platform NAME         desktop or android behaviour\n"
+         "  --autopilot             the autopilot drives the car confirmed in the showroom\n"
          "  --help                  show this text\n";
 }
 
@@ -39,13 +54,15 @@ std::optional<std::string> parseOptions(const std::vector<std::string>& args, Op
     std::string v;
     if (a == "--headless") {
       o.headless = true;
+    } else if (a == "--autopilot") {
+      o.autopilot = true;
     } else if (a == "--help" || a == "-h") {
       o.help = true;
     } else if (a == "--fixed-dt" || a == "--screenshot-at" || a == "--run-seconds") {
       float f;
       if (!value(v)) return a + " needs a number of seconds";
-      if (!parseNumber(v, f) || !std::isfinite(f) || f < 0 || (a == "--fixed-dt" && f <= 0))
-        return a + ": not a valid number of seconds: " + v;
+      if (!parseNumber(v, f) || !std::isfinite(f) || f < 0 || f > kMaxSeconds || (a == "--fixed-dt" && (f <= 0 || f > kMaxFixedDt)))
+        return a + ": not a valid number of seconds: " + v + (a == "--fixed-dt" ? " (more than 0, at most 1)" : " (0 to 86400)");
       if (a == "--fixed-dt") o.fixedDt = f;
       else if (a == "--screenshot-at") o.screenshotAt = f;
       else o.runSeconds = f;
@@ -59,6 +76,11 @@ std::optional<std::string> parseOptions(const std::vector<std::string>& args, Op
       o.seed = n;
     } else if (a == "--scene") {
       if (!value(v) || v.empty()) return "--scene needs a scene name or build index";
+      if (looksLikeIndex(v)) {
+        int index = 0;
+        if (!parseNumber(v[0] == '+' ? v.substr(1) : v, index) || index < 0) return "--scene: not a valid build index: " + v;
+        o.sceneIndex = index;
+      }
       o.scene = v;
     } else if (a == "--script") {
       if (!value(v) || v.empty()) return "--script needs a file";

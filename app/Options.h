@@ -9,10 +9,14 @@
 struct Options {
   bool headless = false;
   bool help = false;
+  /// The autopilot drives the car confirmed in the showroom along the level's course.
+  bool autopilot = false;
   std::optional<float> fixedDt;
   std::optional<std::filesystem::path> dataDir;
   std::optional<unsigned long long> seed;
   std::optional<std::string> scene;
+  /// Set when --scene was given a build index (checked to fit an int) rather than a name.
+  std::optional<int> sceneIndex;
   std::optional<std::filesystem::path> script;
   std::optional<std::filesystem::path> screenshot;
   /// Frame statistics are written here (CSV, one line a frame, a summary at the end).

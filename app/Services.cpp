@@ -3,6 +3,8 @@
 
 #include <cstdio>
 
+#include "app/DesktopSettingsKeeper.h"
+#include "app/Identity.h"
 #include "app/FrameStatsFile.h"
 #include "app/StatsOverlay.h"
 #include "engine/audio/AudioModule.h"
@@ -13,6 +15,7 @@
 #include "engine/net/AddressOpener.h"
 #include "engine/net/NetworkReachability.h"
 #include "engine/net/WebModule.h"
+#include "engine/physics/PhysicsScriptCommands.h"
 #include "engine/render/DesktopInput.h"
 #include "engine/render/WindowPlatform.h"
 #include "engine/ui/UiRenderer.h"
@@ -37,15 +40,19 @@ class ScreenshotTimer : public eng::EngineModule {
 eng::WindowPlatform* windowPlatform(eng::Engine& engine) { return dynamic_cast<eng::WindowPlatform*>(&engine.platform()); }
 
 void installScreen(eng::Engine& engine, const Options& options, bool headless) {
+  engine.module<DesktopSettingsKeeper>().load();
   // Script runs draw nothing unless a picture is asked for; plain headless runs end with one.
   const bool pictures = !headless || options.screenshot || !options.script;
   if (pictures) {
     eng::WindowDef def;
+    def.title = identity::kTitle;
     def.offscreen = headless;
+    def.fullscreen = engine.module<DesktopSettingsKeeper>().settings().fullscreen;
     std::string why;
     if (auto window = eng::WindowPlatform::create(engine, def, &why)) engine.setPlatform(std::move(window));
     else eng::logWarning("screen: no OpenGL context (" + why + "); running without a screen, nothing is drawn");
   }
+  engine.module<DesktopSettingsKeeper>().apply(windowPlatform(engine));
   // A real window also reads game pads and lets the mouse stand in for tilt.
   if (!headless && windowPlatform(engine)) engine.module<eng::DesktopInput>();
   eng::installUi(engine);
@@ -109,6 +116,8 @@ void addScriptCommands(eng::ScriptRunner& runner) {
     for (const auto& address : opened) found += (found.empty() ? "" : ", ") + address;
     return "expected " + a[0] + " to have been opened; opened: " + (found.empty() ? "nothing" : found);
   });
+  // Physics: `place NAME X Y Z [YAW]`, `expect near NAME X Y Z RADIUS`.
+  eng::addPhysicsScriptCommands(runner);
 }
 
 void finishServices(eng::Engine& engine, const Options& options) {

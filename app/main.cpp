@@ -5,11 +5,14 @@
 #include <string>
 #include <vector>
 
+#include "app/DataLocation.h"
+#include "app/Identity.h"
 #include "app/Options.h"
 #include "app/Services.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
 #include "engine/core/ScriptRunner.h"
+#include "level/CourseAutopilot.h"
 #include "scenes/SceneList.h"
 
 namespace {
@@ -40,23 +43,33 @@ int main(int argc, char** argv) {
   }
   const bool headless = options.headless || !haveDisplay();
 
+  const DataSearch data = findData(currentDataPlaces(argc > 0 ? argv[0] : nullptr));
+  if (!data.found) {
+    std::fprintf(stderr, "stuntdrive: %s\n", describeSearch(data).c_str());
+    return 2;
+  }
+
   eng::EngineSettings settings;
   settings.headless = headless;
-  settings.persistentDataPath = options.dataDir ? *options.dataDir : eng::AppFacilities::defaultPersistentDataPath();
-  settings.dataPath = eng::AppFacilities::findDataPath(argc > 0 ? argv[0] : "stuntdrive");
+  settings.appName = identity::kAppName;
+  settings.persistentDataPath =
+      options.dataDir ? *options.dataDir : eng::AppFacilities::defaultPersistentDataPath(identity::kAppName);
+  settings.dataPath = *data.found;
   settings.platform = options.platform;
   if (options.seed) settings.seed = *options.seed;
   settings.fixedFrameTime = options.fixedDt;
   // A headless demo run without a script steps at 60 frames a second so that it ends quickly.
   if (headless && !options.script && !settings.fixedFrameTime) settings.fixedFrameTime = 1.0f / 60.0f;
 
+  CourseAutopilot::demo = options.autopilot;
+  // Before the engine: it reads the store, and a damaged store must be reported in the log file too.
+  eng::Log::instance().openFile(settings.persistentDataPath / (std::string(identity::kAppName) + ".log"));
   eng::Engine engine(settings);
-  eng::Log::instance().openFile(settings.persistentDataPath / "stuntdrive.log");
   registerScenes(engine.scenes());
   installServices(engine, options, headless);
 
   const std::string first = options.scene ? *options.scene : "0";
-  if (!startScene(engine, first)) {
+  if (!(options.sceneIndex ? engine.loadSceneNow(*options.sceneIndex) : startScene(engine, first))) {
     std::fprintf(stderr, "stuntdrive: cannot start scene %s\n", first.c_str());
     return 2;
   }

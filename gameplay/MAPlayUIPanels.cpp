@@ -4,6 +4,7 @@
 #include "engine/core/Log.h"
 #include "gameplay/MAPlayUI.h"
 #include "progress/ProgressKeys.h"
+#include "progress/StoreArithmetic.h"
 #include "progress/SceneNames.h"
 
 namespace {
@@ -30,7 +31,7 @@ void MAPlayUI::OnRestart() { engine().loadScene(SceneNames::GamePlay); }
 
 void MAPlayUI::OnCompleteRestart() {
   eng::PreferencesStore& store = engine().store();
-  store.setInt(ProgressKeys::LevelNumber, store.getInt(ProgressKeys::LevelNumber) - 1);
+  StoreArithmetic::addToInt(store, ProgressKeys::LevelNumber, -1);
   engine().loadScene(SceneNames::GamePlay);
 }
 
@@ -55,8 +56,7 @@ void MAPlayUI::toglee() {
 }
 
 void MAPlayUI::rewardvido() {
-  eng::PreferencesStore& store = engine().store();
-  store.setInt(ProgressKeys::Cashin, store.getInt(ProgressKeys::Cashin) + kRewardCash);
+  StoreArithmetic::addCash(engine().store(), kRewardCash);
 }
 
 void MAPlayUI::NewLevelFail() {

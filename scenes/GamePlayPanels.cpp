@@ -113,8 +113,9 @@ void buildDrivingControls(Object* root, MAPlayUI& c) {
                                                    .place = {{0.5f, 1}, {0, -60}, {440, 44}}, .color = {0.05f, 0.06f, 0.12f, 0.9f},
                                                    .preserveAspect = false});
   frame->get<eng::Image>()->setEnabled(false);
-  eng::Object* bar = eng::UiBuilder::image(*frame, {.name = "ForDeathMode", .sprite = eng::UiSkin::get().fill(),
-                                                    .place = {.stretch = true, .inset = 6}, .color = color::Red,
+  // A plain rectangle: a horizontal fill cuts a sprite instead of sliding it, so a rounded fill sprite
+  // would shrink to an ellipse.
+  eng::Object* bar = eng::UiBuilder::image(*frame, {.name = "ForDeathMode", .place = {.stretch = true, .inset = 7}, .color = color::Red,
                                                     .preserveAspect = false, .fillMethod = eng::Image::FillMethod::Horizontal});
   bar->get<eng::Image>()->setEnabled(false);
   c.ParentImage = frame;

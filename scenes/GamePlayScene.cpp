@@ -10,6 +10,7 @@
 #include "scenes/CarSetup.h"
 #include "scenes/GamePlayPanels.h"
 #include "scenes/GamePlayWorld.h"
+#include "scenes/LevelEvents.h"
 #include "scenes/VehicleModels.h"
 
 namespace {
@@ -28,7 +29,8 @@ void buildGamePlayScene(eng::Scene& scene) {
   countDown.setEnabled(false);
   addControllerGround(scene, controllerObject);
 
-  GamePlayWorld world = buildGamePlayWorld(scene);
+  LevelEvents levelEvents;
+  GamePlayWorld world = buildGamePlayWorld(scene, levelEvents.hooks());
   controller.levels = world.levels;
   controller.levels2 = world.levels2;
   controller.levels3 = world.levels3;
@@ -45,4 +47,5 @@ void buildGamePlayScene(eng::Scene& scene) {
   cars::CarControls* controls = buildCarControls(*controller.RcPanel, controller.uianim->object(), *controller.uianim, followCamera);
   rigVehicles(scene, controller.CarModle, followCamera, controls);
   buildTestDrive(scene);
+  levelEvents.build(scene, controller, world);
 }

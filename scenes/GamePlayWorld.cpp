@@ -1,5 +1,5 @@
-// World layout. Each level starts from the showroom stand on its own start deck and ends at the end
-// marker standing where that level's end point is placed; the full courses are laid later.
+// World layout. Each level starts from the showroom stand on its own start deck and runs along its
+// course (data/courses) to the end marker standing where that level's end point is placed.
 #include "scenes/GamePlayWorld.h"
 
 #include <algorithm>
@@ -12,6 +12,9 @@
 #include "engine/render/RenderWorld.h"
 #include "gameplay/LevelPlacement.h"
 #include "gameplay/ShowroomOrbit.h"
+#include "level/CourseAutopilot.h"
+#include "level/CourseTrack.h"
+#include "scenes/CourseBuilder.h"
 #include "scenes/Shapes.h"
 #include "scenes/VehicleModels.h"
 
@@ -43,7 +46,8 @@ void piece(eng::Scene& scene, eng::Object* parent, const char* name, shape::Shap
   shape::add(scene, parent, name, def);
 }
 
-eng::Object* buildLevel(eng::Scene& scene, const std::string& name, GameplayMode mode, const LevelPlacement& row) {
+eng::Object* buildLevel(eng::Scene& scene, const std::string& name, GameplayMode mode, int n, const LevelPlacement& row,
+                        const CourseHooks& hooks) {
   eng::Object* level = scene.createObject(name);
   // The start deck sits under the stand; its kerbs carry the mode's colour.
   eng::Object* start = scene.createObject("StartArea", level);
@@ -54,23 +58,23 @@ eng::Object* buildLevel(eng::Scene& scene, const std::string& name, GameplayMode
   piece(scene, start, "StartLine", {Kind::Box, {0, 0.51f, 6}, {16, 0.02f, 0.8f}, {}, kKerbWhite});
   piece(scene, start, "LaunchRamp", {Kind::Wedge, {0, 1.5f, 26}, {12, 2, 8}, {}, kKerbRed});
 
-  // The end marker: a landing pad and a tall beacon, seen from far across the course.
+  // The end marker: a tall beacon at the end of the finish deck's run-out, seen from far across the course.
   eng::Object* end = scene.createObject("EndMarker", level);
   end->transform().setPosition(row.endpoint);
   end->transform().setEulerAngles({0, row.endpointYaw, 0});
-  piece(scene, end, "Pad", {Kind::Box, {0, -0.6f, 0}, {24, 1, 30}, {}, kAsphalt});
-  piece(scene, end, "PadStripe", {Kind::Box, {0, -0.09f, 0}, {24, 0.02f, 1.2f}, {}, kKerbWhite});
-  piece(scene, end, "Beacon", {Kind::Cylinder, {0, 20, -14}, {1.2f, 40, 1.2f}, {}, modeColor(mode)});
-  piece(scene, end, "BeaconTop", {Kind::Sphere, {0, 41, -14}, {3, 3, 3}, {}, kFinishGreen});
+  piece(scene, end, "PadStripe", {Kind::Box, {0, 0.01f, 0}, {16, 0.02f, 1.2f}, {}, kKerbWhite});
+  piece(scene, end, "Beacon", {Kind::Cylinder, {0, 20, kFinishRunOut + 6}, {1.2f, 40, 1.2f}, {}, modeColor(mode)});
+  piece(scene, end, "BeaconTop", {Kind::Sphere, {0, 41, kFinishRunOut + 6}, {3, 3, 3}, {}, kFinishGreen});
+  attachCourse(scene, *level, mode, n, row, hooks);
   level->setActive(false);
   return level;
 }
 
-std::vector<eng::Object*> buildLevels(eng::Scene& scene, GameplayMode mode, const char* list) {
+std::vector<eng::Object*> buildLevels(eng::Scene& scene, GameplayMode mode, const char* list, const CourseHooks& hooks) {
   std::vector<eng::Object*> out;
   const auto rows = levelPlacements(mode);
   for (std::size_t n = 0; n < rows.size(); ++n)
-    out.push_back(buildLevel(scene, std::string(list) + "[" + std::to_string(n) + "]", mode, rows[n]));
+    out.push_back(buildLevel(scene, std::string(list) + "[" + std::to_string(n) + "]", mode, int(n), rows[n], hooks));
   return out;
 }
 
@@ -111,30 +115,26 @@ void buildSkyAndSun(eng::Scene& scene) {
 }
 }  // namespace
 
-// A wide ground: one box to draw, and a grid of smaller boxes to drive on, since single-precision
-// collision against one box kilometres across loses the wheels' contacts.
-static void addGround(eng::Scene& scene, eng::Object* parent, eng::Vec4 color) {
-  constexpr float kSize = 6000, kTile = 500;
-  shape::add(scene, parent, "Ground", {.kind = Kind::Box, .center = {0, -0.5f, 0}, .size = {kSize, 1, kSize}, .color = color, .isStatic = true});
-  for (float x = -kSize / 2 + kTile / 2; x < kSize / 2; x += kTile)
-    for (float z = -kSize / 2 + kTile / 2; z < kSize / 2; z += kTile) {
-      eng::Object* tile = scene.createObject("GroundTile", parent);
-      tile->transform().setLocalPosition({x, -0.5f, z});
-      tile->add<eng::BoxCollider>()->setSize({kTile, 1, kTile});
-    }
+// A base is the rock the start deck stands over: a mesa whose top is at the base's height, reaching far
+// down. It is scenery only: the courses leave it at once, and the kill zones under the start deck and
+// the courses end a fall before it (a base may stand above a level's end point, so it cannot be ground).
+static void addMesa(eng::Scene& scene, eng::Object* parent, eng::Vec4 top, eng::Vec4 side, float size) {
+  constexpr float kDepth = 700;
+  shape::add(scene, parent, "MesaTop", {.kind = Kind::Box, .center = {0, -0.5f, 0}, .size = {size, 1, size}, .color = top, .isStatic = true});
+  shape::add(scene, parent, "MesaRock", {.kind = Kind::Box, .center = {0, -1 - kDepth / 2, 0}, .size = {size * 0.96f, kDepth, size * 0.96f}, .color = side, .isStatic = true});
 }
 
-void addControllerGround(eng::Scene& scene, eng::Object* controller) { addGround(scene, controller, kCanyon); }
+void addControllerGround(eng::Scene& scene, eng::Object* controller) { addMesa(scene, controller, kCanyon, {0.5f, 0.3f, 0.21f, 1}, 260); }
 
-GamePlayWorld buildGamePlayWorld(eng::Scene& scene) {
+GamePlayWorld buildGamePlayWorld(eng::Scene& scene, const CourseHooks& hooks) {
   GamePlayWorld w;
-  w.levels = buildLevels(scene, GameplayMode::Ramps, "levels");
-  w.levels2 = buildLevels(scene, GameplayMode::Impossible, "levels2");
-  w.levels3 = buildLevels(scene, GameplayMode::Death, "levels3");
+  w.levels = buildLevels(scene, GameplayMode::Ramps, "levels", hooks);
+  w.levels2 = buildLevels(scene, GameplayMode::Impossible, "levels2", hooks);
+  w.levels3 = buildLevels(scene, GameplayMode::Death, "levels3", hooks);
   w.Endpoint = buildEndpoint(scene);
 
   w.bbase = scene.createObject("bbase");
-  addGround(scene, w.bbase, kGrass);
+  addMesa(scene, w.bbase, kGrass, kCanyon, 200);
   w.bbase->transform().setPosition({0, -60, 0});
   // An invisible bound; it only marks where a level's fall-out limit sits.
   w.boundery = scene.createObject("boundery");
@@ -154,6 +154,7 @@ GamePlayWorld buildGamePlayWorld(eng::Scene& scene) {
   auto* orbit = w.carscam->add<ShowroomOrbit>();
   orbit->target = kSpawnPoint;
   for (const VehicleDef& v : vehicleDefs()) orbit->extraDistance.push_back(std::max(0.0f, (v.length - 4.2f) * 1.2f));
+  if (CourseAutopilot::demo) scene.createObject("Autopilot")->add<CourseAutopilot>()->holdWhileActive = "CarSelectionPanel";
   w.drivecam = buildCamera(scene, "drivecam", kSpawnPoint + Vec3(0, 3.6f, -9), kSpawnPoint + Vec3(0, 1.2f, 6), 60, false);
   return w;
 }

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "engine/core/Math.h"
+#include "scenes/CourseHooks.h"
 
 namespace eng {
 class Object;
@@ -23,6 +24,7 @@ struct GamePlayWorld {
   eng::Object* drivecam = nullptr;
 };
 
-GamePlayWorld buildGamePlayWorld(eng::Scene& scene);
+/// hooks give the courses' hazards and props their behaviours (empty hooks lay bare courses).
+GamePlayWorld buildGamePlayWorld(eng::Scene& scene, const CourseHooks& hooks = {});
 /// The ground the controller's own object carries (it doubles as a base for some levels).
 void addControllerGround(eng::Scene& scene, eng::Object* controller);

@@ -50,7 +50,7 @@ BENCHMARK(BM_FrameDispatchPerRoutine)->Arg(10000)->Unit(benchmark::kMicrosecond)
 void BM_StoreWriteAndFlush(benchmark::State& state) {
   char tmpl[] = "/tmp/sd-bench-store-XXXXXX";
   std::filesystem::path dir = mkdtemp(tmpl);
-  eng::PreferencesStore store(dir / "preferences.txt");
+  eng::PreferencesStore store(dir / "preferences.txt", "bench");
   for (int i = 0; i < 100; ++i) store.setInt("key" + std::to_string(i), i);
   store.flushIfDirty();
   int n = 0;

@@ -131,7 +131,8 @@ std::optional<AlSource> AudioModule::newVoice() {
 
 void AudioModule::applyListenerVolume() {
   if (!hasOutput()) return;
-  const float v = engine().listenerVolume();
+  // The game's listener volume (muted at a finish, on pause) under the player's master volume.
+  const float v = engine().listenerVolume() * masterVolume_;
   if (v == appliedVolume_) return;
   appliedVolume_ = v;
   alListenerf(AL_GAIN, v);

@@ -1,6 +1,8 @@
 // The audio service: owns the OpenAL device and context, the clips' buffers, and the global listener volume.
 #pragma once
 
+#include <algorithm>
+#include <cmath>
 #include <memory>
 #include <optional>
 #include <string>
@@ -54,8 +56,13 @@ class AudioModule : public EngineModule {
   unsigned bufferFor(const AudioClipRef& clip);
   /// A fresh voice; empty (and one log line per run) when the output has no more.
   std::optional<AlSource> newVoice();
-  /// Sends the engine's listener volume to OpenAL when it changed.
+  /// Sends the engine's listener volume, times the master volume, to OpenAL when it changed.
   void applyListenerVolume();
+  /// The player's overall volume, 0 to 1 (a desktop setting), on top of whatever the game sets.
+  void setMasterVolume(float v) { masterVolume_ = std::isfinite(v) ? std::clamp(v, 0.0f, 1.0f) : 1.0f; }
+  float masterVolume() const { return masterVolume_; }
+  /// The gain last sent to OpenAL (-1 before the first).
+  float appliedGain() const { return appliedVolume_; }
   /// Where the listener stands, in engine coordinates (y up, z forward).
   void setListenerPose(const Vec3& position, const Quat& rotation);
 
@@ -76,6 +83,7 @@ class AudioModule : public EngineModule {
   std::vector<std::int16_t> scratch_{};
   double fallbackCarry_ = 0;
   float appliedVolume_ = -1;
+  float masterVolume_ = 1;
   bool voicesLogged_ = false;
   int framesSincePrune_ = 0;
 };

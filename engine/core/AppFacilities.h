@@ -3,12 +3,13 @@
 
 #include <filesystem>
 #include <string>
+#include <string_view>
 
 namespace eng {
 
 class AppFacilities {
  public:
-  /// The player's persistent data folder ($XDG_DATA_HOME/stuntdrive by default).
+  /// The player's persistent data folder ($XDG_DATA_HOME/<the program's folder name> by default).
   const std::filesystem::path& persistentDataPath() const { return persistentDataPath_; }
   void setPersistentDataPath(std::filesystem::path p) { persistentDataPath_ = std::move(p); }
   /// The shipped, read-only data folder.
@@ -34,10 +35,9 @@ class AppFacilities {
   void quit() { quitRequested_ = true; }
   bool quitRequested() const { return quitRequested_; }
 
-  /// The default persistent folder: $XDG_DATA_HOME/stuntdrive, else ~/.local/share/stuntdrive.
-  static std::filesystem::path defaultPersistentDataPath();
-  /// The shipped data folder: data/ next to the binary, one level up, or in the install prefix.
-  static std::filesystem::path findDataPath(const std::filesystem::path& executable);
+  /// The default persistent folder for a program's folder name: $XDG_DATA_HOME/NAME, else
+  /// ~/.local/share/NAME, else ./.NAME.
+  static std::filesystem::path defaultPersistentDataPath(std::string_view folderName);
 
  private:
   std::filesystem::path persistentDataPath_;

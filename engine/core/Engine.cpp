@@ -20,7 +20,7 @@ Engine::Engine(EngineSettings settings) : settings_(std::move(settings)), random
     std::error_code ec;
     std::filesystem::create_directories(settings_.persistentDataPath, ec);
     if (ec) logError("Engine: cannot create data folder " + settings_.persistentDataPath.string() + ": " + ec.message());
-    store_ = PreferencesStore(settings_.persistentDataPath / "preferences.txt");
+    store_ = PreferencesStore(settings_.persistentDataPath / "preferences.txt", settings_.appName);
   }
   platform_ = std::make_unique<HeadlessPlatform>();
 }

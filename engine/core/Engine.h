@@ -30,6 +30,8 @@ struct EngineSettings {
   float physicsStep = 0.02f;
   /// Empty: keep the store in memory only (tests).
   std::filesystem::path persistentDataPath;
+  /// The program's short name; it heads the store file, so one program never reads another's.
+  std::string appName = "app";
   std::filesystem::path dataPath;
   std::uint64_t seed = 1;
   std::string platform = "desktop";

@@ -1,7 +1,9 @@
 // JSON text output.
 #include "engine/core/JsonWriter.h"
 
+#include <charconv>
 #include <cmath>
+#include <cstdint>
 #include <cstdio>
 
 namespace eng {
@@ -71,15 +73,41 @@ JsonWriter& JsonWriter::value(std::string_view v) {
   return *this;
 }
 
+namespace {
+// Whole numbers below 2^53 are exact in a double; they are written as integers, never as 1e+06.
+constexpr double kExactWhole = 9007199254740992.0;
+
+template <class T>
+std::string shortest(T v) {
+  if (!std::isfinite(v)) return "null";
+  char buf[64];
+  std::to_chars_result r;
+  if (v == std::trunc(v) && std::fabs(double(v)) < kExactWhole)
+    r = std::to_chars(buf, buf + sizeof buf, static_cast<std::int64_t>(v));
+  else
+    r = std::to_chars(buf, buf + sizeof buf, v);  // shortest text that reads back exactly
+  return std::string(buf, r.ptr);
+}
+}  // namespace
+
+std::string JsonWriter::number(double v) { return shortest(v); }
+std::string JsonWriter::number(float v) { return shortest(v); }
+
 JsonWriter& JsonWriter::value(double v) {
   separate();
-  if (!std::isfinite(v)) {
-    out_ += "null";
-    return *this;
-  }
-  char buf[32];
-  std::snprintf(buf, sizeof buf, "%.6g", v);
-  out_ += buf;
+  out_ += shortest(v);
+  return *this;
+}
+
+JsonWriter& JsonWriter::value(float v) {
+  separate();
+  out_ += shortest(v);
+  return *this;
+}
+
+JsonWriter& JsonWriter::value(int v) {
+  separate();
+  out_ += std::to_string(v);
   return *this;
 }
 

@@ -39,6 +39,9 @@ void Log::openFile(const std::filesystem::path& path) {
   if (file_) std::fclose(file_);
   file_ = nullptr;
   if (path.empty()) return;
+  // Opened before anything else makes the data folder, so it may not exist yet.
+  std::error_code ec;
+  if (path.has_parent_path()) std::filesystem::create_directories(path.parent_path(), ec);
   file_ = std::fopen(path.c_str(), "a");
   if (!file_) write(LogLevel::Warning, "Log: cannot open log file " + path.string());
 }

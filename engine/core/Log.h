@@ -21,7 +21,8 @@ class Log {
   static Log& instance();
 
   void write(LogLevel level, std::string_view text);
-  /// Also write every following line to this file (appending); an empty path closes it.
+  /// Also write every following line to this file (appending; its folder is made if missing); an empty
+  /// path closes it.
   void openFile(const std::filesystem::path& path);
   /// Keep stderr quiet below this level (tests lower the noise this way).
   void setConsoleLevel(LogLevel level) { consoleLevel_ = level; }

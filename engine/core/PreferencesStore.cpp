@@ -2,9 +2,13 @@
 //
 // The file starts with a header line and a line count, then one entry per line:
 //   int KEY VALUE | float KEY VALUE | string KEY "escaped text"
-// Keys are written escaped in double quotes as well. Saving writes a temporary file, syncs it,
-// moves the current file to ".bak" and the temporary into place, so at every moment either the
-// new file or the previous good one is on disk.
+// Keys are written escaped in double quotes as well.
+//
+// Saving (docs/saving.md): the frame writes the text into the live copy (one in-place write, which a
+// busy disk does not hold up, and which survives a killed process at once), then hands it to a worker
+// thread that writes the store file itself durably (temporary file, fsync, the old file kept as ".bak",
+// rename, fsync of the folder). Opening takes the live copy when one is there (the process was killed
+// before its worker finished), else the store file, else its ".bak".
 #include "engine/core/PreferencesStore.h"
 
 #include <fcntl.h>
@@ -17,12 +21,13 @@
 #include <fstream>
 #include <sstream>
 
+#include "engine/core/DurableFileWriter.h"
+#include "engine/core/PreferencesLiveCopy.h"
 #include "engine/core/Log.h"
 
 namespace eng {
 
 namespace {
-constexpr std::string_view kHeader = "stuntdrive-preferences 1";
 
 std::string quote(std::string_view s) {
   std::string out = "\"";
@@ -66,29 +71,14 @@ bool unquote(std::string_view line, std::size_t& pos, std::string& out) {
   return false;
 }
 
-bool writeAll(int fd, const std::string& data) {
-  std::size_t done = 0;
-  while (done < data.size()) {
-    ssize_t n = ::write(fd, data.data() + done, data.size() - done);
-    if (n < 0) {
-      if (errno == EINTR) continue;
-      return false;
-    }
-    done += std::size_t(n);
-  }
-  return true;
-}
-
-void syncDirectory(const std::filesystem::path& dir) {
-  int fd = ::open(dir.empty() ? "." : dir.c_str(), O_RDONLY | O_DIRECTORY);
-  if (fd >= 0) {
-    ::fsync(fd);
-    ::close(fd);
-  }
-}
 }  // namespace
 
-PreferencesStore::PreferencesStore(std::filesystem::path path) : path_(std::move(path)) { load(); }
+std::string PreferencesStore::headerFor(std::string_view appName) { return std::string(appName) + "-preferences 1"; }
+
+PreferencesStore::PreferencesStore(std::filesystem::path path, std::string_view appName)
+    : path_(std::move(path)), header_(headerFor(appName)) {
+  load();
+}
 
 std::int32_t PreferencesStore::getInt(std::string_view key) const {
   auto it = values_.find(key);
@@ -126,9 +116,9 @@ void PreferencesStore::setInt(std::string_view key, std::int32_t value) { set(ke
 void PreferencesStore::setFloat(std::string_view key, float value) { set(key, value); }
 void PreferencesStore::setString(std::string_view key, std::string_view value) { set(key, std::string(value)); }
 
-std::string PreferencesStore::serialize(const std::map<std::string, Value, std::less<>>& values) {
+std::string PreferencesStore::serialize(const std::map<std::string, Value, std::less<>>& values, std::string_view header) {
   std::ostringstream out;
-  out << kHeader << "\n" << "count " << values.size() << "\n";
+  out << header << "\n" << "count " << values.size() << "\n";
   for (const auto& [key, value] : values) {
     if (auto* i = std::get_if<std::int32_t>(&value)) {
       out << "int " << quote(key) << " " << *i << "\n";
@@ -144,7 +134,8 @@ std::string PreferencesStore::serialize(const std::map<std::string, Value, std::
   return out.str();
 }
 
-bool PreferencesStore::parse(std::string_view text, std::map<std::string, Value, std::less<>>& out, std::string& error) {
+bool PreferencesStore::parse(std::string_view text, std::string_view header, std::map<std::string, Value, std::less<>>& out,
+                             std::string& error) {
   out.clear();
   std::size_t lineNo = 0, expected = 0;
   bool sawHeader = false, sawCount = false, sawEnd = false;
@@ -164,7 +155,7 @@ bool PreferencesStore::parse(std::string_view text, std::map<std::string, Value,
     };
     if (sawEnd) return fail("text after the end marker");
     if (!sawHeader) {
-      if (line != kHeader) return fail("not a preferences file");
+      if (line != header) return fail("not a preferences file");
       sawHeader = true;
       continue;
     }
@@ -186,6 +177,9 @@ bool PreferencesStore::parse(std::string_view text, std::map<std::string, Value,
     std::string key;
     if (!unquote(line, p, key) || p >= line.size() || line[p] != ' ') return fail("bad key");
     ++p;
+    // Each key is written once; a second entry means the file was edited or mixed up, and which one
+    // wins is a guess (even its kind may differ), so the whole file counts as damaged.
+    if (out.count(key)) return fail("duplicate key");
     std::string_view rest = line.substr(p);
     if (kind == "int") {
       std::int32_t v;
@@ -224,7 +218,7 @@ bool PreferencesStore::loadFile(const std::filesystem::path& file, std::string& 
   }
   std::stringstream buffer;
   buffer << in.rdbuf();
-  return parse(buffer.str(), values_, error);
+  return parse(buffer.str(), header_, values_, error);
 }
 
 void PreferencesStore::setAside(const std::filesystem::path& file) {
@@ -246,6 +240,23 @@ void PreferencesStore::setAside(const std::filesystem::path& file) {
 }
 
 void PreferencesStore::load() {
+  loadStoreFiles();
+  // A live copy left behind is newer than every file: its process was killed before it closed.
+  if (auto live = PreferencesLiveCopy::readNewest(path_)) {
+    std::map<std::string, Value, std::less<>> values;
+    std::string error;
+    if (parse(live->text, header_, values, error)) {
+      values_ = std::move(values);
+      liveGeneration_ = live->generation;
+      dirty_ = true;  // written to the store file at the next save
+      logInfo("PreferencesStore: went on from the live copy of " + path_.string());
+    } else {
+      logWarning("PreferencesStore: the live copy of " + path_.string() + " is not usable (" + error + ")");
+    }
+  }
+}
+
+void PreferencesStore::loadStoreFiles() {
   std::filesystem::path backup = path_;
   backup += ".bak";
   std::error_code ec;
@@ -267,35 +278,68 @@ void PreferencesStore::load() {
   values_.clear();
 }
 
+PreferencesStore::PreferencesStore() = default;
+PreferencesStore::PreferencesStore(PreferencesStore&&) noexcept = default;
+
+PreferencesStore& PreferencesStore::operator=(PreferencesStore&& other) noexcept {
+  if (this != &other) {
+    close();
+    path_ = std::move(other.path_);
+    header_ = std::move(other.header_);
+    values_ = std::move(other.values_);
+    dirty_ = other.dirty_;
+    liveGeneration_ = other.liveGeneration_;
+    writeFunction_ = std::move(other.writeFunction_);
+    live_ = std::move(other.live_);
+    writer_ = std::move(other.writer_);
+    liveFailed_ = other.liveFailed_;
+  }
+  return *this;
+}
+
+PreferencesStore::~PreferencesStore() { close(); }
+
+void PreferencesStore::close() {
+  if (!writer_) return;
+  writer_->waitIdle();
+  const bool durable = writer_->lastWriteOk();
+  if (auto error = writer_->takeError(); !error.empty()) logError("PreferencesStore: " + error);
+  writer_.reset();
+  // The store file now holds what the live copy holds; without a live copy the next start reads it.
+  if (durable && live_ && !dirty_) live_->remove();
+  live_.reset();
+}
+
 bool PreferencesStore::flushIfDirty() {
   if (!dirty_ || path_.empty()) return true;
-  const std::string text = serialize(values_);
-  std::filesystem::path tmp = path_, backup = path_;
-  tmp += ".tmp";
-  backup += ".bak";
-  std::error_code ec;
-  if (path_.has_parent_path()) std::filesystem::create_directories(path_.parent_path(), ec);
-  int fd = ::open(tmp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
-  if (fd < 0) {
-    logError("PreferencesStore: cannot write " + tmp.string() + ": " + std::strerror(errno));
-    return false;
+  std::string text = serialize(values_, header_);
+  if (!live_) {
+    std::error_code ec;
+    if (path_.has_parent_path()) std::filesystem::create_directories(path_.parent_path(), ec);
+    live_ = std::make_unique<PreferencesLiveCopy>(path_);
   }
-  bool ok = writeAll(fd, text) && ::fsync(fd) == 0;
-  ::close(fd);
-  if (!ok) {
-    logError("PreferencesStore: writing " + tmp.string() + " failed");
-    std::filesystem::remove(tmp, ec);
-    return false;
-  }
-  if (std::filesystem::exists(path_, ec)) std::filesystem::rename(path_, backup, ec);
-  std::filesystem::rename(tmp, path_, ec);
-  if (ec) {
-    logError("PreferencesStore: cannot replace " + path_.string() + ": " + ec.message());
-    return false;
-  }
-  syncDirectory(path_.parent_path());
+  const bool liveOk = live_->write(text, liveGeneration_);
+  if (!liveOk && !liveFailed_) logError("PreferencesStore: cannot write the live copy of " + path_.string() + ": " + std::strerror(errno));
+  liveFailed_ = !liveOk;
+  if (!writer_) writer_ = std::make_unique<DurableFileWriter>(path_, writeFunction_ ? writeFunction_ : DurableFileWriter::writeDurably);
+  if (auto error = writer_->takeError(); !error.empty()) logError("PreferencesStore: " + error);
+  writer_->submit(std::move(text));
   dirty_ = false;
-  return true;
+  return liveOk;
+}
+
+void PreferencesStore::waitUntilDurable() {
+  if (!writer_) return;
+  writer_->waitIdle();
+  if (auto error = writer_->takeError(); !error.empty()) logError("PreferencesStore: " + error);
+}
+
+std::uint64_t PreferencesStore::durableSaves() const { return writer_ ? writer_->completed() : 0; }
+
+void PreferencesStore::setWriteFunction(std::function<bool(const std::filesystem::path&, const std::string&)> write) {
+  if (writer_) writer_->waitIdle();
+  writer_.reset();
+  writeFunction_ = std::move(write);
 }
 
 }  // namespace eng

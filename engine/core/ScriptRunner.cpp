@@ -3,6 +3,7 @@
 #include "engine/core/ScriptRunner.h"
 
 #include <charconv>
+#include <cmath>
 #include <cstdlib>
 #include <cstdio>
 #include <fstream>
@@ -16,10 +17,16 @@
 namespace eng {
 
 namespace {
+// A script runs frames one by one; past these a line is a typing error, not a test, and would look
+// like a hang.
+constexpr int kMaxFrames = 100000;
+constexpr double kMaxSeconds = 1000;
+
+// NaN and infinities are refused: every comparison with NaN is false, so a check could never fail.
 std::optional<double> number(const std::string& s) {
   double v;
   auto r = std::from_chars(s.data(), s.data() + s.size(), v);
-  if (r.ec != std::errc() || r.ptr != s.data() + s.size()) return std::nullopt;
+  if (r.ec != std::errc() || r.ptr != s.data() + s.size() || !std::isfinite(v)) return std::nullopt;
   return v;
 }
 
@@ -34,11 +41,7 @@ std::string expectedFound(const std::string& expected, const std::string& found)
   return "expected " + expected + ", found " + found;
 }
 
-std::string formatNumber(double v) {
-  char buf[32];
-  std::snprintf(buf, sizeof buf, "%.6g", v);
-  return buf;
-}
+std::string formatNumber(float v) { return JsonWriter::number(v); }
 
 Object* anyObject(Engine& e, const std::string& name) {
   Scene* s = e.currentScene();
@@ -72,13 +75,13 @@ std::string dumpScene(Engine& e) {
   j.beginObject();
   Scene* s = e.currentScene();
   j.field("scene", s ? s->name() : std::string());
-  j.field("timescale", double(e.time().timeScale()));
-  j.field("volume", double(e.listenerVolume()));
+  j.field("timescale", e.time().timeScale());
+  j.field("volume", e.listenerVolume());
   j.key("store").beginObject();
   for (const auto& [key, value] : e.store().values()) {
     j.key(key);
     if (auto* i = std::get_if<std::int32_t>(&value)) j.value(*i);
-    else if (auto* f = std::get_if<float>(&value)) j.value(double(*f));
+    else if (auto* f = std::get_if<float>(&value)) j.value(*f);
     else j.value(std::get<std::string>(value));
   }
   j.endObject();
@@ -149,17 +152,34 @@ bool ScriptRunner::loadText(std::string_view text, std::string& error) {
     }
     lines_.push_back(std::move(line));
   }
+  for (std::size_t i = 0; i + 1 < lines_.size(); ++i) {
+    if (isExpectQuit(lines_[i])) {
+      error = "line " + std::to_string(lines_[i].number) + ": expect quit must be the script's last command";
+      return false;
+    }
+  }
   return true;
 }
 
 bool ScriptRunner::loadFile(const std::filesystem::path& file, std::string& error) {
-  std::ifstream in(file);
+  std::error_code ec;
+  // An ifstream opens a folder without complaint and reads nothing: an empty script that passes.
+  if (!std::filesystem::is_regular_file(file, ec)) {
+    error = "cannot read script " + file.string() + ": " +
+            (std::filesystem::exists(file, ec) ? "not a file" : "no such file");
+    return false;
+  }
+  std::ifstream in(file, std::ios::binary);
   if (!in) {
     error = "cannot read script " + file.string();
     return false;
   }
   std::stringstream buffer;
   buffer << in.rdbuf();
+  if (in.bad()) {
+    error = "cannot read script " + file.string() + ": read error";
+    return false;
+  }
   if (!loadText(buffer.str(), error)) {
     error = file.string() + ": " + error;
     return false;
@@ -185,8 +205,13 @@ void ScriptRunner::frames(int n) {
   for (int i = 0; i < n && !engine_.quitRequested(); ++i) engine_.step();
 }
 
+bool ScriptRunner::isExpectQuit(const ScriptLine& line) {
+  return line.words.size() >= 2 && line.words[0] == "expect" && line.words[1] == "quit";
+}
+
 int ScriptRunner::run() {
-  for (const ScriptLine& line : lines_) {
+  for (std::size_t i = 0; i < lines_.size(); ++i) {
+    const ScriptLine& line = lines_[i];
     std::size_t used = 0;
     const Handler* handler = handlerFor(line, used);
     std::vector<std::string> args(line.words.begin() + std::ptrdiff_t(used), line.words.end());
@@ -194,7 +219,13 @@ int ScriptRunner::run() {
       std::fprintf(stderr, "script line %d: %s\n  %s\n", line.number, line.text.c_str(), failure->c_str());
       return 1;
     }
-    if (engine_.quitRequested()) break;
+    // A quit ends the run; the lines after it never ran, so their checks must not count as passed.
+    const std::size_t left = lines_.size() - i - 1;
+    if (engine_.quitRequested() && left > 0 && !(left == 1 && isExpectQuit(lines_.back()))) {
+      std::fprintf(stderr, "script line %d: %s\n  the game quit here; %zu line%s after it did not run (from line %d)\n",
+                   line.number, line.text.c_str(), left, left == 1 ? "" : "s", lines_[i + 1].number);
+      return 1;
+    }
   }
   return 0;
 }
@@ -215,14 +246,16 @@ void ScriptRunner::addBuiltins() {
   addCommand("frames", [need](ScriptRunner& r, const Args& a) -> std::optional<std::string> {
     if (auto u = need(a, 1, "frames N")) return u;
     auto n = integer(a[0]);
-    if (!n || *n < 0) return "frames needs a whole number: " + a[0];
+    if (!n || *n < 0 || *n > kMaxFrames)
+      return "frames needs a whole number from 0 to " + std::to_string(kMaxFrames) + ": " + a[0];
     r.frames(*n);
     return std::nullopt;
   });
   addCommand("seconds", [need](ScriptRunner& r, const Args& a) -> std::optional<std::string> {
     if (auto u = need(a, 1, "seconds S")) return u;
     auto s = number(a[0]);
-    if (!s || *s < 0) return "seconds needs a number: " + a[0];
+    if (!s || *s < 0 || *s > kMaxSeconds)
+      return "seconds needs a number from 0 to " + JsonWriter::number(kMaxSeconds) + ": " + a[0];
     const double end = r.engine().time().realtimeSinceStartup() + *s - 1e-6;
     while (r.engine().time().realtimeSinceStartup() < end && !r.engine().quitRequested()) r.engine().step();
     return std::nullopt;
@@ -374,7 +407,8 @@ void ScriptRunner::addBuiltins() {
     Component* c = componentOf(r, a[0], a[1], error);
     if (!c) return error;
     auto lo = number(a[3]), hi = number(a[4]);
-    if (!lo || !hi) return "MIN and MAX must be numbers";
+    if (!lo || !hi) return "MIN and MAX must be finite numbers";
+    if (*lo > *hi) return "MIN must not be greater than MAX";
     JsonWriter j;
     j.beginObject();
     c->dumpFields(j);
@@ -389,7 +423,7 @@ void ScriptRunner::addBuiltins() {
     double v = raw == "true" ? 1.0 : 0.0;
     if (raw != "true" && raw != "false") {
       auto parsed = number(raw);
-      if (!parsed) return a[1] + "." + a[2] + " on " + a[0] + " is not a number: " + raw;
+      if (!parsed) return a[1] + "." + a[2] + " on " + a[0] + " is not a finite number: " + raw;
       v = *parsed;
     }
     if (v < *lo - 1e-4 || v > *hi + 1e-4)
@@ -404,6 +438,11 @@ void ScriptRunner::addBuiltins() {
     if (!c) return error;
     const bool want = a[2] == "true";
     if (c->enabled() != want) return expectedFound(a[0] + " " + a[1] + " enabled " + a[2], c->enabled() ? "true" : "false");
+    return std::nullopt;
+  });
+  addCommand("expect quit", [need](ScriptRunner& r, const Args& a) -> std::optional<std::string> {
+    if (auto u = need(a, 0, "expect quit")) return u;
+    if (!r.engine().quitRequested()) return std::string("expected the game to have quit, it is still running");
     return std::nullopt;
   });
   addCommand("dump", [](ScriptRunner& r, const Args&) -> std::optional<std::string> {

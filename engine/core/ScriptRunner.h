@@ -30,7 +30,8 @@ class ScriptRunner {
 
   bool loadFile(const std::filesystem::path& file, std::string& error);
   bool loadText(std::string_view text, std::string& error);
-  /// Runs every line; 0 when it ran to its end, 1 at the first failure (printed to stderr).
+  /// Runs every line; 0 when it ran to its end, 1 at the first failure (printed to stderr). A game that
+  /// quits with lines left to run fails too, unless the one line left is `expect quit`.
   int run();
 
   Engine& engine() { return engine_; }
@@ -44,6 +45,7 @@ class ScriptRunner {
 
  private:
   void addBuiltins();
+  static bool isExpectQuit(const ScriptLine& line);
   const Handler* handlerFor(const ScriptLine& line, std::size_t& used) const;
 
   Engine& engine_;

@@ -1,13 +1,12 @@
-// Image decoding and encoding through stb_image and stb_image_write.
+// Image decoding (libpng, libjpeg-turbo) and PNG encoding, and whole-file reads.
 #include "engine/image/ImageCodec.h"
 
-#include <stb/stb_image.h>
-#include <stb/stb_image_write.h>
-
+#include <algorithm>
 #include <cstring>
 #include <fstream>
 
 #include "engine/core/Log.h"
+#include "engine/image/ImageDecoders.h"
 
 namespace eng {
 
@@ -21,63 +20,47 @@ bool isJpeg(std::span<const std::uint8_t> b) { return b.size() >= 3 && b[0] == 0
 void setError(std::string* error, std::string text) {
   if (error) *error = std::move(text);
 }
-
-void appendBytes(void* context, void* data, int size) {
-  auto* out = static_cast<std::vector<std::uint8_t>*>(context);
-  const auto* p = static_cast<const std::uint8_t*>(data);
-  out->insert(out->end(), p, p + size);
-}
 }  // namespace
 
-std::optional<DecodedImage> decodeImage(std::span<const std::uint8_t> bytes, std::string* error) {
+std::string detail::checkImageSize(long long width, long long height, const ImageLimits& limits) {
+  const long long maxW = std::min(limits.maxWidth, kMaxImageSide), maxH = std::min(limits.maxHeight, kMaxImageSide);
+  const std::string size = std::to_string(width) + "x" + std::to_string(height);
+  if (width <= 0 || height <= 0) return "image size " + size + " is empty";
+  if (width > maxW || height > maxH)
+    return "image size " + size + " is larger than the " + std::to_string(maxW) + "x" + std::to_string(maxH) + " accepted here";
+  if (std::size_t(width) * std::size_t(height) > limits.maxPixels)
+    return "image size " + size + " has more than the " + std::to_string(limits.maxPixels) + " pixels accepted here";
+  return {};
+}
+
+std::optional<DecodedImage> decodeImage(std::span<const std::uint8_t> bytes, const ImageLimits& limits, std::string* error) {
   if (bytes.empty()) {
     setError(error, "no bytes");
     return std::nullopt;
   }
-  if (!isPng(bytes) && !isJpeg(bytes)) {
-    setError(error, "not a PNG or JPEG image");
-    return std::nullopt;
-  }
-  if (bytes.size() > std::size_t(0x7fffffff)) {
-    setError(error, "image data too large");
-    return std::nullopt;
-  }
-  const int length = int(bytes.size());
-  int w = 0, h = 0, channels = 0;
-  if (!stbi_info_from_memory(bytes.data(), length, &w, &h, &channels)) {
-    setError(error, std::string("damaged image header (") + stbi_failure_reason() + ")");
-    return std::nullopt;
-  }
-  // The header is read before the pixels, so a forged size cannot make the decoder take gigabytes.
-  if (w <= 0 || h <= 0 || w > kMaxImageSide || h > kMaxImageSide) {
-    setError(error, "image size " + std::to_string(w) + "x" + std::to_string(h) + " out of range");
-    return std::nullopt;
-  }
-  stbi_uc* pixels = stbi_load_from_memory(bytes.data(), length, &w, &h, &channels, 4);
-  if (!pixels) {
-    setError(error, std::string("damaged image data (") + stbi_failure_reason() + ")");
-    return std::nullopt;
-  }
   DecodedImage image;
-  image.width = w;
-  image.height = h;
-  image.hasAlpha = channels == 2 || channels == 4;
-  image.rgba.resize(std::size_t(w) * std::size_t(h) * 4);
-  const std::size_t row = std::size_t(w) * 4;
-  // Files store the top row first; textures keep the bottom row first.
-  for (int y = 0; y < h; ++y)
-    std::memcpy(image.rgba.data() + std::size_t(h - 1 - y) * row, pixels + std::size_t(y) * row, row);
-  stbi_image_free(pixels);
+  std::string why;
+  bool ok = false;
+  if (isPng(bytes)) {
+    ok = detail::decodePng(bytes, limits, image, why);
+  } else if (isJpeg(bytes)) {
+    ok = detail::decodeJpeg(bytes, limits, image, why);
+  } else {
+    why = "not a PNG or JPEG image";
+  }
+  if (!ok) {
+    setError(error, std::move(why));
+    return std::nullopt;
+  }
   return image;
 }
 
 std::vector<std::uint8_t> encodePng(int width, int height, std::span<const std::uint8_t> rgba) {
   std::vector<std::uint8_t> out;
-  if (width <= 0 || height <= 0 || rgba.size() < std::size_t(width) * std::size_t(height) * 4) return out;
-  const int stride = width * 4;
-  // Start at the top row and walk backwards through memory: bottom-up storage, top-down file.
-  const std::uint8_t* top = rgba.data() + std::size_t(height - 1) * std::size_t(stride);
-  if (!stbi_write_png_to_func(appendBytes, &out, width, height, 4, top, -stride)) out.clear();
+  if (width <= 0 || height <= 0 || width > kMaxImageSide || height > kMaxImageSide ||
+      rgba.size() < std::size_t(width) * std::size_t(height) * 4)
+    return out;
+  if (!detail::encodePngRgba(width, height, rgba, out)) out.clear();
   return out;
 }
 
@@ -112,6 +95,11 @@ bool writePng(const std::filesystem::path& file, int width, int height, std::spa
 }
 
 std::optional<std::vector<std::uint8_t>> readFileBytes(const std::filesystem::path& file) {
+  std::error_code ec;
+  if (std::filesystem::is_directory(file, ec)) {
+    logError("readFileBytes(): " + file.string() + " is a folder");
+    return std::nullopt;
+  }
   std::ifstream in(file, std::ios::binary);
   if (!in) {
     logError("readFileBytes(): cannot open " + file.string());

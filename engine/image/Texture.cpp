@@ -23,21 +23,21 @@ Texture::Texture(int width, int height, TextureFormat format, bool mipmaps)
   pixels_.assign(std::size_t(width_) * std::size_t(height_) * std::size_t(bytesPerPixel()), 0);
 }
 
-std::shared_ptr<Texture> Texture::fromFile(const std::filesystem::path& file, bool mipmaps) {
+std::shared_ptr<Texture> Texture::fromFile(const std::filesystem::path& file, bool mipmaps, const ImageLimits& limits) {
   auto bytes = readFileBytes(file);
   if (!bytes) return nullptr;
   auto texture = create(1, 1, TextureFormat::RGBA32, mipmaps);
   texture->name = file.filename().string();
-  if (!texture->loadImage(*bytes)) {
+  if (!texture->loadImage(*bytes, limits)) {
     logError("Texture::fromFile(): " + file.string() + " is not a readable image");
     return nullptr;
   }
   return texture;
 }
 
-bool Texture::loadImage(std::span<const std::uint8_t> bytes) {
+bool Texture::loadImage(std::span<const std::uint8_t> bytes, const ImageLimits& limits) {
   std::string error;
-  auto image = decodeImage(bytes, &error);
+  auto image = decodeImage(bytes, limits, &error);
   if (!image) {
     logError("Texture::loadImage(): cannot decode " + std::to_string(bytes.size()) + " bytes" +
              (name.empty() ? std::string() : " for " + name) + ": " + error);

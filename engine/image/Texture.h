@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "engine/core/Math.h"
+#include "engine/image/ImageCodec.h"
 
 namespace eng {
 
@@ -30,7 +31,8 @@ class Texture {
     return std::make_shared<Texture>(width, height, format, mipmaps);
   }
   /// Reads and decodes a PNG or JPEG file; nullptr (and a log line) when it cannot.
-  static std::shared_ptr<Texture> fromFile(const std::filesystem::path& file, bool mipmaps = true);
+  static std::shared_ptr<Texture> fromFile(const std::filesystem::path& file, bool mipmaps = true,
+                                           const ImageLimits& limits = kDefaultImageLimits);
 
   int width() const { return width_; }
   int height() const { return height_; }
@@ -39,8 +41,9 @@ class Texture {
   int bytesPerPixel() const { return format_ == TextureFormat::Alpha8 ? 1 : 4; }
 
   /// Replaces size, format and pixels with a decoded PNG or JPEG image. On failure the texture keeps
-  /// everything it had, the reason is logged and false comes back.
-  bool loadImage(std::span<const std::uint8_t> bytes);
+  /// everything it had, the reason is logged and false comes back. Images over limits are refused from
+  /// their header (downloaded icons pass kIconImageLimits).
+  bool loadImage(std::span<const std::uint8_t> bytes, const ImageLimits& limits = kDefaultImageLimits);
 
   /// Pixels, bottom row first.
   std::span<const std::uint8_t> pixels() const { return pixels_; }

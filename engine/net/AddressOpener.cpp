@@ -17,6 +17,10 @@ namespace eng {
 AddressOpener::~AddressOpener() { endFrame(); }
 
 bool AddressOpener::allowed(std::string_view address, std::string& why) const {
+  if (FileAddress::hasControlCharacter(address)) {
+    why = "it holds a control character";
+    return false;
+  }
   const std::string scheme = FileAddress::scheme(address);
   if (scheme.empty()) {
     why = "it has no scheme";
@@ -24,10 +28,6 @@ bool AddressOpener::allowed(std::string_view address, std::string& why) const {
   }
   if (std::find(settings_.allowedSchemes.begin(), settings_.allowedSchemes.end(), scheme) == settings_.allowedSchemes.end()) {
     why = "scheme \"" + scheme + "\" is not allowed";
-    return false;
-  }
-  if (address.find('\0') != std::string_view::npos) {
-    why = "it holds a NUL character";
     return false;
   }
   return true;

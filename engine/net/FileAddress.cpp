@@ -14,6 +14,12 @@ int hexValue(char c) {
 }
 }  // namespace
 
+bool FileAddress::hasControlCharacter(std::string_view address) {
+  for (unsigned char c : address)
+    if (c < 0x20 || c == 0x7f) return true;
+  return false;
+}
+
 std::string FileAddress::scheme(std::string_view address) {
   // RFC 3986: a letter, then letters, digits, "+", "-" or ".", up to the first ':'.
   if (address.empty() || !std::isalpha(static_cast<unsigned char>(address[0]))) return {};

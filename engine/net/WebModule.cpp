@@ -3,6 +3,7 @@
 
 #include <cerrno>
 #include <chrono>
+#include <algorithm>
 #include <cstring>
 #include <fstream>
 #include <iterator>
@@ -32,11 +33,16 @@ WebModule::~WebModule() {
   if (curlReady_) curl_global_cleanup();
 }
 
-std::shared_ptr<WebRequest> WebModule::get(std::string address) {
+std::shared_ptr<WebRequest> WebModule::get(std::string address) { return get(std::move(address), settings_.limits); }
+
+std::shared_ptr<WebRequest> WebModule::get(std::string address, const RequestLimits& limits) {
   auto request = std::make_shared<WebRequest>(std::move(address));
+  request->maxBody_ = limits.maxBodyBytes;
   const std::string scheme = FileAddress::scheme(request->url());
-  if (scheme == "http" || scheme == "https") {
-    startTransfer(request);
+  if (FileAddress::hasControlCharacter(request->url())) {
+    files_.push_back(request);  // refused in readFile, next frame, like every other failure
+  } else if (scheme == "http" || scheme == "https") {
+    startTransfer(request, limits);
   } else {
     // Files (and addresses we refuse) finish next frame too, so callers see one behaviour for every address.
     files_.push_back(request);
@@ -45,15 +51,20 @@ std::shared_ptr<WebRequest> WebModule::get(std::string address) {
 }
 
 std::shared_ptr<WebRequest> WebModule::getWebOnly(std::string address) {
+  return getWebOnly(std::move(address), settings_.limits);
+}
+
+std::shared_ptr<WebRequest> WebModule::getWebOnly(std::string address, const RequestLimits& limits) {
   const std::string scheme = FileAddress::scheme(address);
-  if (scheme == "http" || scheme == "https") return get(std::move(address));
+  if (scheme == "http" || scheme == "https") return get(std::move(address), limits);
   auto request = std::make_shared<WebRequest>(std::move(address));
+  request->maxBody_ = limits.maxBodyBytes;
   request->webOnly_ = true;
   files_.push_back(request);
   return request;
 }
 
-void WebModule::startTransfer(const std::shared_ptr<WebRequest>& r) {
+void WebModule::startTransfer(const std::shared_ptr<WebRequest>& r, const RequestLimits& limits) {
   if (!curlReady_ || !multi_ || !(r->easy_ = CurlEasy())) {
     files_.push_back(r);
     return;
@@ -71,9 +82,13 @@ void WebModule::startTransfer(const std::shared_ptr<WebRequest>& r) {
   curl_easy_setopt(e, CURLOPT_PROTOCOLS_STR, "http,https");
   curl_easy_setopt(e, CURLOPT_REDIR_PROTOCOLS_STR, "http,https");
   curl_easy_setopt(e, CURLOPT_FOLLOWLOCATION, settings_.followRedirects ? 1L : 0L);
+  curl_easy_setopt(e, CURLOPT_MAXREDIRS, long(std::max(0, limits.maxRedirects)));
   curl_easy_setopt(e, CURLOPT_CONNECTTIMEOUT_MS, long(settings_.connectTimeoutSeconds * 1000));
+  if (limits.deadlineSeconds > 0) curl_easy_setopt(e, CURLOPT_TIMEOUT_MS, long(limits.deadlineSeconds * 1000));
+  // A declared length over the cap fails before any of the body arrives; onBody stops the rest.
+  curl_easy_setopt(e, CURLOPT_MAXFILESIZE_LARGE, curl_off_t(std::min<std::size_t>(limits.maxBodyBytes, 0x7fffffffffffffffull)));
   if (settings_.stallTimeoutSeconds > 0) {
-    curl_easy_setopt(e, CURLOPT_LOW_SPEED_LIMIT, 1L);
+    curl_easy_setopt(e, CURLOPT_LOW_SPEED_LIMIT, std::max(1L, limits.lowSpeedBytesPerSecond));
     curl_easy_setopt(e, CURLOPT_LOW_SPEED_TIME, long(settings_.stallTimeoutSeconds));
   }
   if (curl_multi_add_handle(multi_.get(), e) != CURLM_OK) {
@@ -128,7 +143,11 @@ void WebModule::beginFrame() {
 void WebModule::complete(WebRequest& r, CURLcode result) {
   curl_easy_getinfo(r.easy_.get(), CURLINFO_RESPONSE_CODE, &r.responseCode_);
   std::string error;
-  if (result != CURLE_OK) {
+  if (r.tooLarge_ || result == CURLE_FILESIZE_EXCEEDED) {
+    error = "the answer is larger than the " + std::to_string(r.maxBody_) + " bytes accepted";
+    r.body_.clear();
+    r.body_.shrink_to_fit();
+  } else if (result != CURLE_OK) {
     error = r.curlError_[0] ? r.curlError_ : curl_easy_strerror(result);
   } else if (r.responseCode_ >= 400) {
     error = "HTTP " + std::to_string(r.responseCode_) + (r.statusReason_.empty() ? "" : " " + r.statusReason_);
@@ -155,6 +174,7 @@ void WebModule::fail(WebRequest& r, std::string error) {
 }
 
 void WebModule::readFile(WebRequest& r) {
+  if (FileAddress::hasControlCharacter(r.url_)) return fail(r, "the address holds a control character");
   const std::string scheme = FileAddress::scheme(r.url_);
   if (scheme == "http" || scheme == "https") return fail(r, "curl is not available");
   if (r.webOnly_) return fail(r, "only http and https addresses are fetched here");
@@ -166,7 +186,16 @@ void WebModule::readFile(WebRequest& r) {
   if (std::filesystem::is_directory(*path, ec)) return fail(r, "cannot read file " + path->string() + ": it is a folder");
   std::ifstream in(*path, std::ios::binary);
   if (!in) return fail(r, "cannot read file " + path->string() + ": " + std::strerror(errno));
-  r.body_.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+  // Read in pieces up to one byte past the cap: a device or pipe that never ends cannot hold a frame.
+  char buffer[64 * 1024];
+  while (in && r.body_.size() <= r.maxBody_) {
+    in.read(buffer, std::streamsize(std::min(sizeof buffer, r.maxBody_ + 1 - r.body_.size())));
+    r.body_.append(buffer, std::size_t(in.gcount()));
+  }
+  if (r.body_.size() > r.maxBody_) {
+    r.body_.clear();
+    return fail(r, "cannot read file " + path->string() + ": larger than the " + std::to_string(r.maxBody_) + " bytes accepted");
+  }
   if (in.bad()) {
     r.body_.clear();
     return fail(r, "cannot read file " + path->string() + ": read error");

@@ -10,6 +10,10 @@ std::shared_ptr<WebRequest> WebRequest::get(Engine& engine, std::string address)
   return engine.module<WebModule>().get(std::move(address));
 }
 
+std::shared_ptr<WebRequest> WebRequest::get(Engine& engine, std::string address, const RequestLimits& limits) {
+  return engine.module<WebModule>().get(std::move(address), limits);
+}
+
 void WebRequest::abort() {
   if (done_) return;
   aborted_ = true;
@@ -27,12 +31,17 @@ std::size_t WebRequest::onBody(char* data, std::size_t size, std::size_t count, 
   if (!r->reserved_) {
     r->reserved_ = true;
     curl_off_t length = -1;
-    // Capped so that a lying Content-Length cannot make us reserve gigabytes up front.
+    // Capped so that a lying Content-Length cannot make us reserve more than the body may hold.
     if (curl_easy_getinfo(r->easy_.get(), CURLINFO_CONTENT_LENGTH_DOWNLOAD_T, &length) == CURLE_OK && length > 0)
-      r->body_.reserve(std::size_t(std::min<curl_off_t>(length, 64 << 20)));
+      r->body_.reserve(std::size_t(std::min<curl_off_t>(length, curl_off_t(r->maxBody_))));
   }
-  r->body_.append(data, size * count);
-  return size * count;
+  const std::size_t n = size * count;
+  if (n > r->maxBody_ - r->body_.size()) {
+    r->tooLarge_ = true;
+    return 0;  // ends the transfer
+  }
+  r->body_.append(data, n);
+  return n;
 }
 
 std::size_t WebRequest::onHeader(char* data, std::size_t size, std::size_t count, void* self) {

@@ -17,6 +17,7 @@ class WebRequest {
  public:
   /// Starts a request on the engine's web module (see WebModule::get).
   static std::shared_ptr<WebRequest> get(Engine& engine, std::string address);
+  static std::shared_ptr<WebRequest> get(Engine& engine, std::string address, const struct RequestLimits& limits);
 
   const std::string& url() const { return url_; }
   /// True once the request has finished, successfully or not. Never true in the frame it was started.
@@ -52,6 +53,8 @@ class WebRequest {
   bool aborted_ = false;
   bool reserved_ = false;
   bool webOnly_ = false;
+  bool tooLarge_ = false;
+  std::size_t maxBody_ = 0;
   CurlEasy easy_{nullptr};
   char curlError_[CURL_ERROR_SIZE] = {};
 };

@@ -1,56 +1,91 @@
-// Glyph rasterising with stb_truetype into shelf-packed atlas pages.
+// Font loading with fallbacks, and shelf packing of rasterised glyphs into atlas pages.
 #include "engine/render/Font.h"
-
-#include <stb/stb_truetype.h>
 
 #include <algorithm>
 #include <cmath>
 
 #include "engine/core/Log.h"
 #include "engine/image/ImageCodec.h"
+#include "engine/render/BitmapFontFace.h"
+#include "engine/render/FreeTypeFace.h"
 
 namespace eng {
 
+namespace {
+// Installed fonts beyond the usual ones are only a last resort before the bitmap font; a few suffice.
+constexpr std::size_t kMaxScannedFonts = 32;
+}  // namespace
+
 Font::~Font() = default;
+
+std::shared_ptr<Font> Font::fromBytes(std::vector<std::uint8_t> bytes, std::string name, std::string& error) {
+  auto face = FreeTypeFace::open(std::move(bytes), error);
+  if (!face) return nullptr;
+  std::shared_ptr<Font> f(new Font(std::move(face)));
+  f->name_ = std::move(name);
+  return f;
+}
 
 std::shared_ptr<Font> Font::load(const std::filesystem::path& file) {
   auto bytes = readFileBytes(file);
   if (!bytes) return nullptr;
-  std::shared_ptr<Font> f(new Font());
-  f->data_ = std::move(*bytes);
-  f->info_ = std::make_unique<stbtt_fontinfo>();
-  f->name_ = file.stem().string();
-  const int offset = stbtt_GetFontOffsetForIndex(f->data_.data(), 0);
-  if (offset < 0 || !stbtt_InitFont(f->info_.get(), f->data_.data(), offset)) {
-    logError("Font::load(): " + file.string() + " is not a TrueType font");
-    return nullptr;
-  }
+  std::string error;
+  auto f = fromBytes(std::move(*bytes), file.stem().string(), error);
+  if (!f) logError("Font::load(): " + file.string() + " cannot be used: " + error);
   return f;
+}
+
+std::shared_ptr<Font> Font::builtin() {
+  std::shared_ptr<Font> f(new Font(std::make_unique<BitmapFontFace>()));
+  f->name_ = "built-in bitmap font";
+  f->builtin_ = true;
+  return f;
+}
+
+std::shared_ptr<Font> Font::loadFirst(const std::vector<std::filesystem::path>& files) {
+  for (std::size_t i = 0; i < files.size(); ++i) {
+    std::error_code ec;
+    if (!std::filesystem::is_regular_file(files[i], ec)) continue;
+    if (auto f = load(files[i])) {
+      if (i > 0) logWarning("Font: using " + files[i].string() + " instead");
+      return f;
+    }
+  }
+  logError("Font: no font file could be read; text is drawn with the built-in bitmap font");
+  return builtin();
+}
+
+std::vector<std::filesystem::path> Font::systemFontFiles(bool bold) {
+  const std::filesystem::path dejavu = "/usr/share/fonts/truetype/dejavu";
+  std::vector<std::filesystem::path> files = {dejavu / (bold ? "DejaVuSans-Bold.ttf" : "DejaVuSans.ttf"),
+                                              dejavu / (bold ? "DejaVuSans.ttf" : "DejaVuSans-Bold.ttf")};
+  std::vector<std::filesystem::path> found;
+  std::error_code ec;
+  for (auto it = std::filesystem::recursive_directory_iterator("/usr/share/fonts", ec);
+       !ec && it != std::filesystem::recursive_directory_iterator() && found.size() < kMaxScannedFonts; it.increment(ec)) {
+    const auto ext = it->path().extension();
+    if ((ext == ".ttf" || ext == ".otf") && std::find(files.begin(), files.end(), it->path()) == files.end())
+      found.push_back(it->path());
+  }
+  std::sort(found.begin(), found.end());
+  files.insert(files.end(), found.begin(), found.end());
+  return files;
 }
 
 std::shared_ptr<Font> Font::defaultFont(bool bold) {
   static std::shared_ptr<Font> fonts[2];
-  static bool tried[2] = {false, false};
   const int i = bold ? 1 : 0;
-  if (!tried[i]) {
-    tried[i] = true;
-    const std::filesystem::path dir = "/usr/share/fonts/truetype/dejavu";
-    fonts[i] = load(dir / (bold ? "DejaVuSans-Bold.ttf" : "DejaVuSans.ttf"));
-    if (!fonts[i]) logError("Font::defaultFont(): DejaVu fonts are missing (package fonts-dejavu-core); text is not drawn");
-  }
+  if (!fonts[i]) fonts[i] = loadFirst(systemFontFiles(bold));
   return fonts[i];
 }
 
 Font::Metrics Font::metrics(int pixelSize) const {
-  int ascent = 0, descent = 0, gap = 0;
-  stbtt_GetFontVMetrics(info_.get(), &ascent, &descent, &gap);
-  const float s = stbtt_ScaleForMappingEmToPixels(info_.get(), float(pixelSize));
-  return {float(ascent) * s, float(descent) * s, float(gap) * s};
+  const FaceMetrics m = face_->metrics(std::clamp(pixelSize, 1, 512));
+  return {m.ascent, m.descent, m.lineGap};
 }
 
 float Font::kerning(char32_t left, char32_t right, int pixelSize) const {
-  const float s = stbtt_ScaleForMappingEmToPixels(info_.get(), float(pixelSize));
-  return float(stbtt_GetCodepointKernAdvance(info_.get(), int(left), int(right))) * s;
+  return face_->kerning(left, right, std::clamp(pixelSize, 1, 512));
 }
 
 bool Font::place(int w, int h, int& x, int& y, int& page) {
@@ -91,33 +126,32 @@ Font::Glyph Font::glyph(char32_t codepoint, int pixelSize) {
   const std::uint64_t key = (std::uint64_t(codepoint) << 16) | std::uint64_t(pixelSize);
   if (auto it = glyphs_.find(key); it != glyphs_.end()) return it->second;
 
-  int index = stbtt_FindGlyphIndex(info_.get(), int(codepoint));
-  if (index == 0 && codepoint != U'?') index = stbtt_FindGlyphIndex(info_.get(), '?');
-  const float scale = stbtt_ScaleForMappingEmToPixels(info_.get(), float(pixelSize));
+  RasterGlyph r;
+  // A character the font lacks (or cannot draw) shows as '?'; if even that fails, as a blank.
+  bool drawn = face_->hasGlyph(codepoint) && face_->render(codepoint, pixelSize, r);
+  if (!drawn && codepoint != U'?') drawn = face_->render(U'?', pixelSize, r);
   Glyph g;
-  int advance = 0, bearing = 0;
-  stbtt_GetGlyphHMetrics(info_.get(), index, &advance, &bearing);
-  g.advance = float(advance) * scale;
-  int x0 = 0, y0 = 0, x1 = 0, y1 = 0;
-  stbtt_GetGlyphBitmapBox(info_.get(), index, scale, scale, &x0, &y0, &x1, &y1);
-  const int w = x1 - x0, h = y1 - y0;
+  if (!drawn) {
+    g.advance = float(pixelSize) * 0.5f;
+    return glyphs_.emplace(key, g).first->second;
+  }
+  g.advance = r.advance;
+  const int w = r.width, h = r.height;
   int px = 0, py = 0, page = 0;
   // One pixel of clear space on each side keeps bilinear sampling from reaching a neighbour.
   if (w > 0 && h > 0 && place(w + 2, h + 2, px, py, page)) {
-    std::vector<std::uint8_t> bitmap(std::size_t(w) * std::size_t(h));
-    stbtt_MakeGlyphBitmap(info_.get(), bitmap.data(), w, h, w, scale, scale, index);
     Texture& t = *pages_[std::size_t(page)];
     std::vector<std::uint8_t>& dst = t.mutablePixels();
     // Atlas rows are stored bottom row first; the shelf's y counts from the top.
-    for (int r = 0; r < h; ++r) {
-      const int row = kPageSize - 1 - (py + 1 + r);
-      std::copy_n(bitmap.data() + std::size_t(r) * std::size_t(w), w,
-                  dst.data() + std::size_t(row) * kPageSize + std::size_t(px + 1));
+    for (int row = 0; row < h; ++row) {
+      const int atlasRow = kPageSize - 1 - (py + 1 + row);
+      std::copy_n(r.pixels.data() + std::size_t(row) * std::size_t(w), w,
+                  dst.data() + std::size_t(atlasRow) * kPageSize + std::size_t(px + 1));
     }
     t.markChanged();
     g.page = page;
-    g.xOffset = float(x0);
-    g.yOffset = float(y0);
+    g.xOffset = float(r.left);
+    g.yOffset = float(r.top);
     g.width = float(w);
     g.height = float(h);
     g.u0 = float(px + 1) / kPageSize;

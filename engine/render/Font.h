@@ -1,4 +1,5 @@
-// A TrueType font whose glyphs are rasterised on demand, per pixel size, into shared atlas pages.
+// A font whose glyphs are rasterised on demand, per pixel size, into shared atlas pages: a font file read
+// through FreeType, or the built-in bitmap font when no file can be read.
 #pragma once
 
 #include <cstdint>
@@ -10,8 +11,8 @@
 
 #include "engine/image/Rect.h"
 #include "engine/image/Texture.h"
+#include "engine/render/FontFace.h"
 
-struct stbtt_fontinfo;
 
 namespace eng {
 
@@ -36,10 +37,21 @@ class Font {
   Font& operator=(const Font&) = delete;
   ~Font();
 
-  /// Loads a .ttf file; nullptr (and a log line) when it cannot.
+  /// Loads a font file (TrueType, OpenType); nullptr (and a log line) when it cannot, also when the file
+  /// is damaged.
   static std::shared_ptr<Font> load(const std::filesystem::path& file);
-  /// DejaVu Sans (or its bold cut) from the system's fonts, loaded once; nullptr when missing.
+  /// As load, from bytes; nullptr with the reason in error.
+  static std::shared_ptr<Font> fromBytes(std::vector<std::uint8_t> bytes, std::string name, std::string& error);
+  /// The first of these files that loads; when none does, the built-in bitmap font. Each file passed
+  /// over is logged. Never nullptr.
+  static std::shared_ptr<Font> loadFirst(const std::vector<std::filesystem::path>& files);
+  /// The built-in bitmap font.
+  static std::shared_ptr<Font> builtin();
+  /// DejaVu Sans (or its bold cut) from the system's fonts, loaded once; another installed font when it
+  /// is missing or damaged, and the built-in bitmap font when no font file can be read. Never nullptr.
   static std::shared_ptr<Font> defaultFont(bool bold = false);
+  /// The files defaultFont tries, in order.
+  static std::vector<std::filesystem::path> systemFontFiles(bool bold);
 
   /// Sizes are em sizes in pixels.
   /// By value: a full atlas starts over, which drops earlier entries.
@@ -49,6 +61,7 @@ class Font {
   /// Atlas pages (one byte a pixel), bottom row first like every texture.
   const std::vector<std::shared_ptr<Texture>>& pages() const { return pages_; }
   const std::string& name() const { return name_; }
+  bool isBuiltin() const { return builtin_; }
   /// Changes when a full atlas starts over, which moves every glyph.
   unsigned generation() const { return generation_; }
 
@@ -56,11 +69,11 @@ class Font {
   static constexpr int kMaxPages = 8;
 
  private:
-  Font() = default;
+  explicit Font(std::unique_ptr<FontFace> face) : face_(std::move(face)) {}
   bool place(int w, int h, int& x, int& y, int& page);
-  std::vector<std::uint8_t> data_;
-  std::unique_ptr<stbtt_fontinfo> info_;
+  std::unique_ptr<FontFace> face_;
   std::string name_;
+  bool builtin_ = false;
   std::unordered_map<std::uint64_t, Glyph> glyphs_;
   std::vector<std::shared_ptr<Texture>> pages_;
   // Shelf packing: the current shelf's top, height and the next free x.

@@ -33,6 +33,7 @@ std::unique_ptr<GlContext> GlContext::create(const WindowDef& def, std::string* 
   Uint32 flags = SDL_WINDOW_OPENGL | SDL_WINDOW_ALLOW_HIGHDPI;
   if (def.offscreen) flags |= SDL_WINDOW_HIDDEN;
   if (def.resizable && !def.offscreen) flags |= SDL_WINDOW_RESIZABLE;
+  if (def.fullscreen && !def.offscreen) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
   SDL_Window* window = SDL_CreateWindow(def.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, def.width,
                                         def.height, flags);
   if (!window) {

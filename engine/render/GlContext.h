@@ -12,7 +12,9 @@ struct SDL_Window;
 namespace eng {
 
 struct WindowDef {
-  std::string title = "Stunt Drive";
+  /// The window's title; the program names itself.
+  std::string title;
+  bool fullscreen = false;
   int width = 1280;
   int height = 720;
   /// No display needed: SDL's offscreen driver with a hidden window.

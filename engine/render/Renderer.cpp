@@ -38,7 +38,19 @@ void Renderer::beginFrame(Vec2 size) {
   glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
 }
 
-void Renderer::drawScene(Scene& scene) { scene_.draw(scene, size_); }
+void Renderer::drawScene(Scene& scene) {
+  if (resolutionScale_ < 1) {
+    const Vec2 scaled = ScaledSceneTarget::scaledSize(size_, resolutionScale_);
+    if (scaled != size_ && scaledTarget_.begin(scaled)) {
+      sceneSize_ = scaled;
+      scene_.draw(scene, scaled);
+      scaledTarget_.finish(size_);
+      return;
+    }
+  }
+  sceneSize_ = size_;
+  scene_.draw(scene, size_);
+}
 
 void Renderer::endFrame() {
   last_ = stats_;

@@ -10,6 +10,7 @@
 #include "engine/render/FrameStats.h"
 #include "engine/render/GpuResources.h"
 #include "engine/render/RenderPrograms.h"
+#include "engine/render/ScaledSceneTarget.h"
 #include "engine/render/SceneRenderer.h"
 #include "engine/render/SpriteBatch.h"
 
@@ -28,6 +29,11 @@ class Renderer {
   /// Starts a frame: clears the whole framebuffer and resets the frame's figures.
   void beginFrame(Vec2 framebufferSize);
   void drawScene(Scene& scene);
+  /// The 3D scene's resolution as a fraction of the framebuffer's (0.25 to 1); overlays stay sharp.
+  void setResolutionScale(float scale) { resolutionScale_ = scale; }
+  float resolutionScale() const { return resolutionScale_; }
+  /// The size the scene was last drawn at.
+  Vec2 sceneSize() const { return sceneSize_; }
   /// Screen-space quads for overlays (UI, GUI); draw with sprites().end() when an overlay is done.
   SpriteBatch& sprites() { return sprites_; }
   GpuResources& resources() { return resources_; }
@@ -58,6 +64,9 @@ class Renderer {
   SceneRenderer scene_;
   SpriteBatch sprites_;
   Vec2 size_{1, 1};
+  float resolutionScale_ = 1;
+  Vec2 sceneSize_{1, 1};
+  ScaledSceneTarget scaledTarget_;
 };
 
 }  // namespace eng

@@ -99,8 +99,11 @@ std::optional<Vec2> screenToLocal(const UiPlacement& placement, const CanvasView
   const float det = glm::determinant(placement.toWorld);
   if (!std::isfinite(det) || std::abs(det) < 1e-12f) return std::nullopt;
   Vec3 origin, direction;
-  if (!view.camera) {
-    origin = Vec3(screen, -1e5f);
+  // An overlay canvas is seen along z from infinitely far: the ray is a whole line, and its origin
+  // stays on the screen plane, since one far away (z = -1e5) cost the answer its last two digits.
+  const bool orthographic = !view.camera;
+  if (orthographic) {
+    origin = Vec3(screen, 0);
     direction = Vec3(0, 0, 1);
   } else {
     const Ray ray = (camera ? camera : view.camera)->screenPointToRay(screen);
@@ -111,7 +114,7 @@ std::optional<Vec2> screenToLocal(const UiPlacement& placement, const CanvasView
   const Vec3 o = Vec3(inv * Vec4(origin, 1)), d = Vec3(inv * Vec4(direction, 0));
   if (std::abs(d.z) < 1e-6f * glm::length(d)) return std::nullopt;
   const float t = -o.z / d.z;
-  if (t < 0) return std::nullopt;
+  if (t < 0 && !orthographic) return std::nullopt;
   const Vec3 p = o + d * t;
   return Vec2(p.x, p.y);
 }

@@ -7,15 +7,29 @@ TEST(Options, ParsesEveryOption) {
   Options o;
   auto error = parseOptions({"--headless", "--fixed-dt", "0.02", "--data-dir", "/tmp/x", "--seed", "42", "--scene",
                              "GamePlay", "--script", "s.txt", "--screenshot", "a.png", "--screenshot-at", "2.5",
-                             "--stats", "frames.csv"},
+                             "--stats", "frames.csv", "--autopilot"},
                             o);
   ASSERT_FALSE(error) << *error;
   EXPECT_TRUE(o.headless);
+  EXPECT_TRUE(o.autopilot);
   EXPECT_FLOAT_EQ(*o.fixedDt, 0.02f);
   EXPECT_EQ(*o.seed, 42u);
   EXPECT_EQ(*o.scene, "GamePlay");
   EXPECT_FLOAT_EQ(o.screenshotAt, 2.5f);
   EXPECT_EQ(*o.stats, "frames.csv");
+}
+
+TEST(Options, SceneIsANameOrAnIndexThatFits) {
+  Options o;
+  ASSERT_FALSE(parseOptions({"--scene", "2"}, o));
+  EXPECT_EQ(o.sceneIndex, 2);
+  Options named;
+  ASSERT_FALSE(parseOptions({"--scene", "MainMenu_Rk"}, named));
+  EXPECT_FALSE(named.sceneIndex);
+  EXPECT_EQ(*named.scene, "MainMenu_Rk");
+  Options biggest;
+  ASSERT_FALSE(parseOptions({"--scene", "2147483647"}, biggest));
+  EXPECT_EQ(biggest.sceneIndex, 2147483647);
 }
 
 TEST(Options, BadOptionsAreNamed) {
@@ -27,6 +41,17 @@ TEST(Options, BadOptionsAreNamed) {
       {{"--seed", "-3"}, "--seed: not a whole number"},
       {{"--platform", "ios"}, "--platform must be"},
       {{"--script"}, "--script needs"},
+      // Used to be cut to an int: 4294967298 started scene 2.
+      {{"--scene", "4294967298"}, "--scene: not a valid build index"},
+      {{"--scene", "-1"}, "--scene: not a valid build index"},
+      {{"--scene", "99999999999999999999"}, "--scene: not a valid build index"},
+      {{"--seed", "18446744073709551616"}, "--seed: not a whole number"},
+      {{"--fixed-dt", "2"}, "--fixed-dt: not a valid"},
+      {{"--fixed-dt", "1e-50"}, "--fixed-dt: not a valid"},
+      {{"--run-seconds", "1e30"}, "--run-seconds: not a valid"},
+      {{"--run-seconds", "inf"}, "--run-seconds: not a valid"},
+      {{"--screenshot-at", "nan"}, "--screenshot-at: not a valid"},
+      {{"--screenshot-at", "-1"}, "--screenshot-at: not a valid"},
       {{"--stats"}, "--stats needs"},
   };
   for (const auto& [args, message] : cases) {

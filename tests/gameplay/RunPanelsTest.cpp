@@ -84,6 +84,17 @@ TEST_F(RunPanels, RewardAddsToTheStoreButNotToTheLabel) {
   EXPECT_EQ(c->cash->text, " 300");
 }
 
+TEST_F(RunPanels, RewardNearTheIntegerLimitHoldsThereAndCashNeverGoesBelowZero) {
+  // A plain addition stored -2147482296 here.
+  const std::pair<int, int> cases[] = {{2147483000, 2147483647}, {2147481647, 2147483647}, {-2147482296, 0}, {-500, 1500}};
+  open();
+  for (const auto& [before, after] : cases) {
+    engine.store().setInt("cashin", before);
+    c->rewardvido();
+    EXPECT_EQ(engine.store().getInt("cashin"), after) << before;
+  }
+}
+
 TEST_F(RunPanels, FailPanelOpensWithItsLogLine) {
   open();
   std::size_t mark = eng::Log::instance().history().size();

@@ -5,6 +5,7 @@
 #include "progress/FirstRun.h"
 #include "progress/GameplayMode.h"
 #include "progress/ProgressKeys.h"
+#include "progress/StoreArithmetic.h"
 
 TEST(FirstRun, FreshStoreGetsStartingCashAndSoundOnce) {
   eng::PreferencesStore store;
@@ -46,4 +47,26 @@ TEST(GameplayMode, TableMatchesStoredValuesCountsAndCounters) {
   EXPECT_FALSE(gameplayModeFromStored(-1));
   EXPECT_FALSE(gameplayModeFromStored(3));
   EXPECT_FALSE(gameplayModeFromStored(5));
+}
+
+TEST(StoreArithmetic, AdditionsHoldAtTheIntegerLimitsAndCashAtZero) {
+  struct Case {
+    std::int32_t a;
+    std::int64_t b;
+    std::int32_t sum;
+  };
+  const Case cases[] = {{2147483000, 2000, 2147483647},  {2147483647, 1, 2147483647},   {-2147483647 - 1, -1, -2147483647 - 1},
+                        {5, -7, -2},                      {0, 9223372036854775807LL, 2147483647},
+                        {0, -9223372036854775807LL - 1, -2147483647 - 1}, {17, 1, 18}};
+  for (const Case& c : cases) EXPECT_EQ(StoreArithmetic::saturatingAdd(c.a, c.b), c.sum) << c.a << " + " << c.b;
+
+  eng::PreferencesStore store;
+  store.setInt("level_number", 2147483647);
+  EXPECT_EQ(StoreArithmetic::addToInt(store, "level_number", 1), 2147483647);
+  EXPECT_EQ(StoreArithmetic::addToInt(store, "compare", -1), -1) << "counters are not cash: no floor at 0";
+  store.setInt("cashin", 100);
+  EXPECT_EQ(StoreArithmetic::addCash(store, -300), 0);
+  EXPECT_EQ(store.getInt("cashin"), 0);
+  EXPECT_EQ(StoreArithmetic::addCash(store, 2147483647), 2147483647);
+  EXPECT_EQ(StoreArithmetic::addCash(store, 1000), 2147483647);
 }

@@ -3,6 +3,9 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
+#include <filesystem>
+
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
 #include "engine/ui/Text.h"
@@ -17,6 +20,8 @@ struct SceneFixture : ::testing::Test {
     MAPlayUI::isnextClick = false;
     MAPlayUI::tfunction = false;
     registerScenes(engine.scenes());
+    // The shipped data folder, for the courses.
+    if (const char* src = std::getenv("SD_SOURCE_DIR")) engine.app().setDataPath(std::filesystem::path(src) / "data");
   }
   eng::Scene& open(const char* name) {
     EXPECT_TRUE(engine.loadSceneNow(name));

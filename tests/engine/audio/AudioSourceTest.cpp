@@ -173,3 +173,19 @@ TEST(AudioSource, WithNoOutputAtAllSourcesAreSilentNoOps) {
 }
 
 }  // namespace
+
+TEST(AudioSource, TheMasterVolumeScalesWhateverTheGameSetsTheListenerTo) {
+  AudioWorld w;
+  w.scene->finishBuild();
+  auto& audio = w.engine.module<eng::AudioModule>();
+  ASSERT_TRUE(audio.ensureOpen());
+  struct Case {
+    float master, listener, gain;
+  } cases[] = {{1, 1, 1}, {0.5f, 1, 0.5f}, {0.5f, 0.4f, 0.2f}, {0, 1, 0}, {3, 1, 1}, {-1, 1, 0}, {std::nanf(""), 0.3f, 0.3f}};
+  for (const Case& c : cases) {
+    audio.setMasterVolume(c.master);
+    w.engine.setListenerVolume(c.listener);
+    w.frames(1);
+    EXPECT_FLOAT_EQ(audio.appliedGain(), c.gain) << c.master << " x " << c.listener;
+  }
+}

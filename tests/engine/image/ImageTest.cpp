@@ -152,3 +152,71 @@ TEST_F(ImageTest, SpritesCoverATextureRectangleWithPivotAndUnits) {
   EXPECT_FALSE(Sprite::create(nullptr));
   EXPECT_FALSE(Sprite::create(t, {0, 0, 10, 10}, {0.5f, 0.5f}, 0));
 }
+
+namespace {
+std::vector<std::uint8_t> fixture(const char* name) {
+  const char* root = std::getenv("SD_SOURCE_DIR");
+  auto bytes = readFileBytes(std::filesystem::path(root ? root : ".") / "tests/engine/image/fixtures" / name);
+  EXPECT_TRUE(bytes) << name;
+  return bytes ? *bytes : std::vector<std::uint8_t>{};
+}
+
+std::vector<std::uint8_t> solidPng(int w, int h) {
+  return encodePng(w, h, std::vector<std::uint8_t>(std::size_t(w) * std::size_t(h) * 4, 200));
+}
+}  // namespace
+
+TEST_F(ImageTest, ACraftedJpegIsDecodedOrRefusedWithinItsTables) {
+  // Found by mutating a JPEG: its Huffman table does not match its codes, which sent the old decoder
+  // outside the table. The decoder now either refuses it or decodes it to the size its header names.
+  const auto jpeg = fixture("crafted-huffman.jpg");
+  ASSERT_FALSE(jpeg.empty());
+  std::string error;
+  auto image = decodeImage(jpeg, &error);
+  if (image) {
+    EXPECT_EQ(image->rgba.size(), std::size_t(image->width) * std::size_t(image->height) * 4);
+  } else {
+    EXPECT_NE(error.find("JPEG"), std::string::npos) << error;
+  }
+  Texture t(4, 4);
+  const std::size_t mark = Log::instance().history().size();
+  if (!t.loadImage(jpeg)) {
+    EXPECT_TRUE(loggedSince(mark, "cannot decode"));
+  }
+}
+
+TEST_F(ImageTest, AnImageLargerThanTheCallerAcceptsIsRefusedFromItsHeader) {
+  // 65 KB of PNG that decodes to 8192 x 8192 pixels (256 MB of RGBA): refused before any decoding.
+  const auto huge = fixture("huge-8192.png");
+  ASSERT_FALSE(huge.empty());
+  std::string error;
+  EXPECT_FALSE(decodeImage(huge, &error));
+  EXPECT_NE(error.find("8192x8192"), std::string::npos) << error;
+  EXPECT_FALSE(decodeImage(huge, kIconImageLimits, &error));
+
+  struct Case {
+    const char* what;
+    std::vector<std::uint8_t> bytes;
+    ImageLimits limits;
+    bool accepted;
+  };
+  const Case cases[] = {
+      {"icon-sized png as an icon", solidPng(512, 512), kIconImageLimits, true},
+      {"png one pixel too wide for an icon", solidPng(513, 8), kIconImageLimits, false},
+      {"png too wide for an icon, fine as a texture", solidPng(600, 40), kDefaultImageLimits, true},
+      {"jpeg too tall for an icon", jpegBytes(16, 600, 1, 2, 3), kIconImageLimits, false},
+      {"jpeg over a pixel budget", jpegBytes(64, 64, 1, 2, 3), ImageLimits{100, 100, 4000}, false},
+      {"jpeg within a pixel budget", jpegBytes(64, 64, 1, 2, 3), ImageLimits{100, 100, 4096}, true},
+  };
+  for (const Case& c : cases) {
+    std::string why;
+    auto image = decodeImage(c.bytes, c.limits, &why);
+    EXPECT_EQ(bool(image), c.accepted) << c.what << ": " << why;
+    if (!c.accepted) {
+      EXPECT_NE(why.find("accepted here"), std::string::npos) << c.what << ": " << why;
+    }
+    Texture t(2, 2);
+    EXPECT_EQ(t.loadImage(c.bytes, c.limits), c.accepted) << c.what;
+    EXPECT_EQ(t.width(), c.accepted ? image->width : 2) << c.what;
+  }
+}

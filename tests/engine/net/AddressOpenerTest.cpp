@@ -69,8 +69,12 @@ TEST(AddressOpener, RefusesSchemesOutsideItsListAndLogsAMissingOpener) {
   engine.loadEmptyScene();
   auto& opener = engine.module<eng::AddressOpener>();
   opener.configure({.program = fake.program.string()});
+  // Control characters used to pass when the scheme was allowed: a newline can carry a second line to
+  // whatever the opener hands the address on to.
   for (const char* address : {"javascript:alert(1)", "file:///etc/passwd", "ftp://example.test/", "", "-h",
-                              "www.example.test", "intent://x#Intent;end"}) {
+                              "www.example.test", "intent://x#Intent;end", "https://example.test/\nrm -rf ~",
+                              "market://details?id=a\rb", "https://example.test/\x1b[2J", "http://example.test/\x7f",
+                              "https://example.test/\tx"}) {
     SCOPED_TRACE(address);
     std::size_t mark = eng::Log::instance().history().size();
     EXPECT_FALSE(opener.open(address));

@@ -33,6 +33,32 @@ class LocalServer {
       while (!stopping_) std::this_thread::sleep_for(std::chrono::milliseconds(5));
       res.set_content("too late", "text/plain");
     });
+    // Hostile answers. Each loop ends by itself (a bound in time and bytes) even if no client hangs up.
+    server_.Get("/forever", [this](const httplib::Request&, httplib::Response& res) {
+      const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+      res.set_chunked_content_provider("application/octet-stream", [this, until](std::size_t offset, httplib::DataSink& sink) {
+        static const std::string chunk(64 * 1024, 'f');
+        if (stopping_ || offset > (std::size_t(4) << 30) || std::chrono::steady_clock::now() > until) {
+          sink.done();
+          return true;
+        }
+        return sink.write(chunk.data(), chunk.size());
+      });
+    });
+    server_.Get("/drip", [this](const httplib::Request&, httplib::Response& res) {
+      const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+      res.set_chunked_content_provider("text/plain", [this, until](std::size_t, httplib::DataSink& sink) {
+        if (stopping_ || std::chrono::steady_clock::now() > until) {
+          sink.done();
+          return true;
+        }
+        std::this_thread::sleep_for(std::chrono::milliseconds(250));  // 4 bytes a second
+        return sink.write("d", 1);
+      });
+    });
+    server_.Get("/loop-a", [](const httplib::Request&, httplib::Response& res) { res.set_redirect("/loop-b"); });
+    server_.Get("/loop-b", [](const httplib::Request&, httplib::Response& res) { res.set_redirect("/loop-a"); });
+    server_.set_logger([this](const httplib::Request&, const httplib::Response&) { ++requests_; });
     port_ = server_.bind_to_any_port("127.0.0.1");
     thread_ = std::thread([this] { server_.listen_after_bind(); });
     for (int i = 0; i < 500 && !server_.is_running(); ++i) std::this_thread::sleep_for(std::chrono::milliseconds(2));
@@ -45,6 +71,8 @@ class LocalServer {
 
   std::string url(const std::string& path) const { return "http://127.0.0.1:" + std::to_string(port_) + path; }
   int port() const { return port_; }
+  /// Requests answered so far.
+  int requests() const { return requests_; }
 
   /// Five megabytes that are not all the same byte, so that a lost or moved chunk shows.
   static const std::string& bigBody() {
@@ -65,6 +93,7 @@ class LocalServer {
   std::thread thread_;
   int port_ = 0;
   std::atomic<bool> stopping_{false};
+  std::atomic<int> requests_{0};
 };
 
 /// A port on 127.0.0.1 that nothing listens on.

@@ -92,6 +92,91 @@ TEST(WebRequest, ServerThatNeverAnswersTimesOut) {
   EXPECT_EQ(request->responseCode(), 0);
 }
 
+TEST(WebRequest, AServerStreamingForeverStopsAtTheBodyCap) {
+  sdtest::LocalServer server;
+  eng::Engine engine;
+  engine.loadEmptyScene();
+  // Used to grow without end (342 MB in 4 s). The default cap and one a caller chose.
+  const std::pair<std::size_t, bool> caps[] = {{eng::RequestLimits{}.maxBodyBytes, false}, {std::size_t(256) << 10, true}};
+  for (const auto& [cap, own] : caps) {
+    eng::RequestLimits limits;
+    limits.maxBodyBytes = cap;
+    auto request = own ? eng::WebRequest::get(engine, server.url("/forever"), limits)
+                       : eng::WebRequest::get(engine, server.url("/forever"));
+    runUntilDone(engine, *request, 3000);
+    ASSERT_TRUE(request->isDone()) << cap;
+    EXPECT_NE(request->error().find("larger than the " + std::to_string(cap) + " bytes"), std::string::npos) << request->error();
+    EXPECT_TRUE(request->text().empty());
+  }
+  // A caller that needs more passes a larger cap: the 5 MB body arrives whole under a 6 MB cap, not under 4 MB.
+  eng::RequestLimits six, four;
+  six.maxBodyBytes = std::size_t(6) << 20;
+  four.maxBodyBytes = std::size_t(4) << 20;
+  auto fits = eng::WebRequest::get(engine, server.url("/big"), six);
+  auto over = eng::WebRequest::get(engine, server.url("/big"), four);
+  runUntilDone(engine, *fits);
+  runUntilDone(engine, *over);
+  EXPECT_EQ(fits->error(), "");
+  EXPECT_EQ(fits->bytes().size(), sdtest::LocalServer::bigBody().size());
+  EXPECT_NE(over->error().find("larger than"), std::string::npos) << over->error();
+}
+
+TEST(WebRequest, ADrippingServerIsCutOffByTheLowSpeedLimitOrTheDeadline) {
+  sdtest::LocalServer server;
+  eng::Engine engine;
+  engine.loadEmptyScene();
+  auto& web = engine.module<eng::WebModule>();
+  // 4 bytes a second is below a useful rate: the stall timer used to fire only below 1 byte a second.
+  web.configure({.connectTimeoutSeconds = 1, .stallTimeoutSeconds = 1});
+  auto slow = eng::WebRequest::get(engine, server.url("/drip"));
+  runUntilDone(engine, *slow, 800);
+  ASSERT_TRUE(slow->isDone());
+  EXPECT_NE(slow->error().find("too slow"), std::string::npos) << slow->error();
+  // With the rate check off, the deadline still ends it.
+  web.configure({.connectTimeoutSeconds = 1, .stallTimeoutSeconds = 0});
+  eng::RequestLimits limits;
+  limits.deadlineSeconds = 1.5f;
+  auto late = eng::WebRequest::get(engine, server.url("/drip"), limits);
+  runUntilDone(engine, *late, 800);
+  ASSERT_TRUE(late->isDone());
+  EXPECT_NE(late->error().find("timed out"), std::string::npos) << late->error();
+}
+
+TEST(WebRequest, ARedirectLoopEndsAtTheRedirectLimit) {
+  sdtest::LocalServer server;
+  eng::Engine engine;
+  engine.loadEmptyScene();
+  engine.module<eng::WebModule>().configure({.followRedirects = true});
+  auto followed = eng::WebRequest::get(engine, server.url("/moved"));
+  runUntilDone(engine, *followed);
+  EXPECT_EQ(followed->text(), "hello world");
+  const int before = server.requests();
+  auto loop = eng::WebRequest::get(engine, server.url("/loop-a"));
+  runUntilDone(engine, *loop);
+  ASSERT_TRUE(loop->isDone());
+  EXPECT_NE(loop->error().find("redirects"), std::string::npos) << loop->error();
+  EXPECT_LE(server.requests() - before, 6) << "the first request and at most five redirects";
+}
+
+TEST(WebRequest, AddressesWithControlCharactersNeverReachCurl) {
+  sdtest::LocalServer server;
+  eng::Engine engine;
+  engine.loadEmptyScene();
+  auto& web = engine.module<eng::WebModule>();
+  const std::string addresses[] = {server.url("/hello\r\nX-Injected: 1"), server.url("/hello\n"), server.url("/hel\tlo"),
+                                   server.url("/hello\x7f"), server.url("/hello") + std::string(1, '\0') + "x",
+                                   "file:///tmp/a\nb"};
+  for (const std::string& address : addresses) {
+    const int before = server.requests();
+    for (auto request : {web.get(address), web.getWebOnly(address)}) {
+      runUntilDone(engine, *request);
+      ASSERT_TRUE(request->isDone());
+      EXPECT_NE(request->error().find("control character"), std::string::npos) << request->error();
+    }
+    EXPECT_EQ(server.requests(), before);
+  }
+}
+
 TEST(WebRequest, FileAddresses) {
   const auto dir = std::filesystem::temp_directory_path() / ("sd-web-" + std::to_string(::getpid()));
   std::filesystem::create_directories(dir / "with space");

@@ -16,6 +16,7 @@
 #include "engine/render/MeshRenderer.h"
 #include "engine/render/RenderPrograms.h"
 #include "engine/render/RenderWorld.h"
+#include "engine/render/ScaledSceneTarget.h"
 #include "engine/render/SceneRenderer.h"
 #include "engine/render/SpriteRenderer.h"
 #include "tests/engine/render/OffscreenEngine.h"
@@ -266,4 +267,25 @@ TEST(RenderShaders, CompileForOpenGlEs3) {
   if (!context) GTEST_SKIP() << "no OpenGL ES 3.0 context could be made";
   std::string log;
   EXPECT_TRUE(RenderPrograms::build(true, log)) << log;
+}
+
+TEST_F(RenderPixels, AScaledSceneFillsTheWholeScreenAndKeepsItsPicture) {
+  GL_OR_SKIP();
+  box({0, 0, 5}, {0.9f, 0.1f, 0.1f, 1}, Vec3(2));
+  const CapturedImage full = draw();
+  window->renderer().setResolutionScale(0.5f);
+  const CapturedImage half = draw();
+  EXPECT_EQ(window->renderer().sceneSize(), Vec2(160, 90));
+  window->renderer().setResolutionScale(1);
+  ASSERT_EQ(half.width, full.width);
+  ASSERT_EQ(half.height, full.height);
+  // The box in the middle and the sky in the corners look the same; only edges soften.
+  for (auto [x, y] : {std::pair{half.width / 2, half.height / 2}, {4, half.height - 4}, {half.width - 4, half.height - 4}}) {
+    const Vec4 a = pixel(full, x, y), b = pixel(half, x, y);
+    EXPECT_NEAR(a.r, b.r, 0.06f) << x << "," << y;
+    EXPECT_NEAR(a.b, b.b, 0.06f) << x << "," << y;
+  }
+  EXPECT_EQ(ScaledSceneTarget::scaledSize({1280, 720}, 0.5f), Vec2(640, 360));
+  EXPECT_EQ(ScaledSceneTarget::scaledSize({1280, 720}, 0.01f), Vec2(320, 180));
+  EXPECT_EQ(ScaledSceneTarget::scaledSize({1280, 720}, std::nanf("")), Vec2(1280, 720));
 }

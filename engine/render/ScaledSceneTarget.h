@@ -1,0 +1,29 @@
+// Draws the 3D scene at a fraction of the framebuffer's resolution and stretches it over the screen,
+// so a slow GPU can trade sharpness for frame rate; overlays are drawn afterwards at full resolution.
+#pragma once
+
+#include "engine/core/Math.h"
+#include "engine/render/GlHandle.h"
+
+namespace eng {
+
+class ScaledSceneTarget {
+ public:
+  static constexpr float kMinScale = 0.25f;
+  /// The scene's size in pixels for a framebuffer and a scale (clamped to kMinScale..1).
+  static Vec2 scaledSize(Vec2 framebuffer, float scale);
+
+  /// Makes the offscreen target the size given (kept between frames), binds and clears it;
+  /// false when the driver refuses the target (draw straight to the screen then).
+  bool begin(Vec2 size);
+  /// Stretches what was drawn over the whole framebuffer and binds the screen again.
+  void finish(Vec2 framebuffer);
+
+ private:
+  GlFramebuffer framebuffer_;
+  GlRenderbuffer color_, depth_;
+  Vec2 size_{0, 0};
+  bool broken_ = false;
+};
+
+}  // namespace eng

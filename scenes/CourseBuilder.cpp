@@ -1,0 +1,183 @@
+// Courses in the scene: each level object gets its course read and laid out when the scene is built,
+// and its geometry (road stretches, tubes, kill zones, items) when the level is first active.
+#include "scenes/CourseBuilder.h"
+
+#include <algorithm>
+#include <cstdio>
+#include <memory>
+
+#include "engine/core/Engine.h"
+#include "engine/core/Log.h"
+#include "engine/core/Scene.h"
+#include "engine/physics/MeshCollider.h"
+#include "engine/render/MeshFilter.h"
+#include "engine/render/MeshRenderer.h"
+#include "engine/render/RenderWorld.h"
+#include "level/CourseTrack.h"
+#include "scenes/CourseItems.h"
+#include "scenes/CourseRoad.h"
+#include "scenes/CourseZones.h"
+#include "scenes/GamePlayWorld.h"
+
+namespace {
+using eng::Object;
+using eng::Vec3;
+using eng::Vec4;
+using namespace course;
+
+// Each mode has its own sky: clear blue over the Ramps, a deep azure high over the Impossible sea, a
+// dusky red over Death. Only one level is active, so its course sets the scene's look.
+void setSky(eng::Scene& scene, CourseTheme theme) {
+  eng::RenderSettings& look = scene.system<eng::RenderWorld>().settings;
+  switch (theme) {
+    case CourseTheme::Ramps: return;  // the scene's own daylight
+    case CourseTheme::Impossible:
+      look.skyTopColor = {0.10f, 0.30f, 0.78f, 1};
+      look.skyHorizonColor = {0.62f, 0.80f, 0.98f, 1};
+      break;
+    case CourseTheme::Death:
+      look.skyTopColor = {0.32f, 0.12f, 0.16f, 1};
+      look.skyHorizonColor = {0.95f, 0.55f, 0.32f, 1};
+      look.ambientSkyColor = {0.62f, 0.45f, 0.42f, 1};
+      break;
+  }
+  look.fogColor = look.skyHorizonColor;
+}
+
+}  // namespace
+
+CoursePose courseStartPose() { return {kSpawnPoint + Vec3(0, -0.2f, 50), 0}; }
+
+std::filesystem::path courseFile(const std::filesystem::path& dataFolder, GameplayMode mode, int level) {
+  const char* prefix = mode == GameplayMode::Ramps ? "ramps" : (mode == GameplayMode::Impossible ? "impossible" : "death");
+  char name[40];
+  std::snprintf(name, sizeof name, "%s_%02d.xml", prefix, level);
+  return dataFolder / "courses" / name;
+}
+
+void buildCourseGeometry(eng::Scene& scene, Object& level, const CourseDef& course, const CoursePath& path, const CourseHooks& hooks) {
+  const Palette pal = paletteOf(course.theme);
+  setSky(scene, course.theme);
+  const auto& s = path.samples;
+  const float groundY = path.lowest.y - 120;
+  Object* road = scene.createObject("Road", &level);
+  Stretch st;
+  int stretches = 0, seg = 0;
+  float lastPillar = -1000;
+  for (std::size_t i = 0; i + 1 < s.size(); ++i) {
+    const PathSample& a = s[i];
+    const PathSample& b = s[i + 1];
+    ++seg;
+    if (a.surface == Surface::Gap) continue;
+    if (a.surface == Surface::HalfPipe) {
+      pipeSegment(st, a, b, false, roadWidthAt(s, i), seg, pal);
+    } else if (a.surface == Surface::Tube) {
+      // The tube itself is an object of its own (below), since it may spin.
+      tubeFloor(st, a, b, roadWidthAt(s, i), pal);
+      continue;
+    } else if (isRoadLike(a.surface)) {
+      roadSegment(st, a, b, seg, pal, course.theme);
+    }
+    // Pillars down to the ground under the road, about every 50 m.
+    if ((a.surface == Surface::Road || a.surface == Surface::Beam || a.surface == Surface::Finish || a.surface == Surface::Landing) &&
+        a.distance - lastPillar > 50 && a.up.y > 0.9f) {
+      lastPillar = a.distance;
+      st.column(a.position - a.up * thicknessOf(a.surface), groundY, a.surface == Surface::Beam ? 0.5f : 1.2f, pal.support);
+    }
+    if (st.colliderIndices.size() > 42 * 90)
+      flushStretch(scene, *road, st, stretches++);
+  }
+  flushStretch(scene, *road, st, stretches++);
+
+  // Tubes: each its own object, its axis along its local z, so that a spin turns it about the road.
+  for (std::size_t k = 0; k < course.pieces.size(); ++k) {
+    if (course.pieces[k].kind != PieceKind::Tube) continue;
+    const std::size_t from = path.pieceStart[k], to = std::min(path.pieceStart[k + 1], s.size() - 1);
+    if (from >= to) continue;
+    const PathSample& first = s[from];
+    const Vec3 axisStart = first.position + first.up * pipeAxisHeight(first.radius, roadWidthAt(s, from));
+    Object* tube = scene.createObject("Tube", &level);
+    tube->setActive(false);
+    tube->transform().setPosition(axisStart);
+    tube->transform().setRotation(glm::quatLookAtLH(first.forward, first.up));
+    Stretch ts;
+    for (std::size_t i = from; i < to; ++i) {
+      // Built in the tube's own frame: the samples moved by the inverse of its pose.
+      PathSample a = s[i], b = s[i + 1];
+      for (PathSample* p : {&a, &b}) {
+        p->position = tube->transform().inverseTransformPoint(p->position);
+        p->forward = tube->transform().inverseTransformDirection(p->forward);
+        p->up = tube->transform().inverseTransformDirection(p->up);
+      }
+      pipeSegment(ts, a, b, true, roadWidthAt(s, from), int(i), pal);
+    }
+    tube->add<eng::MeshFilter>(ts.visual.finish("Tube"));
+    const bool spin = course.pieces[k].spin;
+    tube->add<eng::MeshRenderer>(paintedMaterial(), !spin);
+    tube->add<eng::MeshCollider>()->setMesh(std::move(ts.colliderVertices), std::move(ts.colliderIndices));
+    tube->setActive(true);
+    if (spin && hooks.rotator) hooks.rotator(*tube, "TubeRotation1", 1);
+  }
+
+  layKillZones(scene, level, path, hooks);
+  // Under the start deck, so that a car pushed off it does not fall for ever.
+  killZone(scene, level, kSpawnPoint + Vec3(0, -9, 20), 0, {70, 10, 110}, hooks);
+  // The bounds: a floor far under the whole course and walls of it around, whatever a car falls from.
+  {
+    const Vec3 lo = path.lowest, hi = path.highest;
+    const Vec3 mid = (lo + hi) * 0.5f;
+    const Vec3 span = hi - lo;
+    killZone(scene, level, {mid.x, lo.y - 60, mid.z}, 0, {span.x + 800, 40, span.z + 800}, hooks);
+  }
+  // The ground far below, one quad to the fog's edge.
+  {
+    const Vec3 mid = (path.lowest + path.highest) * 0.5f;
+    const float half = std::max(path.highest.x - path.lowest.x, path.highest.z - path.lowest.z) / 2 + 2600;
+    eng::MeshBuilder g;
+    g.setColor(pal.ground);
+    g.orientedQuad({mid.x - half, groundY, mid.z - half}, {mid.x + half, groundY, mid.z - half}, {mid.x + half, groundY, mid.z + half},
+                   {mid.x - half, groundY, mid.z + half}, {0, 1, 0}, {0, 0}, {1, 0}, {1, 1}, {0, 1});
+    Object* ground = scene.createObject("CourseGround", &level);
+    ground->add<eng::MeshFilter>(g.finish("CourseGround"));
+    ground->add<eng::MeshRenderer>(paintedMaterial(), true);
+  }
+  for (const PlacedItem& it : path.items) placeItem(scene, level, it, pal, hooks);
+}
+
+CourseTrack* attachCourse(eng::Scene& scene, Object& level, GameplayMode mode, int n, const LevelPlacement& row, const CourseHooks& hooks) {
+  auto* track = level.add<CourseTrack>();
+  const std::filesystem::path folder = scene.engine().app().dataPath();
+  const std::filesystem::path file = courseFile(folder, mode, n);
+  track->file = file.string();
+  track->finish = {row.endpoint, row.endpointYaw};
+  CourseParseResult parsed = loadCourseFile(track->file);
+  std::shared_ptr<CoursePath> path;
+  if (parsed.course) {
+    path = std::make_shared<CoursePath>(layCourse(*parsed.course, courseStartPose(), track->finish));
+    if (!path->error.empty()) parsed.error = track->file + ":" + path->error.substr(5);
+  }
+  Object* viewpoint = scene.createObject("stunt_point_One", &level);
+  if (!parsed.error.empty()) {
+    track->broken = true;
+    track->error = parsed.error;
+    eng::logError("course: " + parsed.error + "; " + level.name() + " holds its start deck only");
+    viewpoint->transform().setPosition(kSpawnPoint + Vec3(18, 12, 30));
+    return track;
+  }
+  auto course = std::make_shared<const CourseDef>(std::move(*parsed.course));
+  track->courseName = course->name;
+  track->course = course;
+  track->path = path;
+  // The hold camera's viewpoint: beside and above the first stunt stretch (or the course's middle).
+  Vec3 spot = pointAt(*path, path->length * 0.5f, false);
+  Vec3 side = sampleAt(*path, path->length * 0.5f).right();
+  for (const PlacedItem& it : path->items)
+    if (it.item.kind == ItemKind::Stunt) {
+      spot = (it.position + it.endPosition) * 0.5f;
+      side = glm::normalize(glm::cross(it.up, it.forward));
+      break;
+    }
+  viewpoint->transform().setPosition(spot + side * 26.0f + Vec3(0, 14, 0));
+  track->build = [&scene, hooks, course, path](CourseTrack& t) { buildCourseGeometry(scene, t.object(), *course, *path, hooks); };
+  return track;
+}

@@ -1,0 +1,28 @@
+// Level-event sounds.
+#include "scenes/LevelEventsSounds.h"
+
+#include <vector>
+
+#include "engine/audio/SoundSynth.h"
+
+namespace {
+void mixAt(std::vector<float>& out, const eng::AudioClipRef& clip, float seconds, float gain) {
+  if (!clip) return;
+  const auto& pcm = clip->pcm();
+  const std::size_t start = std::size_t(seconds * float(pcm.sampleRate));
+  const std::size_t frames = pcm.frames();
+  if (out.size() < start + frames) out.resize(start + frames, 0.0f);
+  for (std::size_t i = 0; i < frames; ++i)
+    out[start + i] += gain * float(pcm.samples[i * std::size_t(pcm.channels)]) / 32768.0f;
+}
+}  // namespace
+
+eng::AudioClipRef winSound() {
+  std::vector<float> mono;
+  mixAt(mono, eng::SoundSynth::winJingle(), 0, 0.9f);
+  // The chord lands as the jingle's last note rings, so the two read as one flourish.
+  constexpr float kChordAt = 0.55f;
+  for (float f : {523.25f, 659.25f, 783.99f, 1046.5f})
+    mixAt(mono, eng::SoundSynth::tone("win_chord", f, 1.1f, 0.16f), kChordAt, 1.0f);
+  return eng::AudioClip::fromSamples("win", mono);
+}

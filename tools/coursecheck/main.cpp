@@ -1,0 +1,195 @@
+// coursecheck: drives every course with the autopilot, headless, and prints per course whether it was
+// finished, in what time, and where it failed. Courses run in child processes, a few at a time.
+//
+//   coursecheck [--data DIR] [--step S] [--jobs N] [--vehicle N] [--spin-tubes] [--layout] [ramps:3 impossible:0 ...]
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "level/CourseFile.h"
+#include "level/CoursePath.h"
+#include "gameplay/LevelPlacement.h"
+#include "scenes/CourseBuilder.h"
+#include "tools/coursecheck/CourseRun.h"
+
+namespace {
+
+struct Job {
+  GameplayMode mode;
+  int level;
+};
+
+const char* modeName(GameplayMode m) {
+  return m == GameplayMode::Ramps ? "ramps" : (m == GameplayMode::Impossible ? "impossible" : "death");
+}
+
+bool parseJob(const std::string& s, Job& out) {
+  const auto colon = s.find(':');
+  if (colon == std::string::npos) return false;
+  const std::string m = s.substr(0, colon);
+  if (m == "ramps") out.mode = GameplayMode::Ramps;
+  else if (m == "impossible") out.mode = GameplayMode::Impossible;
+  else if (m == "death") out.mode = GameplayMode::Death;
+  else return false;
+  char* end = nullptr;
+  const long n = std::strtol(s.c_str() + colon + 1, &end, 10);
+  if (!end || *end || n < 0 || n >= gameplayModeInfo(out.mode).levelCount) return false;
+  out.level = int(n);
+  return true;
+}
+
+// One line per course, tab-separated, so the parent can read it back from the child's pipe.
+std::string encode(const CourseRunResult& r) {
+  char buf[1024];
+  std::snprintf(buf, sizeof buf, "%d\t%d\t%s\t%d\t%.2f\t%.0f\t%.0f\t%.0f\t%s\t%d", storedValue(r.mode), r.level, r.name.c_str(),
+                r.finished ? 1 : 0, r.seconds, r.progress, r.length, r.speedup, r.failure.c_str(), r.hits);
+  return buf;
+}
+
+// mode level name finished seconds progress length speedup failure
+std::vector<std::string> fields(const std::string& line) {
+  std::vector<std::string> f;
+  std::size_t from = 0;
+  while (true) {
+    const auto tab = line.find('\t', from);
+    f.push_back(line.substr(from, tab == std::string::npos ? std::string::npos : tab - from));
+    if (tab == std::string::npos) break;
+    from = tab + 1;
+  }
+  return f;
+}
+
+void printRow(const std::string& line) {
+  const std::vector<std::string> f = fields(line);
+  if (f.size() < 9) {
+    std::printf("| ? | ? | %s | NO | | | | | |\n", line.c_str());
+    return;
+  }
+  const auto mode = gameplayModeFromStored(std::atoi(f[0].c_str()));
+  std::printf("| %s %s | %s | %s | %s s | %s / %s m | %s | %sx | %s |\n", mode ? modeName(*mode) : "?", f[1].c_str(), f[2].c_str(),
+              f[3] == "1" ? "yes" : "NO", f[4].c_str(), f[5].c_str(), f[6].c_str(), f.size() > 9 ? f[9].c_str() : "?", f[7].c_str(),
+              f[8].c_str());
+  std::fflush(stdout);
+}
+
+int layout(const std::vector<Job>& jobs, const std::filesystem::path& data) {
+  for (const Job& j : jobs) {
+    const auto file = courseFile(data, j.mode, j.level);
+    const CourseParseResult parsed = loadCourseFile(file.string());
+    if (!parsed.course) {
+      std::printf("%s %d: %s\n", modeName(j.mode), j.level, parsed.error.c_str());
+      continue;
+    }
+    const LevelPlacement& row = levelPlacements(j.mode)[std::size_t(j.level)];
+    const CoursePath path = layCourse(*parsed.course, courseStartPose(), {row.endpoint, row.endpointYaw});
+    std::printf("%s %d \"%s\": %.0f m, lowest %.0f, highest %.0f, finish grade %.3f%s%s\n", modeName(j.mode), j.level,
+                parsed.course->name.c_str(), path.length, path.lowest.y, path.highest.y, path.finishGrade,
+                path.error.empty() ? "" : " ERROR ", path.error.c_str());
+    for (const auto& w : path.warnings) std::printf("  warning: %s\n", w.c_str());
+    for (std::size_t k = 0; k + 1 < path.pieceStart.size(); ++k) {
+      const std::size_t at = std::min(path.pieceStart[k + 1], path.samples.size() - 1);
+      if (at >= path.samples.size()) break;
+      const PathSample& s = path.samples[at];
+      std::printf("  %2zu <%s> line %d ends at (%.0f, %.1f, %.0f) heading %.0f, %.0f m\n", k, pieceKindName(parsed.course->pieces[k].kind),
+                  parsed.course->pieces[k].line, s.position.x, s.position.y, s.position.z,
+                  std::atan2(s.forward.x, s.forward.z) * 57.2958, s.distance);
+    }
+  }
+  return 0;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  CourseRunSettings settings;
+  // A tool of the build tree: the source tree's data unless told otherwise.
+  settings.dataFolder = SD_DATA_DIR;
+  int jobsAtOnce = 4;
+  bool layoutOnly = false;
+  std::vector<Job> jobs;
+  for (int i = 1; i < argc; ++i) {
+    const std::string a = argv[i];
+    auto next = [&]() -> std::string { return i + 1 < argc ? argv[++i] : ""; };
+    if (a == "--data") settings.dataFolder = next();
+    else if (a == "--step") settings.step = std::strtof(next().c_str(), nullptr);
+    else if (a == "--jobs") jobsAtOnce = std::max(1, std::atoi(next().c_str()));
+    else if (a == "--vehicle") settings.vehicle = std::atoi(next().c_str());
+    else if (a == "--timeout") settings.timeout = std::strtof(next().c_str(), nullptr);
+    else if (a == "--layout") layoutOnly = true;
+    else if (a == "--spin-tubes") settings.spinTubes = true;
+    else if (a == "--help") {
+      std::puts("coursecheck [--data DIR] [--step S] [--jobs N] [--vehicle N] [--timeout S] [--spin-tubes] [--layout] [MODE:LEVEL ...]");
+      return 0;
+    } else {
+      Job j{};
+      if (!parseJob(a, j)) {
+        std::fprintf(stderr, "coursecheck: bad course '%s' (ramps:0..17, impossible:0..12, death:0..3)\n", a.c_str());
+        return 2;
+      }
+      jobs.push_back(j);
+    }
+  }
+  if (!(settings.step > 0.001f && settings.step <= 0.1f)) {
+    std::fprintf(stderr, "coursecheck: --step must lie in 0.001 to 0.1\n");
+    return 2;
+  }
+  if (jobs.empty())
+    for (const auto& m : gameplayModes())
+      for (int n = 0; n < m.levelCount; ++n) jobs.push_back({m.mode, n});
+  if (layoutOnly) return layout(jobs, settings.dataFolder);
+
+  std::printf("| course | name | finished | time | reached | obstacle hits | sim speed | where it failed |\n|---|---|---|---|---|---|---|---|\n");
+  std::fflush(stdout);
+  struct Running {
+    pid_t pid;
+    int fd;
+    Job job;
+  };
+  std::vector<Running> running;
+  std::size_t nextJob = 0;
+  int failures = 0;
+  auto reap = [&](Running& r) {
+    std::string out;
+    char buf[512];
+    ssize_t n;
+    while ((n = read(r.fd, buf, sizeof buf)) > 0) out.append(buf, std::size_t(n));
+    close(r.fd);
+    int status = 0;
+    waitpid(r.pid, &status, 0);
+    while (!out.empty() && (out.back() == '\n')) out.pop_back();
+    if (out.empty() || !WIFEXITED(status)) {
+      char line[200];
+      std::snprintf(line, sizeof line, "%d\t%d\t?\t0\t0\t0\t0\t0\tthe run crashed (status %d)", storedValue(r.job.mode), r.job.level, status);
+      out = line;
+    }
+    if (const auto f = fields(out); f.size() < 9 || f[3] != "1") ++failures;
+    printRow(out);
+  };
+  while (nextJob < jobs.size() || !running.empty()) {
+    while (nextJob < jobs.size() && int(running.size()) < jobsAtOnce) {
+      int fds[2];
+      if (pipe(fds) != 0) return 2;
+      const Job job = jobs[nextJob++];
+      const pid_t pid = fork();
+      if (pid == 0) {
+        close(fds[0]);
+        const std::string line = encode(runCourse(job.mode, job.level, settings)) + "\n";
+        if (write(fds[1], line.data(), line.size()) < 0) _exit(3);
+        close(fds[1]);
+        _exit(0);
+      }
+      close(fds[1]);
+      running.push_back({pid, fds[0], job});
+    }
+    // Results come back in the order the courses were started.
+    reap(running.front());
+    running.erase(running.begin());
+  }
+  std::printf("\n%d of %zu courses not finished\n", failures, jobs.size());
+  return failures == 0 ? 0 : 1;
+}
