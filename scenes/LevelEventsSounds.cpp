@@ -4,6 +4,8 @@
 #include <vector>
 
 #include "engine/audio/SoundSynth.h"
+#include "engine/core/Engine.h"
+#include "engine/core/GeneratedAssets.h"
 
 namespace {
 void mixAt(std::vector<float>& out, const eng::AudioClipRef& clip, float seconds, float gain) {
@@ -25,4 +27,8 @@ eng::AudioClipRef winSound() {
   for (float f : {523.25f, 659.25f, 783.99f, 1046.5f})
     mixAt(mono, eng::SoundSynth::tone("win_chord", f, 1.1f, 0.16f), kChordAt, 1.0f);
   return eng::AudioClip::fromSamples("win", mono);
+}
+
+eng::AudioClipRef winSound(eng::Engine& engine) {
+  return engine.module<eng::GeneratedAssets>().get<eng::AudioClip>("win", [] { return winSound(); });
 }

@@ -5,8 +5,11 @@
 
 #include "engine/physics/PaddedShape.h"
 
+#include "engine/core/Engine.h"
 #include "engine/core/Log.h"
 #include "engine/core/Object.h"
+#include "engine/core/Scene.h"
+#include "engine/physics/TriangleBvhCache.h"
 
 namespace eng {
 
@@ -48,6 +51,7 @@ bool MeshCollider::usableTriangles() const {
 
 std::unique_ptr<btCollisionShape> MeshCollider::makeShape(const Vec3& scale) {
   triangles_.reset();
+  tree_.reset();
   if (!mesh_ || mesh_->vertices.empty()) {
     logError("MeshCollider on " + object().name() + ": no vertices; it collides as a point");
     return std::make_unique<PaddedShape<btSphereShape>>(1e-3f);
@@ -79,7 +83,14 @@ std::unique_ptr<btCollisionShape> MeshCollider::makeShape(const Vec3& scale) {
   triangles_ = std::make_unique<btTriangleIndexVertexArray>(int(triangleIndices_.size() / 3), triangleIndices_.data(),
                                                             int(3 * sizeof(int)), int(mesh_->vertices.size()),
                                                             scaledVertices_.data(), int(3 * sizeof(float)));
-  return std::make_unique<btBvhTriangleMeshShape>(triangles_.get(), true);
+  // The tree is looked up before the shape that uses it is made, so the shape never builds its own.
+  auto shape = std::make_unique<btBvhTriangleMeshShape>(triangles_.get(), true, false);
+  const btVector3 lo = shape->getLocalAabbMin(), hi = shape->getLocalAabbMax();
+  const float aabbMin[3] = {lo.x(), lo.y(), lo.z()}, aabbMax[3] = {hi.x(), hi.y(), hi.z()};
+  tree_ = object().scene().engine().module<TriangleBvhCache>().treeFor(scaledVertices_, triangleIndices_, *triangles_, aabbMin,
+                                                                         aabbMax);
+  shape->setOptimizedBvh(tree_.get());
+  return shape;
 }
 
 void MeshCollider::bounds(const Vec3& scale, Vec3& lo, Vec3& hi) const {
