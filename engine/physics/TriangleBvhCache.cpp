@@ -1,4 +1,4 @@
-// Trees keyed by a hash of the exact triangle data (FNV-1a over the bytes) and its sizes.
+// Trees keyed by a hash of the exact triangle data (FNV-1a over 64-bit words) and its sizes.
 #include "engine/physics/TriangleBvhCache.h"
 
 #include <btBulletCollisionCommon.h>
@@ -9,8 +9,16 @@ namespace eng {
 
 namespace {
 std::uint64_t hashBytes(const void* data, std::size_t size, std::uint64_t h) {
+  // Eight bytes a round, then the tail byte by byte.
   const auto* p = static_cast<const unsigned char*>(data);
-  for (std::size_t i = 0; i < size; ++i) h = (h ^ p[i]) * 1099511628211ull;
+  std::size_t i = 0;
+  for (; i + 8 <= size; i += 8) {
+    std::uint64_t word;
+    std::memcpy(&word, p + i, 8);
+    h = (h ^ word) * 1099511628211ull;
+    h ^= h >> 29;
+  }
+  for (; i < size; ++i) h = (h ^ p[i]) * 1099511628211ull;
   return h;
 }
 }  // namespace
