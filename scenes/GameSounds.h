@@ -10,6 +10,8 @@ class Engine;
 /// The cars' engine-idle loop and tyre squeal, synthesised once per process and shared by every car.
 eng::AudioClipRef engineIdleSound(eng::Engine& engine);
 eng::AudioClipRef skidSound(eng::Engine& engine);
+/// Queues the shared clips of the gameplay scene to be made in the frames before it is first loaded.
+void prepareGameSounds(eng::Engine& engine);
 
 /// One beep as each number of the start countdown appears, then the "GO" beep.
 eng::AudioClipRef countdownSound(float startValue, float ratePerSecond);

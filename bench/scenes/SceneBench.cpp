@@ -16,6 +16,7 @@
 #include "engine/render/Mesh.h"
 #include "gameplay/MAPlayUI.h"
 #include "progress/GameplayMode.h"
+#include "scenes/GameSounds.h"
 #include "scenes/SceneList.h"
 
 namespace {
@@ -84,11 +85,14 @@ int main() {
   const Course course = heaviestCourse();
   std::printf("heaviest course: mode %d, level %d (%ld triangles in active meshes)\n", course.mode, course.level + 1, course.triangles);
 
-  // As the player meets it: the menu first (the title scene has made the process-wide art), then the run.
+  // As the player meets it, in a fresh engine set up as the program does: the menu first, a few of its
+  // frames (the program has its shared clips made in the first frames), then the run.
   std::vector<double> first, again;
   for (int i = 0; i < 7; ++i) {
     Game g(course.mode, course.level);
+    prepareGameSounds(g.engine);
     g.loadMs("MainMenu_Rk");
+    for (int f = 0; f < 10; ++f) g.engine.step(1.0f / 60);
     first.push_back(g.loadMs());
     again.push_back(g.loadMs());
   }
