@@ -20,6 +20,7 @@
 #include "engine/render/WindowPlatform.h"
 #include "engine/ui/UiRenderer.h"
 #include "engine/ui/UiScriptCommands.h"
+#include "promo/AGameUtils.h"
 
 namespace {
 // Screen: takes the --screenshot picture once the run's clock reaches --screenshot-at.
@@ -96,6 +97,8 @@ void installServices(eng::Engine& engine, const Options& options, bool headless)
   // Frame statistics: the F3 readout, and --stats FILE.
   engine.module<StatsOverlay>();
   if (options.stats) engine.module<FrameStatsFile>().open(*options.stats);
+  // Ads and cross-promotion: the settings, the on-device ad service with its house adverts.
+  BrindleAdSdk::installPromo(engine);
 }
 
 void addScriptCommands(eng::ScriptRunner& runner) {

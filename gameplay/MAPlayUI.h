@@ -80,6 +80,8 @@ class MAPlayUI : public eng::Behaviour {
 
   /// The vehicle on display (read-only outside the showroom).
   int modleNum() const { return ModleNum; }
+  /// The vehicle on display is the motorbike (its model is "rigid_bike").
+  bool ridesBike() const;
 
   static constexpr int kRewardCash = 2000;
   static constexpr float kNoticeSeconds = 3;

@@ -22,6 +22,8 @@ void MAPlayUI::OnPause() {
 
 void MAPlayUI::OnResume() {
   show(RcPanel, true);
+  // Pause hid the bike's panel too; riding the bike, it comes back with the driving panel.
+  show(bikepanel, ridesBike());
   show(PausePanel, false);
   engine().time().setTimeScale(1);
   engine().setListenerVolume(1.0f);

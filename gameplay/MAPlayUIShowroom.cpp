@@ -41,8 +41,11 @@ void MAPlayUI::buyCars() {
     store.setInt(ProgressKeys::carKey(ModleNum), 1);
     if (cash) cash->text = " " + std::to_string(cashin - price->price);
     show(buybtn, false);
+    // One notice at a time: they share their place on screen.
+    show(LowCashText, false);
     show(PurchasedText, true);
   } else {
+    show(PurchasedText, false);
     show(LowCashText, true);
   }
   invoke("textoff", kNoticeSeconds);
@@ -105,6 +108,11 @@ void MAPlayUI::ModleSelctionBtn() {
   show(drivecam, true);
   show(carscam, false);
   if (auto* countDown = object().get<CountDown>()) countDown->setEnabled(true);
+}
+
+bool MAPlayUI::ridesBike() const {
+  const eng::Object* v = vehicle(ModleNum);
+  return v && v->findChild("rigid_bike");
 }
 
 void MAPlayUI::cameraReverse() {

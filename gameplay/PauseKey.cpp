@@ -1,12 +1,24 @@
-// Pause key.
+// Gameplay back key.
 #include "gameplay/PauseKey.h"
 
+#include "engine/anim/Animator.h"
 #include "engine/core/Engine.h"
 #include "gameplay/MAPlayUI.h"
 
+namespace {
+bool shown(const eng::Object* o) { return o && o->activeInHierarchy(); }
+}  // namespace
+
 void PauseKey::update() {
-  if (!controller || !engine().input().getKeyDown(eng::Key::Escape)) return;
-  // Only while driving or paused: the showroom and the end panels have buttons of their own.
-  if (controller->PausePanel && controller->PausePanel->activeSelf()) controller->OnResume();
-  else if (controller->RcPanel && controller->RcPanel->activeSelf()) controller->OnPause();
+  if (engine().input().getKeyDown(eng::Key::Escape)) back();
+}
+
+void PauseKey::back() {
+  if (!controller) return;
+  MAPlayUI& c = *controller;
+  if (shown(c.FailPanel) || shown(completePanel)) return c.OnNext();
+  if (shown(c.PausePanel)) return c.OnResume();
+  if (c.uianim && c.uianim->getBool("Open") && shown(&c.uianim->object())) return c.toglee();
+  if (shown(c.CarSelectionPanel)) return c.OnNext();
+  if (shown(c.RcPanel) || shown(c.bikepanel)) return c.OnPause();
 }

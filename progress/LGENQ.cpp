@@ -102,6 +102,20 @@ void LGENQ::LevelSelection(int num) {
   isloading = true;
 }
 
+void LGENQ::cancelLoading() {
+  if (!isloading) return;
+  isloading = false;
+  if (loadingbar) loadingbar->setValue(0);
+  show(LoadingPanel, false);
+  const auto mode = storedGameplayMode(engine().store());
+  if (!mode) return show(MainPanel, true);  // an edited store: never leave the player on no screen
+  switch (*mode) {
+    case GameplayMode::Ramps: show(Ramptrack, true); break;
+    case GameplayMode::Impossible: show(Impossibletrack, true); break;
+    case GameplayMode::Death: show(DeathTrack, true); break;
+  }
+}
+
 void LGENQ::LevelBackbtn() {
   show(MainPanel, true);
   show(Ramptrack, false);

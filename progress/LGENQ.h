@@ -52,6 +52,9 @@ class LGENQ : public eng::Behaviour {
   void rateUs();
   void moreApps();
   eng::Routine Onload();
+  /// Stops a loading bar that is still filling and shows the level list of the stored mode again (the
+  /// back key on the loading panel); too late once the bar is full.
+  void cancelLoading();
 
   /// The loading bar's value at which "GamePlay" is loaded.
   static constexpr float kLoadedValue = 20;

@@ -5,9 +5,9 @@
 
 namespace SceneNames {
 
-/// Build index 0: the first scene the program opens.
-inline constexpr std::string_view Title = "Title";
-inline constexpr int TitleIndex = 0;
+/// Build index 0: the first scene the program opens (advertising consent, then the splash).
+inline constexpr std::string_view Consent = "Consent";
+inline constexpr int ConsentIndex = 0;
 inline constexpr std::string_view MainMenu = "MainMenu_Rk";
 inline constexpr int MainMenuIndex = 1;
 inline constexpr std::string_view GamePlay = "GamePlay";

@@ -10,6 +10,7 @@
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/UiSkin.h"
+#include "gameplay/DrivingInputRule.h"
 #include "gameplay/MAPlayUI.h"
 #include "level/GCnewone.h"
 #include "level/HandleTyreGrip.h"
@@ -59,6 +60,8 @@ void rigVehicles(eng::Scene& scene, const std::vector<Object*>& vehicles, cars::
     cars::CarRigParts parts = cars::rigCar(*car, vehicleTuning(int(k)), bodyShapeOf(d), wheels);
     parts.controller->followCamera = followCamera;
     parts.controller->controls = controls;
+    // The cars drive only while their controls are up and the countdown has said "GO".
+    parts.controller->inputAllowed = [] { return drivingInputAllowed(MAPlayUI::inst ? MAPlayUI::inst->RcPanel : nullptr); };
     // Off until the first "DownForce" zone, so a run shows the zones doing their work.
     car->add<HandleTyreGrip>()->setEnabled(false);
 
@@ -127,6 +130,11 @@ cars::CarControls* buildCarControls(Object& rc, Object& drawer, eng::Animator& d
                                     ui::color::Blue, 28, "SetSteeringType", i, {}});
   ui::button(&drawer, *controls, {"CameraView", "CAMERA VIEW", {{0.5f, 1}, {0, -130.0f - 78.0f * 4}, {270, 64}}, ui::color::Purple, 28,
                                   "SwitchCamera", {}, {}});
+  // The drawer slides in over the left steering controls: it goes last among the panel's children, so
+  // it is drawn over them and takes the taps on its buttons (the scene is still being built, so the
+  // move calls nothing).
+  drawer.setParent(nullptr, false);
+  drawer.setParent(&rc, false);
   return controls;
 }
 

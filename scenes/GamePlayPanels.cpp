@@ -9,11 +9,13 @@
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/UiBuilder.h"
+#include "gameplay/ControlsCover.h"
 #include "gameplay/CountDown.h"
 #include "gameplay/MAPlayUI.h"
 #include "gameplay/NextLevelGate.h"
 #include "gameplay/RoutineOnOpen.h"
 #include "gameplay/VehicleNameLabel.h"
+#include "scenes/AdPlacements.h"
 #include "scenes/GameSounds.h"
 #include "scenes/MenuArt.h"
 #include "scenes/UiKit.h"
@@ -37,7 +39,10 @@ Object* screen(Object* parent, const char* name, bool active) {
 // A shaded screen with a centred dialog; returns the dialog.
 Object* dialog(Object* screenObject, const char* name, const char* heading, Vec4 headingColor) {
   screenObject->add<eng::Image>()->color = color::Shade;
-  Object* box = &ui::panel(screenObject, name, {{0.5f, 0.5f}, {0, 0}, {880, 380}}, color::Panel)->object();
+  // Opaque, so nothing behind it (the countdown's digit) shows through.
+  Vec4 opaque = color::Panel;
+  opaque.a = 1;
+  Object* box = &ui::panel(screenObject, name, {{0.5f, 0.5f}, {0, 0}, {880, 380}}, opaque)->object();
   ui::label(box, std::string(name) + "Title", heading, {{0.5f, 1}, {0, -92}, {800, 100}}, 72, headingColor);
   return box;
 }
@@ -58,6 +63,8 @@ void buildShowroom(Object* root, MAPlayUI& c) {
   c.CarSelectionPanel = p;
   ui::label(p, "ShowroomTitle", "CHOOSE YOUR RIDE", {{0.5f, 1}, {0, -56}, {700, 80}}, 54, color::Yellow);
   c.cash = ui::cashBadge(p, "cash", {{1, 1}, {-150, -56}, {260, 76}});
+  // Back to the level list the run was chosen from.
+  ui::button(p, c, {"ShowroomBackButton", "", {{0, 1}, {72, -64}, {96, 96}}, color::Slate, 32, "OnNext", {}, Icon::ArrowLeft, true});
   ui::button(p, c, {"PreviousButton", "", {{0, 0.5f}, {96, 0}, {124, 124}}, color::Slate, 30, "PreviousModleBtn", {},
                     Icon::ArrowLeft, true});
   ui::button(p, c, {"NextButton", "", {{1, 0.5f}, {-96, 0}, {124, 124}}, color::Slate, 30, "NextModleBtn", {},
@@ -65,30 +72,32 @@ void buildShowroom(Object* root, MAPlayUI& c) {
 
   auto* name = p->add<VehicleNameLabel>();
   Object* plate = &ui::panel(p, "NamePlate", {{0.5f, 1}, {0, -138}, {440, 66}}, {0.05f, 0.07f, 0.14f, 0.8f})->object();
-  name->label = ui::label(plate, "VehicleName", "", {{0.5f, 0.5f}, {0, 2}, {420, 60}}, 40, color::White);
+  name->label = ui::label(plate, "VehicleName", "", {{0.5f, 0.5f}, {0, 2}, {340, 60}}, 40, color::White);
   for (const VehicleDef& v : vehicleDefs()) name->names.push_back(v.model);
 
-  Object* lock = &ui::panel(p, "LockImage", {{0.5f, 0.5f}, {0, 120}, {104, 104}}, {0.05f, 0.06f, 0.12f, 0.8f})->object();
-  ui::icon(lock, "Padlock", Icon::Lock, {{0.5f, 0.5f}, {0, 2}, {66, 66}}, color::Yellow);
+  // The padlock sits on the name plate, clear of the vehicle however tall it stands.
+  Object* lock = &ui::panel(plate, "LockImage", {{0, 0.5f}, {38, 0}, {56, 56}}, {0.05f, 0.06f, 0.12f, 0.9f})->object();
+  ui::icon(lock, "Padlock", Icon::Lock, {{0.5f, 0.5f}, {0, 1}, {40, 40}}, color::Yellow);
   lock->setActive(false);
   c.LockImage = lock;
 
-  eng::Button* buy = ui::button(p, c, {"buybtn", "", {{0.5f, 0}, {0, 92}, {380, 120}}, color::Green, 40, "buyCars", {}, {}, false});
+  eng::Button* buy = ui::button(p, c, {"buybtn", "", {{0.5f, 0}, {0, 92}, {440, 120}}, color::Green, 40, "buyCars", {}, {}, false});
   Object* b = &buy->object();
-  ui::label(b, "BuyCaption", "BUY", {{0, 0.5f}, {90, 4}, {140, 60}}, 46);
-  ui::icon(b, "PriceCoin", Icon::Coin, {{0.5f, 0.5f}, {10, 4}, {48, 48}});
-  c.CashRequired = ui::label(b, "CashRequired", "", {{1, 0.5f}, {-92, 4}, {170, 56}}, 40, color::Yellow);
+  ui::label(b, "BuyCaption", "BUY", {{0, 0.5f}, {82, 4}, {130, 60}}, 46);
+  ui::icon(b, "PriceCoin", Icon::Coin, {{0, 0.5f}, {205, 4}, {48, 48}});
+  c.CashRequired = ui::label(b, "CashRequired", "", {{1, 0.5f}, {-102, 4}, {190, 56}}, 40, color::Yellow);
   b->setActive(false);
   c.buybtn = b;
   c.Selectbtn = &ui::button(p, c, {"Selectbtn", "SELECT", {{0.5f, 0}, {0, 92}, {380, 120}}, color::Orange, 50,
                                    "ModleSelctionBtn", {}, Icon::Check})
                      ->object();
 
-  c.PurchasedText = &ui::label(p, "PurchasedText", "PURCHASED!", {{0.5f, 0.5f}, {0, 110}, {700, 80}}, 60, color::Green)->object();
+  // The purchase notices stand between the vehicle and the buy button, in the same place: the
+  // controller shows one at a time.
+  c.PurchasedText = &ui::label(p, "PurchasedText", "PURCHASED!", {{0.5f, 0}, {0, 210}, {700, 70}}, 54, color::Green)->object();
   c.PurchasedText->setActive(false);
-  c.LowCashText = &ui::label(p, "LowCashText", "NOT ENOUGH CASH", {{0.5f, 0.5f}, {0, 110}, {760, 80}}, 60, color::Red)->object();
+  c.LowCashText = &ui::label(p, "LowCashText", "NOT ENOUGH CASH", {{0.5f, 0}, {0, 210}, {760, 70}}, 54, color::Red)->object();
   c.LowCashText->setActive(false);
-  ui::button(p, c, {"RewardVideoButton", "+2000", {{0, 0}, {150, 92}, {240, 100}}, color::Purple, 36, "rewardvido", {}, Icon::Play});
 }
 
 // Closed, the drawer waits just off the left edge; open, it slides in with a small margin.
@@ -151,25 +160,27 @@ void buildPausePanel(Object* root, MAPlayUI& c) {
   dialogButtons(box, c,
                 {{"ResumeButton", "RESUME", {}, color::Green, 30, "OnResume", {}, Icon::Play},
                  {"PauseRestartButton", "RESTART", {}, color::Orange, 30, "OnRestart", {}, Icon::Restart},
-                 {"PauseLevelsButton", "LEVELS", {}, color::Blue, 30, "OnNext", {}, Icon::Home}});
+                 {"PauseLevelsButton", "LEVELS", {}, color::Blue, 30, "OnNext", {}, Icon::Grid}});
 }
 
 void buildFailPanel(Object* root, MAPlayUI& c) {
   Object* p = screen(root, "FailPanel", false);
   c.FailPanel = p;
+  p->add<ControlsCover>()->controller = &c;
   Object* box = dialog(p, "FailDialog", "LEVEL FAILED", color::Red);
   dialogButtons(box, c,
                 {{"FailRestartButton", "RESTART", {}, color::Orange, 30, "OnRestart", {}, Icon::Restart},
-                 {"FailLevelsButton", "LEVELS", {}, color::Blue, 30, "OnNext", {}, Icon::Home}});
+                 {"FailLevelsButton", "LEVELS", {}, color::Blue, 30, "OnNext", {}, Icon::Grid}});
 }
 
 void buildCompletePanel(Object* root, MAPlayUI& c) {
   Object* p = screen(root, "CompletePanel", false);
+  p->add<ControlsCover>()->controller = &c;
   Object* box = dialog(p, "CompleteDialog", "LEVEL COMPLETE!", color::Green);
   dialogButtons(box, c,
                 {{"NextLevelButton", "NEXT", {}, color::Green, 30, "OnHome", {}, Icon::ArrowRight},
                  {"ReplayButton", "REPLAY", {}, color::Orange, 30, "OnCompleteRestart", {}, Icon::Restart},
-                 {"CompleteLevelsButton", "LEVELS", {}, color::Blue, 30, "OnNext", {}, Icon::Home}});
+                 {"CompleteLevelsButton", "LEVELS", {}, color::Blue, 30, "OnNext", {}, Icon::Grid}});
   Object* done = &ui::label(box, "AllLevelsDone", "MODE COMPLETE!", {{0.5f, 0.5f}, {0, 8}, {600, 60}}, 42, color::Yellow)->object();
   done->setActive(false);
   auto* gate = p->add<NextLevelGate>();
@@ -199,4 +210,5 @@ void buildGamePlayPanels(Scene& scene, MAPlayUI& controller, CountDown& countDow
   buildFailPanel(root, controller);
   buildCompletePanel(root, controller);
   buildLoadingOverlay(root, controller);
+  attachGamePlayAds(scene, *root, controller);
 }

@@ -7,10 +7,13 @@
 #include "gameplay/MAPlayUI.h"
 #include "gameplay/PauseKey.h"
 #include "packages/cars/CarCamera.h"
+#include "scenes/BikeSetup.h"
+#include "scenes/CarEffectsSetup.h"
 #include "scenes/CarSetup.h"
 #include "scenes/GamePlayPanels.h"
 #include "scenes/GamePlayWorld.h"
 #include "scenes/LevelEvents.h"
+#include "scenes/Scenery.h"
 #include "scenes/VehicleModels.h"
 
 namespace {
@@ -24,7 +27,8 @@ void buildGamePlayScene(eng::Scene& scene) {
   controllerObject->transform().setPosition({0, -400, 0});
   MAPlayUI& controller = *controllerObject->add<MAPlayUI>();
   CountDown& countDown = *controllerObject->add<CountDown>();
-  controllerObject->add<PauseKey>()->controller = &controller;
+  PauseKey& backKey = *controllerObject->add<PauseKey>();
+  backKey.controller = &controller;
   countDown.timeLeft = kCountdownStart;
   countDown.setEnabled(false);
   addControllerGround(scene, controllerObject);
@@ -42,10 +46,14 @@ void buildGamePlayScene(eng::Scene& scene) {
   controller.CarModle = buildVehicles(scene, kSpawnPoint);
 
   buildGamePlayPanels(scene, controller, countDown);
+  backKey.completePanel = scene.findAny("CompletePanel");
 
   auto* followCamera = world.drivecam->add<cars::CarCamera>();
   cars::CarControls* controls = buildCarControls(*controller.RcPanel, controller.uianim->object(), *controller.uianim, followCamera);
   rigVehicles(scene, controller.CarModle, followCamera, controls);
+  addCarEffects(scene, controller.CarModle, *controller.RcPanel);
+  buildBikeSetup(scene, controller, countDown, followCamera, controls);
   buildTestDrive(scene);
   levelEvents.build(scene, controller, world);
+  buildScenery(scene, *world.bbase);
 }

@@ -11,7 +11,9 @@
 #include "engine/ui/UiBuilder.h"
 #include "progress/GameplayMode.h"
 #include "progress/LGENQ.h"
+#include "progress/MenuBackKey.h"
 #include "progress/SoundButtons.h"
+#include "scenes/AdPlacements.h"
 #include "scenes/MenuArt.h"
 #include "scenes/UiKit.h"
 
@@ -55,8 +57,9 @@ void backButton(Object* parent, LGENQ& menu, const std::string& name) {
   ui::button(parent, menu, {name, "", {{0, 1}, {72, -64}, {96, 96}}, color::Slate, 32, "LevelBackbtn", {}, Icon::ArrowLeft, true});
 }
 
+// One line between the back button and the cash badge, whatever the mode's name.
 void heading(Object* parent, const std::string& text) {
-  ui::label(parent, "Title", text, {{0.5f, 1}, {0, -64}, {760, 90}}, 50, color::Yellow);
+  ui::label(parent, "Title", text, {{0.5f, 1}, {0, -64}, {800, 90}}, 40, color::Yellow);
 }
 
 // A round icon button with a small caption under it.
@@ -80,7 +83,7 @@ void buildMainPanel(Object* root, LGENQ& menu) {
   menu.soundonbtnb = p->findChild("soundonbtnb");
   menu.soundonbtnb->setActive(false);
   roundButton(p, menu, "RateUsButton", "RATE US", Icon::Star, color::Purple, -230, "rateUs");
-  roundButton(p, menu, "MoreAppsButton", "MORE GAMES", Icon::Home, color::Purple, -370, "moreApps");
+  roundButton(p, menu, "MoreAppsButton", "MORE GAMES", Icon::GamePad, color::Purple, -370, "moreApps");
 }
 
 void buildModePanel(Object* root, LGENQ& menu) {
@@ -149,8 +152,9 @@ void buildQuitPanel(Object* root, LGENQ& menu) {
   Object* box = &ui::panel(p, "QuitDialog", {{0.5f, 0.5f}, {0, 0}, {660, 400}}, color::Panel)->object();
   ui::label(box, "QuitTitle", "QUIT GAME?", {{0.5f, 1}, {0, -76}, {580, 80}}, 58, color::Yellow);
   ui::label(box, "QuitQuestion", "Your cars and levels are saved.", {{0.5f, 0.5f}, {0, 16}, {580, 50}}, 30, color::White, false);
-  ui::button(box, menu, {"QuitYesButton", "YES", {{0.5f, 0}, {-140, 92}, {230, 100}}, color::Red, 42, "OnQuitYes", {}, Icon::Check});
-  ui::button(box, menu, {"QuitNoButton", "NO", {{0.5f, 0}, {140, 92}, {230, 100}}, color::Green, 42, "OnQuitNo", {}, Icon::Close});
+  // Colour and sign agree: yes is green with a tick, no is red with a cross.
+  ui::button(box, menu, {"QuitYesButton", "YES", {{0.5f, 0}, {-140, 92}, {230, 100}}, color::Green, 42, "OnQuitYes", {}, Icon::Check});
+  ui::button(box, menu, {"QuitNoButton", "NO", {{0.5f, 0}, {140, 92}, {230, 100}}, color::Red, 42, "OnQuitNo", {}, Icon::Close});
 }
 
 void buildLoadingPanel(Object* root, LGENQ& menu) {
@@ -175,6 +179,7 @@ void buildOverlay(Object* root, LGENQ& menu) {
 void buildMainMenuScene(Scene& scene) {
   Object* controller = scene.createObject("LGENQ");
   LGENQ& menu = *controller->add<LGENQ>();
+  controller->add<MenuBackKey>()->menu = &menu;
   // After the controller, so the first-run sound setting is in the store when it looks.
   SoundButtons& sound = *controller->add<SoundButtons>();
 
@@ -191,4 +196,5 @@ void buildMainMenuScene(Scene& scene) {
   buildOverlay(root, menu);
   sound.soundoffbtn = menu.soundoffbtn;
   sound.soundonbtnb = menu.soundonbtnb;
+  attachMenuAds(scene, *root, menu);
 }

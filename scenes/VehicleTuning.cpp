@@ -30,7 +30,7 @@ KindBase baseOf(VehicleKind kind) {
     case VehicleKind::Bus: return {4200, 1000, 120, 1.45f, 90000, 12500, 30, DriveType::Rear};
     case VehicleKind::Buggy: return {850, 230, 165, 1.7f, 26000, 3600, 38, DriveType::All};
     case VehicleKind::Formula: return {750, 420, 260, 2.0f, 48000, 5200, 28, DriveType::Rear};
-    case VehicleKind::Monster: return {2600, 900, 150, 1.7f, 45000, 7000, 22, DriveType::All};
+    case VehicleKind::Monster: return {2600, 900, 110, 1.7f, 45000, 7000, 22, DriveType::All};
     case VehicleKind::Bike: break;
   }
   return {1200, 260, 160, 1.5f, 35000, 4500, 34, DriveType::Front};
@@ -73,5 +73,21 @@ cars::CarSettings vehicleTuning(int vehicle) {
   // Heavy vehicles lean on longer gears; light ones rev more.
   s.finalDrive = s.mass > 3000 ? 5.2f : 3.7f;
   s.wheelMass = std::max(15.0f, s.mass / 60.0f);
+  // Steering feel: the heavy ones turn their wheels slowly and settle firmly, the light fast ones answer
+  // quickly, and the buggy's loose tail is slow to straighten.
+  if (s.mass > 3000) {
+    s.steerRiseTime = 0.32f;
+    s.steerReturnTime = 0.2f;
+    s.yawDamping = 6;
+  } else if (d.kind == VehicleKind::Formula || d.kind == VehicleKind::Sports) {
+    s.steerRiseTime = 0.18f;
+  } else if (d.kind == VehicleKind::Buggy) {
+    s.selfAlign = 0.5f;
+  } else if (d.kind == VehicleKind::Monster) {
+    // Tall and soft: the body's roll would carry a turn on past the tap without a firmer hold.
+    s.yawDamping = 12;
+    s.corneringGrip = 0.35f;
+    s.steerRiseTime = 0.3f;
+  }
   return s;
 }

@@ -10,7 +10,9 @@
 #include "engine/core/Log.h"
 #include "engine/core/Object.h"
 #include "engine/core/Scene.h"
+#include "engine/physics/CharacterJoint.h"
 #include "engine/physics/CollisionGroups.h"
+#include "engine/physics/JointSystem.h"
 #include "engine/physics/PhysicsWorld.h"
 
 namespace eng {
@@ -137,7 +139,11 @@ void Rigidbody::setCenterOfMass(const Vec3& local) {
     return;
   }
   customCom_ = local;
-  if (body_) {
+  if (body_ && customInertia_) {
+    // A written inertia does not depend on the centre, so a move (a rider shifting weight every step)
+    // only shifts the compound's children.
+    applyCenterOfMass(local);
+  } else if (body_) {
     rebuildMassProperties();
   } else {
     com_ = local;
@@ -325,6 +331,8 @@ void Rigidbody::onDisable() {
 }
 
 void Rigidbody::onDestroy() {
+  // Joints hanging on this body lose it for good (they keep no pointer to a freed body).
+  if (auto* joints = scene().findSystem<JointSystem>()) joints->bodyDestroyed(*this);
   if (auto* world = scene().findSystem<PhysicsWorld>()) {
     world->bodyDestroyed(*this);
     world->deliverPending();
@@ -366,6 +374,15 @@ void Rigidbody::destroyBody() {
   if (!body_) return;
   velocity_ = toGlm(body_->getLinearVelocity());
   angularVelocity_ = toGlm(body_->getAngularVelocity());
+  // Joints on this body leave the world first: Bullet would keep stepping them against a deleted body.
+  for (int n = body_->getNumConstraintRefs(); n > 0; --n) {
+    btTypedConstraint* c = body_->getConstraintRef(0);
+    if (c->getUserConstraintType() == CharacterJoint::kConstraintType) {
+      static_cast<CharacterJoint*>(c->getUserConstraintPtr())->release();
+    } else {
+      world_->bullet().world().removeConstraint(c);
+    }
+  }
   world_->bullet().world().removeRigidBody(body_.get());
   body_.reset();
   compound_.reset();

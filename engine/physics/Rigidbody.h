@@ -95,6 +95,8 @@ class Rigidbody : public Component {
   const std::vector<WheelCollider*>& wheels() const { return wheels_; }
   /// The Bullet body while the component is in the world, else nullptr.
   btRigidBody* bulletBody() const { return body_.get(); }
+  /// The world the body is in, else nullptr.
+  PhysicsWorld* world() const { return world_; }
 
  protected:
   void onEnable() override;

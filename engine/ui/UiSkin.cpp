@@ -168,6 +168,20 @@ IconPainter paintIcon(Icon icon) {
       p.fill(subtract(gear, circle(c, 15)), kWhite);
       break;
     }
+    case Icon::Grid: {
+      // Three rows of three tiles: a list of levels.
+      Shape tiles = roundedBox({30, 30}, {11, 11}, 3);
+      for (int i = 1; i < 9; ++i) tiles = unite(tiles, roundedBox({30.0f + 34.0f * float(i % 3), 30.0f + 34.0f * float(i / 3)}, {11, 11}, 3));
+      p.fill(tiles, kWhite);
+      break;
+    }
+    case Icon::GamePad: {
+      const Shape body = unite(roundedBox({64, 62}, {46, 22}, 14), unite(circle({30, 48}, 18), circle({98, 48}, 18)));
+      const Shape cross = unite(roundedBox({38, 62}, {12, 4}, 1.5f), roundedBox({38, 62}, {4, 12}, 1.5f));
+      const Shape buttons = unite(circle({88, 68}, 6), circle({100, 56}, 6));
+      p.fill(subtract(body, unite(cross, buttons)), kWhite);
+      break;
+    }
     case Icon::Count:
       break;
   }
@@ -232,7 +246,7 @@ UiSkin::UiSkin() : texture_(Texture::create(kSheet, kSheet, TextureFormat::RGBA3
 std::string_view UiSkin::iconName(Icon i) {
   static constexpr std::string_view names[] = {"lock",  "coin", "sound-on", "sound-off", "arrow-left", "arrow-right",
                                                "arrow-up", "arrow-down", "pause", "play", "home", "restart",
-                                               "close", "star", "check", "settings"};
+                                               "close", "star", "check", "settings", "grid", "game-pad"};
   static_assert(std::size(names) == std::size_t(Icon::Count));
   return names[std::size_t(i)];
 }

@@ -11,7 +11,7 @@
 
 namespace eng {
 
-enum class Icon { Lock, Coin, SoundOn, SoundOff, ArrowLeft, ArrowRight, ArrowUp, ArrowDown, Pause, Play, Home, Restart, Close, Star, Check, Settings, Count };
+enum class Icon { Lock, Coin, SoundOn, SoundOff, ArrowLeft, ArrowRight, ArrowUp, ArrowDown, Pause, Play, Home, Restart, Close, Star, Check, Settings, Grid, GamePad, Count };
 
 class UiSkin {
  public:

@@ -64,12 +64,22 @@ void CarController::start() {
   Carshadow = scene().findWithTag("shadow");
   if (!controls) controls = scene().findFirst<CarControls>();
   applySettings();
+  startPosition_ = transform().position();
+  startHeading_ = transform().eulerAngles().y;
 }
 
 void CarController::readInput() {
   if (!playerControl_) {
     input_ = CarInput{};
     input_.handbrake = true;
+    held_ = false;
+    return;
+  }
+  // Whatever is held when the rule lets go again counts from that frame on; nothing pressed while
+  // it held is remembered.
+  held_ = inputAllowed && !inputAllowed();
+  if (held_) {
+    input_ = CarInput{};
     return;
   }
   if (overriding_) {
@@ -128,26 +138,32 @@ void CarController::drive(float dt) {
   groundedFR = wheelFR && wheelFR->isGrounded();
   groundedRL = wheelRL && wheelRL->isGrounded();
   groundedRR = wheelRR && wheelRR->isGrounded();
+  groundedCount_ = int(groundedFL) + int(groundedFR) + int(groundedRL) + int(groundedRR);
 
   // One pedal for brake and reverse: braking while (nearly) stopped or rolling back selects reverse.
+  // Held by the input rule, the car brakes without ever selecting reverse.
   const bool rollingBack = speedKmh_ < -1.0f;
-  const bool wantReverse = input_.brake > 0.1f && (speedKmh_ < 3.0f || (rollingBack && drivetrain_->gear() < 0));
-  const bool reversing = drivetrain_->gear() < 0 || wantReverse;
+  const bool wantReverse =
+      !held_ && input_.brake > 0.1f && (speedKmh_ < 3.0f || (rollingBack && drivetrain_->gear() < 0));
+  const bool reversing = !held_ && (drivetrain_->gear() < 0 || wantReverse);
   float throttle = reversing ? input_.brake : input_.throttle;
-  float brake = reversing ? input_.throttle : input_.brake;
+  float brake = held_ ? 1.0f : reversing ? input_.throttle : input_.brake;
   if (!reversing && input_.throttle > 0.1f && speedKmh_ < -1.0f) brake = std::max(brake, input_.throttle);  // stop rolling back first
 
   const bool front = settings.drive != DriveType::Rear, rear = settings.drive != DriveType::Front;
   const std::array<eng::WheelCollider*, 4> driven{front ? wheelFL : nullptr, front ? wheelFR : nullptr,
                                                   rear ? wheelRL : nullptr, rear ? wheelRR : nullptr};
+  // The engine sees the grounded driven wheels; with all of them in the air it sees the car's speed,
+  // so the revs do not soar while the car flies.
   float wheelRpm = 0;
   int count = 0;
   for (auto* w : driven)
-    if (w) {
+    if (w && w->isGrounded()) {
       wheelRpm += w->rpm();
       ++count;
     }
-  if (count) wheelRpm /= float(count);
+  wheelRpm = count ? wheelRpm / float(count)
+                   : local.z / (6.2831853f * std::max(0.05f, settings.wheelRadius)) * 60.0f;
   const Drivetrain::Output out = drivetrain_->update(dt, throttle, wantReverse || (drivetrain_->gear() < 0 && input_.throttle < 0.1f), wheelRpm, speedKmh_);
 
   for (auto* w : allWheels())
@@ -158,8 +174,9 @@ void CarController::drive(float dt) {
       const bool locking = w->getGroundHit(hit) && std::abs(hit.forwardSlip) > w->forwardFriction.extremumSlip;
       w->brakeTorque = brake * settings.brakeTorque * (locking ? 0.35f : 1.0f);
     }
+  // A wheel in the air gets no drive: it would only spin up and kick the car when it lands.
   for (auto* w : driven)
-    if (w) w->motorTorque = out.wheelTorque;
+    if (w && w->isGrounded()) w->motorTorque = out.wheelTorque;
   // With no pedal at all a light engine brake keeps the car from rolling for ever.
   if (throttle < 0.05f && brake < 0.05f)
     for (auto* w : allWheels())
@@ -176,12 +193,8 @@ void CarController::drive(float dt) {
       if (w) w->sidewaysFriction.stiffness = settings.sidewaysGrip;
   }
 
-  const float limit = steerLimit(settings, speedKmh_);
-  const float wanted = input_.steer * limit;
-  const float maxStep = settings.steerSpeed * dt;
-  steerAngle_ += std::clamp(wanted - steerAngle_, -maxStep, maxStep);
-  if (wheelFL) wheelFL->steerAngle = steerAngle_;
-  if (wheelFR) wheelFR->steerAngle = steerAngle_;
+  steer(dt);
+  holdYaw(local);
 
   // Air drag, so top speed comes from power and shape as well as from the limiter.
   const eng::Vec3 v = body_->velocity();
@@ -194,6 +207,43 @@ void CarController::drive(float dt) {
     eng::WheelHit hit;
     if (w && w->getGroundHit(hit)) skid_ = std::max({skid_, std::abs(hit.sidewaysSlip) * 2.0f, std::abs(hit.forwardSlip)});
   }
+}
+
+void CarController::steer(float dt) {
+  // The input ramps: a keyboard tap asks for a part of the lock, a held key for all of it, and letting
+  // go brings the wheels back a little quicker than they went out.
+  const float target = std::clamp(input_.steer, -1.0f, 1.0f);
+  const bool returning = target * steerRamp_ < 0 || std::abs(target) < std::abs(steerRamp_);
+  const float time = returning ? settings.steerReturnTime : settings.steerRiseTime;
+  const float step = dt / std::max(0.01f, time);
+  const float before = steerRamp_;
+  steerRamp_ += std::clamp(target - steerRamp_, -step, step);
+  if (before * steerRamp_ < 0 && target * before < 0) steerRamp_ = 0;  // through the centre, then out at the rise rate
+
+  const float lock = input_.handbrake ? handbrakeSteerLimit(settings, speedKmh_) : steerLimit(settings, speedKmh_);
+  const float wanted = steerRamp_ * lock;
+  const float maxStep = settings.steerSpeed * dt;
+  steerAngle_ += std::clamp(wanted - steerAngle_, -maxStep, maxStep);
+  if (wheelFL) wheelFL->steerAngle = steerAngle_;
+  if (wheelFR) wheelFR->steerAngle = steerAngle_;
+}
+
+void CarController::holdYaw(const eng::Vec3& local) {
+  // Yaw damping and self-aligning on the ground: the yaw rate is pulled towards what the front wheels'
+  // angle asks for at this speed (no more than the tyres can hold), plus a little turn of the nose
+  // towards the way the car is going, so the car settles after a correction. The handbrake turns it
+  // on purpose, so the driver's handbrake lets the car rotate freely (the finish stop's does not).
+  if ((input_.handbrake && playerControl_) || groundedCount_ < 3 || std::abs(local.z) < 2.0f) return;
+  const eng::Vec3 up = transform().up();
+  const float yawRate = glm::dot(body_->angularVelocity(), up);
+  const float v = local.z;
+  const float pull = settings.sidewaysGrip * 9.81f;
+  const float wheels = std::clamp(v * std::tan(glm::radians(steerAngle_)) / std::max(0.5f, settings.wheelBase),
+                                  -pull / std::abs(v), pull / std::abs(v));
+  const float slip = v > 0 ? std::atan2(local.x, v) : 0.0f;
+  const float wanted = wheels + settings.selfAlign * slip;
+  const float accel = std::clamp(-settings.yawDamping * (yawRate - wanted), -8.0f, 8.0f);
+  body_->addTorque(up * accel, eng::ForceMode::Acceleration);
 }
 
 void CarController::updateVisual(eng::WheelCollider* wheel, eng::Object* visual) {
@@ -236,7 +286,11 @@ void CarController::dumpFields(eng::JsonWriter& j) const {
   j.field("speedKmh", double(speedKmh_)).field("gear", gear()).field("rpm", double(rpm()));
   j.field("playerControl", playerControl_).field("camreverser", camreverser).field("steeringInput", double(steeringInput()));
   j.field("throttle", double(input_.throttle)).field("brake", double(input_.brake)).field("handbrake", input_.handbrake);
+  j.field("inputHeld", held_).field("steerRamp", double(steerRamp_)).field("steerAngle", double(steerAngle_));
   j.field("heading", double(transform().eulerAngles().y));
+  // Signed turn since the car's first frame, and how far it has gone from where it stood then.
+  j.field("headingChange", double(std::fmod(transform().eulerAngles().y - startHeading_ + 540.0f, 360.0f) - 180.0f));
+  j.field("distanceFromStart", double(glm::length(transform().position() - startPosition_)));
   if (body_) j.field("sidewaysSpeed", double(glm::dot(body_->velocity(), transform().right())));
   j.key("grounded").beginArray().value(groundedRL).value(groundedFL).value(groundedRR).value(groundedFR).endArray();
 }

@@ -3,9 +3,11 @@
 #pragma once
 
 #include <array>
+#include <functional>
 #include <memory>
 
 #include "engine/core/Behaviour.h"
+#include "engine/core/Math.h"
 #include "packages/cars/CarInput.h"
 #include "packages/cars/CarSettings.h"
 #include "packages/cars/Drivetrain.h"
@@ -63,13 +65,21 @@ class CarController : public eng::Behaviour {
   bool playerControl() const { return playerControl_; }
   /// The steering input in 0..1 with 0.5 straight ahead.
   float steeringInput() const { return (input_.steer + 1) * 0.5f; }
+  /// The steering input after its ramp, -1..1: what the wheels follow.
+  float steerRamp() const { return steerRamp_; }
   const CarInput& input() const { return input_; }
-  /// Overrides the player's input (tests, demos); cleared by clearInputOverride.
+  /// Stands in for the driver (autopilot, tests, demos): read in place of the player's controls and
+  /// treated exactly like them (the same steering ramp, the same input rule); cleared by clearInputOverride.
   void overrideInput(const CarInput& input) {
     override_ = input;
     overriding_ = true;
   }
   void clearInputOverride() { overriding_ = false; }
+  /// The game's rule on when the driver may drive (controls shown, countdown over). While it says no,
+  /// the driver's input is ignored and the car holds its brakes. Unset, the driver always may.
+  std::function<bool()> inputAllowed;
+  /// True while the input rule holds the car.
+  bool inputHeld() const { return held_; }
   /// Raises the finish flag (what the finish zone does); for scripts and tests.
   void FinishStop();
   /// Applies the settings to the wheels (springs, friction, radius); called at start and after tuning.
@@ -91,17 +101,24 @@ class CarController : public eng::Behaviour {
   void updateVisual(eng::WheelCollider* wheel, eng::Object* visual);
   void updateSounds();
   void gameDuties(float dt);
+  void steer(float dt);
+  void holdYaw(const eng::Vec3& localVelocity);
 
   std::unique_ptr<Drivetrain> drivetrain_;
   eng::Rigidbody* body_ = nullptr;
   CarInput input_;
   CarInput override_;
   bool overriding_ = false;
+  bool held_ = false;
   bool playerControl_ = true;
   bool showshadow = false;
   float speedKmh_ = 0;
   float steerAngle_ = 0;
+  float steerRamp_ = 0;
   float skid_ = 0;
+  int groundedCount_ = 0;
+  eng::Vec3 startPosition_{0.0f};
+  float startHeading_ = 0;
 };
 
 }  // namespace cars

@@ -30,10 +30,18 @@ struct CarSettings {
   float brakeTorque = 2400;   // N·m per wheel at full brake
   float handbrakeTorque = 5000;  // N·m on each rear wheel
 
-  // Steering: the limit narrows from maxSteer at rest to highSpeedSteer at top speed.
+  // Steering. The driver's input ramps in and out; the lock narrows from maxSteer at rest to what the
+  // tyres can hold at speed (corneringGrip), so a tap at speed is a correction, not a spin. With the
+  // handbrake held the lock opens to the wider handbrake limit, which narrows to highSpeedSteer.
   float maxSteer = 34;        // degrees
-  float highSpeedSteer = 9;
+  float highSpeedSteer = 9;   // handbrake lock at top speed
   float steerSpeed = 160;     // degrees per second the wheels turn towards the input
+  float steerRiseTime = 0.22f;    // seconds from straight ahead to full input
+  float steerReturnTime = 0.14f;  // seconds from full input back to straight ahead
+  float corneringGrip = 0.7f;     // sideways acceleration the lock aims for, as a share of grip × g
+  float slipAllowance = 1.2f;     // degrees of lock on top of that, for the tyres' slip angle
+  float yawDamping = 5;       // per second: how firmly the yaw rate is held to what the wheels ask
+  float selfAlign = 1.0f;     // per second: how fast a slide turns the nose back along the motion
 
   // Tyres.
   float forwardGrip = 1.6f;   // stiffness of the forward friction curve

@@ -33,7 +33,11 @@ class Drivetrain {
   float shiftTimer_ = 0;
 };
 
-/// The steering limit at a speed: maxSteer at rest narrowing to highSpeedSteer at top speed.
+/// The steering limit at a speed, the wheel angle that full input reaches: the handbrake limit below,
+/// or narrower where the tyres could not hold more. An autopilot divides a wanted angle by it.
 float steerLimit(const CarSettings& s, float speedKmh);
+/// The wider limit while the driver holds the handbrake: maxSteer at rest narrowing to highSpeedSteer at
+/// top speed.
+float handbrakeSteerLimit(const CarSettings& s, float speedKmh);
 
 }  // namespace cars

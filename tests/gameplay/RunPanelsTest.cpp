@@ -32,6 +32,23 @@ TEST_F(RunPanels, PauseMutesButKeepsTimeResumeRestoresBoth) {
   EXPECT_FLOAT_EQ(engine.listenerVolume(), 1.0f);
 }
 
+TEST_F(RunPanels, ResumeBringsBackTheBikesPanelWhenTheBikeIsRidden) {
+  // Pause hides both driving panels; resume used to show only the car's, leaving a bike without controls.
+  engine.store().setInt("MNum", 12);
+  engine.store().setInt("car12", 1);
+  open();
+  eng::Scene& s = c->scene();
+  s.createObject("rigid_bike", c->CarModle[12]);
+  ASSERT_EQ(c->modleNum(), 12);
+  c->ModleSelctionBtn();
+  c->bikepanel->setActive(true);
+  c->OnPause();
+  EXPECT_FALSE(c->bikepanel->activeSelf());
+  c->OnResume();
+  EXPECT_TRUE(c->RcPanel->activeSelf());
+  EXPECT_TRUE(c->bikepanel->activeSelf());
+}
+
 TEST_F(RunPanels, WaysOutStoreWhatTheNextSceneNeeds) {
   struct Case {
     const char* operation;

@@ -107,7 +107,8 @@ TEST_F(CourseScene, DemoAutopilotWaitsForTheShowroomThenDrivesTheConfirmedCar) {
   for (int i = 0; i < 100; ++i) engine.step(0.02f);
   EXPECT_NEAR(car->speedKmh(), 0, 1) << "the car on the turntable stays put while the player browses";
   MAPlayUI::inst->ModleSelctionBtn();
-  for (int i = 0; i < 250; ++i) engine.step(0.02f);
+  // The countdown holds the car on its brakes until "GO" (2.9 s), then 5 s of driving.
+  for (int i = 0; i < 400; ++i) engine.step(0.02f);
   EXPECT_GT(car->speedKmh(), 40) << "the confirmed car is driven";
   auto* pilot = engine.currentScene()->findFirst<CourseAutopilot>();
   ASSERT_TRUE(pilot);

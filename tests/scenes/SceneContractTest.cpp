@@ -4,25 +4,34 @@
 
 #include "engine/core/Behaviour.h"
 #include "engine/anim/Animator.h"
+#include "engine/render/Mesh.h"
+#include "engine/render/MeshFilter.h"
 #include "engine/ui/Button.h"
 #include "tests/scenes/SceneFixture.h"
 
 using SceneContract = SceneFixture;
 
-TEST_F(SceneContract, BuildOrderPutsTheTitleFirstAndTheDemoLast) {
+TEST_F(SceneContract, BuildOrderPutsTheConsentSceneFirstAndTheDemoLast) {
   auto& list = engine.scenes();
-  EXPECT_EQ(*list.nameOf(0), "Title");
+  EXPECT_EQ(*list.nameOf(0), "Consent");
   EXPECT_EQ(*list.nameOf(1), "MainMenu_Rk");
   EXPECT_EQ(*list.nameOf(2), "GamePlay");
   EXPECT_EQ(*list.nameOf(int(list.size()) - 1), "EngineDemo");
 }
 
-TEST_F(SceneContract, TitleHandsOverToBuildIndexOneAfterAMoment) {
+TEST_F(SceneContract, FirstSceneHandsOverToBuildIndexOneSixSecondsAfterConsent) {
+  engine.store().setInt("ConsentAd", 1);
   engine.loadSceneNow(0);
-  for (int i = 0; i < 90; ++i) engine.step(0.02f);
-  EXPECT_EQ(engine.currentScene()->name(), "Title");
-  for (int i = 0; i < 20; ++i) engine.step(0.02f);
+  for (int i = 0; i < 295; ++i) engine.step(0.02f);
+  EXPECT_EQ(engine.currentScene()->name(), "Consent");
+  for (int i = 0; i < 10; ++i) engine.step(0.02f);
   EXPECT_EQ(engine.currentScene()->name(), "MainMenu_Rk");
+}
+
+TEST_F(SceneContract, FirstSceneWaitsForConsentOnAFreshStore) {
+  engine.loadSceneNow(0);
+  for (int i = 0; i < 600; ++i) engine.step(0.02f);
+  EXPECT_EQ(engine.currentScene()->name(), "Consent");
 }
 
 TEST_F(SceneContract, EveryButtonCallsAnOperationItsTargetHas) {
@@ -115,6 +124,9 @@ TEST_F(SceneContract, VehiclesAreTwentySevenDifferentModels) {
       const eng::Object* p = part->children().empty() ? part : part->children().front();
       const eng::Vec3 s = p->transform().localScale(), at = p->transform().localPosition();
       look += p->name() + std::to_string(s.x + 3 * s.y + 7 * s.z + at.y);
+      // A body built as one mesh differs by its mesh.
+      if (const auto* f = p->get<eng::MeshFilter>(); f && f->mesh())
+        look += std::to_string(f->mesh()->vertexCount()) + std::to_string(f->mesh()->bounds().extents().y);
     }
     looks.insert(look);
   }

@@ -2,6 +2,8 @@
 // and lands the jump off its end on its wheels.
 #include "tests/packages/cars/CarFixture.h"
 
+#include <cmath>
+
 #include "scenes/VehicleModels.h"
 #include "scenes/VehicleTuning.h"
 
@@ -12,8 +14,9 @@ struct EveryCar : CarFixture, ::testing::WithParamInterface<int> {};
 TEST_P(EveryCar, DrivesBrakesReversesAndLandsAJump) {
   const int k = GetParam();
   flatGround();
-  // A 12-degree ramp whose top edge stands 2 m up, then flat ground to land on.
-  box("Ramp", {0, 1.0f, 60}, {10, 0.5f, 10}, {-12, 0, 0});
+  // A 12-degree ramp whose top edge stands 2 m up, then flat ground to land on. It stands well past
+  // where the car turns: at turning speed the lock is what the tyres hold, a wider arc than a fixed lock.
+  box("Ramp", {0, 1.0f, 95}, {10, 0.5f, 10}, {-12, 0, 0});
   spawn(vehicleTuning(k));
   start();
   drive(1, 0, 0, false, 3);
@@ -32,13 +35,37 @@ TEST_P(EveryCar, DrivesBrakesReversesAndLandsAJump) {
   // Back to the line and over the ramp at a sensible speed.
   car.body->setVelocity(eng::Vec3(0));
   car.body->setAngularVelocity(eng::Vec3(0));
-  car.body->setPosition({0, 0.05f, 20});
+  car.body->setPosition({0, 0.05f, 55});
   car.body->setRotation(eng::Quat(1, 0, 0, 0));
   drive(0, 0, 0, false, 1);
   drive(0.8f, 0, 0, false, 5);
   drive(0, 0.3f, 0, false, 4);
-  EXPECT_GT(position().z, 66) << "up the ramp and past its end";
+  EXPECT_GT(position().z, 101) << "up the ramp and past its end";
   EXPECT_GT(car.controller->transform().up().y, 0.9f) << "on its wheels";
+}
+
+TEST_P(EveryCar, AFullSteeringTapAt110IsACorrectionAndTheHandbrakeStillTurnsIt) {
+  const int k = GetParam();
+  flatGround();
+  spawn(vehicleTuning(k));
+  start();
+  for (int i = 0; i < 2500 && speedKmh() < 110; ++i) drive(1, 0, 0, false, kDt);
+  ASSERT_GE(speedKmh(), 110);
+  auto turnSince = [&](float from) { return std::abs(std::fmod(heading() - from + 540.0f, 360.0f) - 180.0f); };
+  float before = heading(), worst = 0, sideways = 0;
+  for (int i = 0; i < int(3 / kDt); ++i) {
+    drive(0.6f, 0, float(i) * kDt < 0.3f - 1e-4f ? -1.0f : 0.0f, false, kDt);
+    worst = std::max(worst, turnSince(before));
+    sideways = std::max(sideways, std::abs(glm::dot(car.body->velocity(), car.controller->transform().right())));
+  }
+  EXPECT_LT(worst, 15.0f) << "a 0.3 s full tap at 110 km/h";
+  EXPECT_LT(sideways, 4.0f) << "no spin, no slide";
+  // Slowed to 60 km/h, a handbrake turn swings it round on purpose.
+  for (int i = 0; i < 500 && speedKmh() > 60; ++i) drive(0, 0.5f, 0, false, kDt);
+  before = heading();
+  drive(0, 0, 1, true, 1.0f);
+  drive(0, 0, 0, false, 0.5f);
+  EXPECT_GT(turnSince(before), 25.0f) << "handbrake turn";
 }
 
 INSTANTIATE_TEST_SUITE_P(Showroom, EveryCar, ::testing::ValuesIn([] {

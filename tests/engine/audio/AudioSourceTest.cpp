@@ -55,8 +55,11 @@ TEST(AudioSource, AddedAtRunTimePlaysStopsAndOverlapsOneShots) {
   source->playOneShot(eng::SoundSynth::gearChange());
   EXPECT_TRUE(source->isPlaying());
   EXPECT_EQ(source->oneShotsPlaying(), 1);
-  // More one-shots than the cap replace the oldest; the source's own clip keeps playing.
-  for (int i = 0; i < 10; ++i) source->playOneShot(eng::SoundSynth::winJingle());
+  // More one-shots than the cap replace the oldest; the source's own clip keeps playing. The clip is
+  // made once: made ten times under the sanitizers on a busy machine, the first copies had ended
+  // before the last one started.
+  const auto jingle = eng::SoundSynth::winJingle();
+  for (int i = 0; i < 10; ++i) source->playOneShot(jingle);
   EXPECT_EQ(source->oneShotsPlaying(), int(eng::AudioSource::kMaxOneShots));
   EXPECT_EQ(source->oneShotCount(), 11u);
   EXPECT_TRUE(source->isPlaying());

@@ -1,0 +1,56 @@
+// Bike dials. Pixels are stored bottom row first, and the GUI turns clockwise with y down, so a screen
+// angle a lies along (cos a, -sin a) in pixel rows.
+#include "scenes/BikeDials.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "engine/image/Texture.h"
+
+namespace {
+constexpr float kPi = 3.14159265f;
+}
+
+std::shared_ptr<eng::Texture> paintDial(int size, float stopAngle, int ticks, float redFrom) {
+  auto t = eng::Texture::create(size, size);
+  const float c = float(size) / 2, r = c - 1;
+  for (int y = 0; y < size; ++y)
+    for (int x = 0; x < size; ++x) {
+      const float dx = float(x) + 0.5f - c, dy = float(y) + 0.5f - c;
+      const float d = std::sqrt(dx * dx + dy * dy);
+      if (d > r) continue;
+      const float edge = std::clamp(r - d, 0.0f, 1.0f);  // soft outer edge
+      eng::Vec4 col{0.96f, 0.95f, 0.9f, edge};
+      if (d > r - size * 0.05f) col = {0.1f, 0.11f, 0.14f, edge};  // rim
+      else if (d > r - size * 0.07f) col = {0.75f, 0.76f, 0.8f, 1};
+      // Ticks: the screen angle of this pixel, measured clockwise from the right.
+      float a = std::atan2(-dy, dx) * 180 / kPi;
+      if (a > 0) a -= 360;
+      if (d < r - size * 0.08f && d > r - size * 0.16f && a >= stopAngle - 1 && a <= 1) {
+        const float step = -stopAngle / float(ticks);
+        const float k = (a - stopAngle) / step;
+        const float near = std::fabs(k - std::round(k)) * step * kPi / 180 * d;  // pixels off the nearest tick
+        const bool major = int(std::lround(k)) % 2 == 0;
+        const float width = major ? 2.2f : 1.2f;
+        if (near < width && (major || d > r - size * 0.12f)) {
+          const bool red = std::round(k) >= float(ticks) * redFrom;
+          col = red ? eng::Vec4{0.85f, 0.1f, 0.1f, 1} : eng::Vec4{0.12f, 0.12f, 0.15f, 1};
+        }
+      }
+      if (d < size * 0.05f) col = {0.15f, 0.15f, 0.18f, 1};  // hub
+      t->setPixel(x, y, col);
+    }
+  return t;
+}
+
+std::shared_ptr<eng::Texture> paintNeedle(int length, int thickness) {
+  auto t = eng::Texture::create(length, thickness);
+  for (int y = 0; y < thickness; ++y)
+    for (int x = 0; x < length; ++x) {
+      // Tapering towards the tip.
+      const float half = float(thickness) / 2 * (1.0f - 0.7f * float(x) / float(length));
+      const float off = std::fabs(float(y) + 0.5f - float(thickness) / 2);
+      if (off <= half) t->setPixel(x, y, {0.9f, 0.12f, 0.08f, 1});
+    }
+  return t;
+}

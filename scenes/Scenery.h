@@ -1,0 +1,11 @@
+// The world past the course: a ring of hills and mountains on the horizon with clouds above them, and
+// trees and rocks scattered on the ground.
+#pragma once
+
+namespace eng {
+class Object;
+class Scene;
+}  // namespace eng
+
+/// ground: the wide ground under the courses (its top at its origin); the scenery moves with it.
+void buildScenery(eng::Scene& scene, eng::Object& ground);
