@@ -7,7 +7,7 @@
 #include "engine/gui/Gui.h"
 
 void FpsReadoutKey::update() {
-  if (readout && engine().input().getKeyDown(eng::Key::F)) readout->setActive(!readout->activeSelf());
+  if (readout && engine().input().getKeyDown(eng::Key::T)) readout->setActive(!readout->activeSelf());
 }
 
 void GuiPlacement::onGUI() {

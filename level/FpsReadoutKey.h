@@ -1,4 +1,4 @@
-// The frame-time readout is for whoever wants it: the F key shows and hides it. While shown it is drawn
+// The frame-time readout is for whoever wants it: the T key shows and hides it. While shown it is drawn
 // small, under the settings button, rather than across the top of the driving screen.
 #pragma once
 

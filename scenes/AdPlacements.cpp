@@ -113,7 +113,7 @@ void attachGamePlayAds(eng::Scene& scene, Object& canvas, MAPlayUI& c) {
   }
   // Rate and more-games links under the cash badge; the components add the facade's links to their buttons.
   for (auto [name, caption, icon, y, rate] : {std::tuple{"RateUsAdButton", "RATE US", Icon::Star, -150.0f, true},
-                                              std::tuple{"MoreGamesAdButton", "MORE GAMES", Icon::Home, -236.0f, false}}) {
+                                              std::tuple{"MoreGamesAdButton", "MORE GAMES", Icon::GamePad, -236.0f, false}}) {
     Object* b = eng::UiBuilder::button(*showroom, {.name = name, .icon = icon, .place = {{1, 1}, {-74, y}, {76, 76}},
                                                    .color = color::Purple, .round = true});
     eng::Text* label = ui::label(showroom, std::string(name) + "Caption", caption, {{1, 1}, {-200, y}, {160, 30}}, 20, color::White);

@@ -292,6 +292,6 @@ void buildBikeSetup(eng::Scene& scene, MAPlayUI& controller, CountDown& countDow
     for (Object* g : carControls->steeringGroups)
       if (g) sw->carOnlyObjects.push_back(g);
   }
-  for (const char* name : {"SettingsButton", "CameraButton"})
+  for (const char* name : {"SettingsButton", "CameraButton", "SpeedReadout"})
     if (Object* o = controller.RcPanel->findChild(name)) sw->carOnlyObjects.push_back(o);
 }

@@ -63,8 +63,8 @@ void buildShowroom(Object* root, MAPlayUI& c) {
   c.CarSelectionPanel = p;
   ui::label(p, "ShowroomTitle", "CHOOSE YOUR RIDE", {{0.5f, 1}, {0, -56}, {700, 80}}, 54, color::Yellow);
   c.cash = ui::cashBadge(p, "cash", {{1, 1}, {-150, -56}, {260, 76}});
-  // Back to the level list the run was chosen from.
-  ui::button(p, c, {"ShowroomBackButton", "", {{0, 1}, {72, -64}, {96, 96}}, color::Slate, 32, "OnNext", {}, Icon::ArrowLeft, true});
+  // Back to the level list the run was chosen from; below the corner, which the promoted-app icon takes.
+  ui::button(p, c, {"ShowroomBackButton", "", {{0, 1}, {78, -200}, {96, 96}}, color::Slate, 32, "OnNext", {}, Icon::ArrowLeft, true});
   ui::button(p, c, {"PreviousButton", "", {{0, 0.5f}, {96, 0}, {124, 124}}, color::Slate, 30, "PreviousModleBtn", {},
                     Icon::ArrowLeft, true});
   ui::button(p, c, {"NextButton", "", {{1, 0.5f}, {-96, 0}, {124, 124}}, color::Slate, 30, "NextModleBtn", {},

@@ -1,5 +1,7 @@
 // Level-event screens (1280×720 design size). The finish shows the level-complete dialog first (7 s after
-// the finish) and the score card a second later, so the card sits above the dialog instead of over it.
+// the finish) and the score card a second later. The screen's adverts take the bottom strip (a banner) and
+// the space over the dialog (a promoted app), so the dialog moves up a little and the card lies between it
+// and the banner: nothing covers anything.
 #include "engine/core/Object.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Slider.h"
@@ -12,34 +14,35 @@ namespace {
 using eng::Object;
 namespace color = ui::color;
 
-constexpr float kCardWidth = 880, kCardHeight = 270;
-// Centres of the card and of the dialog below it, from the screen's centre.
-constexpr float kCardY = 213, kDialogY = -168, kDialogHeight = 360;
+constexpr float kWidth = 880;
+// Centres from the screen's centre: the dialog from 204 to 564 units up the screen, the card from 78 to
+// 196, the banner under 71 and the promoted app over 576.
+constexpr float kDialogY = 24, kDialogHeight = 360;
+constexpr float kCardY = -223, kCardHeight = 118;
+constexpr float kColumn = 220;
 
-struct ScoreRow {
+struct ScoreColumn {
   eng::Slider* slider;
   eng::Text* value;
 };
 
-ScoreRow scoreRow(Object* card, const char* caption, const char* sliderName, const char* textName, float y, float maxValue,
-                  eng::Vec4 fill) {
-  eng::Text* c = ui::label(card, std::string(sliderName) + "Caption", caption, {{0, 1}, {125, y}, {200, 50}}, 34);
-  c->alignment = eng::TextAlign::MiddleLeft;
-  eng::Slider* s = ui::bar(card, sliderName, {{0.5f, 1}, {40, y}, {400, 30}}, maxValue, fill);
-  eng::Text* v = ui::label(card, textName, "+0", {{1, 1}, {-95, y}, {150, 50}}, 38, color::Yellow);
-  v->alignment = eng::TextAlign::MiddleRight;
+ScoreColumn scoreColumn(Object* card, const char* caption, const char* sliderName, const char* textName, float x, float maxValue,
+                        eng::Vec4 fill) {
+  ui::label(card, std::string(sliderName) + "Caption", caption, {{0.5f, 1}, {x, -24}, {200, 36}}, 28);
+  eng::Text* v = ui::label(card, textName, "+0", {{0.5f, 1}, {x, -62}, {200, 40}}, 36, color::Yellow);
+  eng::Slider* s = ui::bar(card, sliderName, {{0.5f, 1}, {x, -96}, {180, 16}}, maxValue, fill);
   return {s, v};
 }
 
 void buildScoreCard(LevelEventsUi& out) {
   Object* screen = out.CompletePanel;
   if (Object* dialog = screen->findChild("CompleteDialog"))
-    eng::UiBuilder::place(*dialog, {{0.5f, 0.5f}, {0, kDialogY}, {kCardWidth, kDialogHeight}});
-  Object* card = &ui::panel(screen, "PointsPanel", {{0.5f, 0.5f}, {0, kCardY}, {kCardWidth, kCardHeight}}, color::Panel)->object();
+    eng::UiBuilder::place(*dialog, {{0.5f, 0.5f}, {0, kDialogY}, {kWidth, kDialogHeight}});
+  Object* card = &ui::panel(screen, "PointsPanel", {{0.5f, 0.5f}, {0, kCardY}, {kWidth, kCardHeight}}, color::Panel)->object();
   // The sliders reach the highest targets (100, 149, 49) and keep fractions, or a phase would never end.
-  const ScoreRow time = scoreRow(card, "TIME", "TimeSlider", "TTimeText", -48, 100, color::Blue);
-  const ScoreRow stunts = scoreRow(card, "STUNTS", "StuntsSlider", "SStuntsText", -108, 150, color::Orange);
-  const ScoreRow bonus = scoreRow(card, "BONUS", "BonusSlider", "BBonusText", -168, 50, color::Purple);
+  const ScoreColumn time = scoreColumn(card, "TIME", "TimeSlider", "TTimeText", -1.5f * kColumn, 100, color::Blue);
+  const ScoreColumn stunts = scoreColumn(card, "STUNTS", "StuntsSlider", "SStuntsText", -0.5f * kColumn, 150, color::Orange);
+  const ScoreColumn bonus = scoreColumn(card, "BONUS", "BonusSlider", "BBonusText", 0.5f * kColumn, 50, color::Purple);
   out.TimeSlider = time.slider;
   out.TTimeText = time.value;
   out.StuntsSlider = stunts.slider;
@@ -47,11 +50,10 @@ void buildScoreCard(LevelEventsUi& out) {
   out.BonusSlider = bonus.slider;
   out.BBonusText = bonus.value;
 
-  ui::panel(card, "TotalRule", {{0.5f, 1}, {0, -203}, {kCardWidth - 80, 3}}, {1, 1, 1, 0.25f}, false);
-  eng::Text* caption = ui::label(card, "TotalCaption", "CASH EARNED", {{0.5f, 1}, {-110, -236}, {330, 56}}, 38, color::White);
-  caption->alignment = eng::TextAlign::MiddleRight;
-  ui::icon(card, "TotalCoin", eng::Icon::Coin, {{0.5f, 1}, {90, -236}, {46, 46}});
-  out.cashEarned = ui::label(card, "cashEarned", "", {{0.5f, 1}, {225, -236}, {200, 56}}, 44, color::Yellow);
+  ui::panel(card, "TotalRule", {{0.5f, 0.5f}, {kColumn, 0}, {3, kCardHeight - 30}}, {1, 1, 1, 0.25f}, false);
+  ui::label(card, "TotalCaption", "CASH EARNED", {{0.5f, 1}, {1.5f * kColumn - 4, -24}, {200, 36}}, 23);
+  ui::icon(card, "TotalCoin", eng::Icon::Coin, {{0.5f, 1}, {1.5f * kColumn - 62, -70}, {40, 40}});
+  out.cashEarned = ui::label(card, "cashEarned", "", {{0.5f, 1}, {1.5f * kColumn + 26, -70}, {130, 44}}, 38, color::Yellow);
   out.cashEarned->alignment = eng::TextAlign::MiddleLeft;
   card->setActive(false);
   out.PointsPanel = card;
@@ -71,8 +73,9 @@ LevelEventsUi buildLevelEventsUi(Object& root) {
   flag->setActive(false);
   out.PointsAdded = flag;
 
-  // Between the steering buttons and the pedals; nothing in the game fills it, so it stays hidden.
-  Object* parking = &ui::panel(&root, "ParkingBar", {{0.5f, 0}, {0, 60}, {320, 56}}, {0.05f, 0.07f, 0.14f, 0.8f})->object();
+  // Between the steering buttons and the pedals, above the speed readout; nothing in the game fills it,
+  // so it stays hidden.
+  Object* parking = &ui::panel(&root, "ParkingBar", {{0.5f, 0}, {0, 150}, {320, 56}}, {0.05f, 0.07f, 0.14f, 0.8f})->object();
   out.PBar = ui::bar(parking, "PBar", {{0.5f, 0.5f}, {0, 0}, {280, 24}}, 1, color::Green);
   parking->setActive(false);
   out.ParkingBar = parking;

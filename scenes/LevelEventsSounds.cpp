@@ -19,14 +19,22 @@ void mixAt(std::vector<float>& out, const eng::AudioClipRef& clip, float seconds
 }
 }  // namespace
 
-eng::AudioClipRef winSound() {
+namespace {
+eng::AudioClipRef makeWinSound() {
   std::vector<float> mono;
   mixAt(mono, eng::SoundSynth::winJingle(), 0, 0.9f);
   // The chord lands as the jingle's last note rings, so the two read as one flourish.
   constexpr float kChordAt = 0.55f;
-  for (float f : {523.25f, 659.25f, 783.99f, 1046.5f})
-    mixAt(mono, eng::SoundSynth::tone("win_chord", f, 1.1f, 0.16f), kChordAt, 1.0f);
+  for (float f : {523.25f, 659.25f, 783.99f})
+    mixAt(mono, eng::SoundSynth::tone("win_chord", f, 0.9f, 0.2f), kChordAt, 1.0f);
   return eng::AudioClip::fromSamples("win", mono);
+}
+}  // namespace
+
+eng::AudioClipRef winSound() {
+  // Clips never change once made, so every scene load shares the one made first.
+  static const eng::AudioClipRef clip = makeWinSound();
+  return clip;
 }
 
 eng::AudioClipRef winSound(eng::Engine& engine) {

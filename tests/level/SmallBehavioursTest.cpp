@@ -125,7 +125,7 @@ TEST_F(Small, WaterIsAFlatPlaneAtItsObjectsHeight) {
   EXPECT_EQ(p.timeToLive, 0);
 }
 
-TEST_F(Small, TheFKeyShowsTheReadoutSmallUnderTheSettingsButton) {
+TEST_F(Small, TheTKeyShowsTheReadoutSmallUnderTheSettingsButton) {
   eng::Object* readout = make("fpsDisplay", false);
   auto* place = readout->add<GuiPlacement>();
   place->offset = {0.03f, 0.19f};
@@ -134,9 +134,9 @@ TEST_F(Small, TheFKeyShowsTheReadoutSmallUnderTheSettingsButton) {
   readout->add<GuiPlacement>()->opener = place;
   make("Keys")->add<FpsReadoutKey>()->readout = readout;
   start();
-  engine.input().setKey(eng::Key::F, true);
+  engine.input().setKey(eng::Key::T, true);
   frames(1);
-  engine.input().setKey(eng::Key::F, false);
+  engine.input().setKey(eng::Key::T, false);
   frames(1);
   ASSERT_TRUE(readout->activeSelf());
 
@@ -151,7 +151,7 @@ TEST_F(Small, TheFKeyShowsTheReadoutSmallUnderTheSettingsButton) {
   EXPECT_NEAR(m[3][1], 0.19f * 720, 1e-3);
   EXPECT_EQ(after, eng::Mat4(1.0f)) << "what follows is drawn as before";
 
-  engine.input().setKey(eng::Key::F, true);
+  engine.input().setKey(eng::Key::T, true);
   frames(1);
   EXPECT_FALSE(readout->activeSelf());
 }
