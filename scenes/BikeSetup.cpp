@@ -18,6 +18,8 @@
 #include "engine/anim/Animator.h"
 #include "engine/audio/AudioSource.h"
 #include "engine/audio/SoundSynth.h"
+#include "engine/core/Engine.h"
+#include "engine/core/GeneratedAssets.h"
 #include "engine/core/Log.h"
 #include "engine/core/Scene.h"
 #include "engine/physics/BoxCollider.h"
@@ -27,10 +29,12 @@
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
+#include "engine/image/Texture.h"
 #include "engine/ui/UiSkin.h"
 #include "gameplay/BikeControlsSwitch.h"
 #include "gameplay/CountDown.h"
 #include "gameplay/MAPlayUI.h"
+#include "scenes/GameSounds.h"
 #include "level/CourseAutopilot.h"
 #include "packages/cars/CarCamera.h"
 #include "packages/cars/CarControls.h"
@@ -193,15 +197,17 @@ BikeRig rigBike(eng::Scene& scene, Object* bike) {
   b->fullRestartPosition = kSpawnPoint + Vec3(0, 1, 0);
 
   auto* engineSource = bike->add<eng::AudioSource>();
-  engineSource->clip = eng::SoundSynth::engineIdle();
+  // Synthesised once per process and shared with the cars (idle, skid).
+  eng::Engine& engine = bike->scene().engine();
+  engineSource->clip = engineIdleSound(engine);
   engineSource->loop = true;
   engineSource->playOnAwake = false;
   auto* audio = bike->add<BikeAudio>();
-  audio->engineStartSound = eng::SoundSynth::engineStart();
-  audio->gearingSound = eng::SoundSynth::gearChange();
-  audio->IdleRPM = eng::SoundSynth::engineIdle();
-  audio->highRPM = eng::SoundSynth::engineHigh();
-  audio->skid = eng::SoundSynth::skid();
+  audio->engineStartSound = sharedSound(engine, "engine start", eng::SoundSynth::engineStart);
+  audio->gearingSound = sharedSound(engine, "gear change", eng::SoundSynth::gearChange);
+  audio->IdleRPM = engineIdleSound(engine);
+  audio->highRPM = sharedSound(engine, "engine high", eng::SoundSynth::engineHigh);
+  audio->skid = skidSound(engine);
   auto* skid = bike->add<BikeSkid>();
   skid->linkToBike = b;
   skid->skidMarkDecal = skidDecal(scene);
@@ -250,9 +256,14 @@ void buildBikeSetup(eng::Scene& scene, MAPlayUI& controller, CountDown& countDow
   // The gauges are made before the bike's behaviours: they draw first, and the readout's digits show
   // on their faces.
   auto* speedo = controller.bikepanel->add<SpeedoMeter>();
-  speedo->GUIDashboard = paintDial(288, -215, 14, 0.86f);
-  speedo->chronoTex = paintDial(264, -200, 12, 0.75f);
-  speedo->dashboardArrow = paintNeedle(120, 10);
+  // Painted once per process; the gauges only read them.
+  auto painted = [&](const char* name, auto paint) {
+    auto& assets = controller.bikepanel->scene().engine().module<eng::GeneratedAssets>();
+    return std::const_pointer_cast<eng::Texture>(assets.get<eng::Texture>(name, paint));
+  };
+  speedo->GUIDashboard = painted("bike speed dial", [] { return paintDial(288, -215, 14, 0.86f); });
+  speedo->chronoTex = painted("bike rev dial", [] { return paintDial(264, -200, 12, 0.75f); });
+  speedo->dashboardArrow = painted("bike needle", [] { return paintNeedle(120, 10); });
 
   BikeRig parts = rigBike(scene, bike);
   // The vehicle entry stays on the stand while the bike rides away: its shadow goes with the bike.

@@ -10,6 +10,7 @@
 #include "engine/audio/SoundSynth.h"
 #include "engine/core/Engine.h"
 #include "engine/core/GeneratedAssets.h"
+#include "scenes/LevelEventsSounds.h"
 
 namespace {
 void mixAt(std::vector<float>& out, const eng::AudioClipRef& clip, float seconds) {
@@ -44,4 +45,17 @@ eng::AudioClipRef engineIdleSound(eng::Engine& engine) {
 
 eng::AudioClipRef skidSound(eng::Engine& engine) {
   return engine.module<eng::GeneratedAssets>().get<eng::AudioClip>("skid", eng::SoundSynth::skid);
+}
+
+eng::AudioClipRef sharedSound(eng::Engine& engine, const std::string& name, eng::AudioClipRef (*make)()) {
+  return engine.module<eng::GeneratedAssets>().get<eng::AudioClip>(name, make);
+}
+
+void prepareGameSounds(eng::Engine& engine) {
+  auto& assets = engine.module<eng::GeneratedAssets>();
+  assets.prepare<eng::AudioClip>("engine idle", eng::SoundSynth::engineIdle);
+  assets.prepare<eng::AudioClip>("skid", eng::SoundSynth::skid);
+  assets.prepare<eng::AudioClip>("win", [] { return winSound(); });
+  assets.prepare<eng::AudioClip>("engine high", eng::SoundSynth::engineHigh);
+  assets.prepare<eng::AudioClip>("engine start", eng::SoundSynth::engineStart);
 }

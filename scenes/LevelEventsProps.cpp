@@ -104,7 +104,7 @@ FinishProps buildFinishProps(eng::Scene& scene, Object& endpoint) {
 
   out.winsound = scene.createObject("winsound", &endpoint);
   auto* sound = out.winsound->add<eng::AudioSource>();
-  sound->clip = winSound();
+  sound->clip = winSound(scene.engine());
   sound->playOnAwake = true;
   sound->volume = 0.8f;
   out.winsound->setActive(false);

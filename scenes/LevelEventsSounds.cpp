@@ -4,6 +4,8 @@
 #include <vector>
 
 #include "engine/audio/SoundSynth.h"
+#include "engine/core/Engine.h"
+#include "engine/core/GeneratedAssets.h"
 
 namespace {
 void mixAt(std::vector<float>& out, const eng::AudioClipRef& clip, float seconds, float gain) {
@@ -33,4 +35,8 @@ eng::AudioClipRef winSound() {
   // Clips never change once made, so every scene load shares the one made first.
   static const eng::AudioClipRef clip = makeWinSound();
   return clip;
+}
+
+eng::AudioClipRef winSound(eng::Engine& engine) {
+  return engine.module<eng::GeneratedAssets>().get<eng::AudioClip>("win", [] { return winSound(); });
 }

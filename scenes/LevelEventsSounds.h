@@ -3,5 +3,11 @@
 
 #include "engine/audio/AudioClip.h"
 
+namespace eng {
+class Engine;
+}
+
 /// The finish: the win jingle, then a held major chord.
 eng::AudioClipRef winSound();
+/// The same, made once per process and shared by every level's finish.
+eng::AudioClipRef winSound(eng::Engine& engine);

@@ -2,9 +2,11 @@
 // it), and how fast the autopilot's headless run goes. Figures are printed beside their budgets.
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <filesystem>
+#include <vector>
 
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
@@ -98,9 +100,14 @@ struct DrawFigures {
   int drawCalls = 0;
   long triangles = 0;
   double frameMs = 0;
+  double emptyMs = 0;
 };
 
-// A rendered driving frame 40 s into Ramps 8, offscreen at 1280 x 720: draw calls and time per frame.
+// The course with the most geometry (Ramps 13: the most triangles once built, see bench_scenes).
+constexpr int kHeaviestMode = 0, kHeaviestLevel = 12;
+
+// A rendered driving frame 40 s into the heaviest course, offscreen at 1280 x 720: draw calls and the
+// median time per frame, each frame finished by the GPU.
 DrawFigures drivingFrame() {
   eng::Engine engine(settings());
   eng::WindowDef def;
@@ -112,8 +119,8 @@ DrawFigures drivingFrame() {
   eng::WindowPlatform* window = platform.get();
   engine.setPlatform(std::move(platform));
   registerScenes(engine.scenes());
-  engine.store().setInt("mode", 0);
-  engine.store().setInt("level_number", 7);
+  engine.store().setInt("mode", kHeaviestMode);
+  engine.store().setInt("level_number", kHeaviestLevel);
   engine.loadSceneNow("GamePlay");
   engine.step(kDt);
   MAPlayUI::inst->ModleSelctionBtn();
@@ -121,14 +128,26 @@ DrawFigures drivingFrame() {
   for (int i = 0; i < int(40 / kDt); ++i) engine.step(kDt);
   DrawFigures f;
   f.drawn = true;
-  const int frames = 30;
-  const auto t = Clock::now();
-  for (int i = 0; i < frames; ++i) {
+  std::vector<double> times;
+  for (int i = 0; i < 60; ++i) {
+    const auto t = Clock::now();
     engine.step(kDt);
+    times.push_back(msSince(t));
     f.drawCalls = std::max(f.drawCalls, window->renderer().lastFrame().drawCalls);
     f.triangles = std::max(f.triangles, window->renderer().lastFrame().triangles);
   }
-  f.frameMs = msSince(t) / frames;
+  std::sort(times.begin(), times.end());
+  f.frameMs = times[times.size() / 2];
+  // For scale on a shared machine: a frame that only clears the screen, drawn the same way right after.
+  engine.loadEmptyScene("Empty").finishBuild();
+  times.clear();
+  for (int i = 0; i < 60; ++i) {
+    const auto t = Clock::now();
+    engine.step(kDt);
+    times.push_back(msSince(t));
+  }
+  std::sort(times.begin(), times.end());
+  f.emptyMs = times[times.size() / 2];
   return f;
 }
 
@@ -174,9 +193,11 @@ int main(int argc, char** argv) {
               sumGeometry / count, worstGeometry);
   std::printf("Autopilot on Ramps 8, headless, %.2f s steps: %.0f simulated seconds per wall second (budget 200)\n", double(kDt), speed);
   if (draw.drawn)
-    std::printf("Driving frame on Ramps 8 at 1280 x 720 (offscreen): %d draw calls, %ld triangles, %.1f ms a frame (budget: the 3.6 ms\n"
-                "  of a quiet machine, 9 to 13 ms under load, measured before the courses)\n",
-                draw.drawCalls, draw.triangles, draw.frameMs);
+    std::printf("Driving frame on Ramps %d at 1280 x 720 (offscreen): %d draw calls, %ld triangles, median %.1f ms a frame "
+                "(budget 8 ms) %s\n",
+                kHeaviestLevel + 1, draw.drawCalls, draw.triangles, draw.frameMs, draw.frameMs <= 8 ? "ok" : "OVER BUDGET");
+  if (draw.drawn)
+    std::printf("  an empty frame drawn the same way just after: median %.1f ms (the machine's own share)\n", draw.emptyMs);
   else
     std::printf("Driving frame: no OpenGL context here, not measured\n");
   std::fflush(stdout);

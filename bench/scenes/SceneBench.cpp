@@ -1,15 +1,22 @@
-// The real scenes, headless: how long "GamePlay" takes to load, whether memory stays flat over many
-// reloads, and how many times faster than real time a headless run simulates.
+// The real scenes, headless: how long "GamePlay" takes to load with its course (the scene build and the
+// first frame, in which the chosen level's course is made), whether memory stays flat over many reloads,
+// and how many times faster than real time a headless run simulates. Each figure is printed beside its
+// budget; the course loaded is the one with the most geometry.
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
-#include <fstream>
 #include <string>
 #include <vector>
 
 #include "engine/core/Engine.h"
+#include "engine/core/FrameProfile.h"
 #include "engine/core/Log.h"
+#include "engine/core/Scene.h"
+#include "engine/render/MeshFilter.h"
+#include "engine/render/Mesh.h"
 #include "gameplay/MAPlayUI.h"
+#include "progress/GameplayMode.h"
+#include "scenes/GameSounds.h"
 #include "scenes/SceneList.h"
 
 namespace {
@@ -20,67 +27,95 @@ double median(std::vector<double> v) {
   return v.empty() ? 0 : v[v.size() / 2];
 }
 
-/// Resident memory of this process in MB (Linux), 0 when it cannot be read.
-double residentMb() {
-  std::ifstream status("/proc/self/status");
-  std::string line;
-  while (std::getline(status, line))
-    if (line.rfind("VmRSS:", 0) == 0) return std::stod(line.substr(6)) / 1024.0;
-  return 0;
-}
+double msSince(Clock::time_point t) { return std::chrono::duration<double, std::milli>(Clock::now() - t).count(); }
 
 void verdict(const char* figure, double value, const char* unit, double budget, bool lowerIsBetter = true) {
   const bool ok = lowerIsBetter ? value <= budget : value >= budget;
-  std::printf("%-44s %10.2f %-4s budget %s %8.2f %-4s %s\n", figure, value, unit, lowerIsBetter ? "<=" : ">=", budget, unit,
+  std::printf("%-52s %9.2f %-3s budget %s %7.2f %-3s %s\n", figure, value, unit, lowerIsBetter ? "<=" : ">=", budget, unit,
               ok ? "ok" : "OVER BUDGET");
 }
 
 struct Game {
   eng::Engine engine;
-  Game() {
+  Game(int mode, int level) : engine(settings()) {
     eng::Log::instance().setConsoleLevel(eng::LogLevel::Error);
     MAPlayUI::isnextClick = false;
     registerScenes(engine.scenes());
+    engine.store().setInt("mode", mode);
+    engine.store().setInt("level_number", level);
   }
-  double loadMs(const char* scene) {
+  static eng::EngineSettings settings() {
+    eng::EngineSettings s;
+    s.dataPath = SD_DATA_DIR;
+    return s;
+  }
+  /// The scene build and its first frame: what the player waits for.
+  double loadMs(const char* scene = "GamePlay") {
     const auto t0 = Clock::now();
     engine.loadSceneNow(scene);
-    return std::chrono::duration<double, std::milli>(Clock::now() - t0).count();
+    engine.step(1.0f / 60);
+    return msSince(t0);
   }
 };
+
+struct Course {
+  int mode = 0, level = 0;
+  long triangles = 0;
+};
+
+/// The course whose level holds the most mesh triangles once it is built.
+Course heaviestCourse() {
+  Course best;
+  for (const auto& m : gameplayModes())
+    for (int n = 0; n < m.levelCount; ++n) {
+      Game g(int(m.mode), n);
+      g.loadMs();
+      long triangles = 0;
+      for (const auto& o : g.engine.currentScene()->objects())
+        if (o->activeInHierarchy())
+          for (const auto& c : o->components())
+            if (const auto* f = dynamic_cast<const eng::MeshFilter*>(c.get()); f && f->mesh()) triangles += long(f->mesh()->triangleCount());
+      if (triangles > best.triangles) best = {int(m.mode), n, triangles};
+    }
+  return best;
+}
 }  // namespace
 
 int main() {
-  // The first load of a process also makes the shared generated assets (sounds, meshes).
-  std::vector<double> cold;
-  for (int i = 0; i < 5; ++i) cold.push_back(Game().loadMs("GamePlay"));
-  verdict("\"GamePlay\" first load in a process (median of 5)", median(cold), "ms", 50);
-  Game game;
-  std::vector<double> loads;
-  game.loadMs("GamePlay");
-  for (int i = 0; i < 15; ++i) loads.push_back(game.loadMs("GamePlay"));
-  verdict("\"GamePlay\" reload (median of 15)", median(loads), "ms", 50);
+  const Course course = heaviestCourse();
+  std::printf("heaviest course: mode %d, level %d (%ld triangles in active meshes)\n", course.mode, course.level + 1, course.triangles);
+
+  // As the player meets it, in a fresh engine set up as the program does: the menu first, a few of its
+  // frames (the program has its shared clips made in the first frames), then the run.
+  std::vector<double> first, again;
+  for (int i = 0; i < 7; ++i) {
+    Game g(course.mode, course.level);
+    prepareGameSounds(g.engine);
+    g.loadMs("MainMenu_Rk");
+    for (int f = 0; f < 10; ++f) g.engine.step(1.0f / 60);
+    first.push_back(g.loadMs());
+    again.push_back(g.loadMs());
+  }
+  verdict("\"GamePlay\" load with its course, from the menu", median(first), "ms", 50);
+  verdict("\"GamePlay\" reload (restart) with its course", median(again), "ms", 50);
 
   // Memory over 200 reloads, each followed by a few frames, measured after the first 10 have warmed up.
-  for (int i = 0; i < 10; ++i) {
-    game.loadMs("GamePlay");
-    for (int f = 0; f < 3; ++f) game.engine.step(1.0f / 60);
-  }
-  const double before = residentMb();
+  Game game(course.mode, course.level);
+  for (int i = 0; i < 10; ++i) game.loadMs();
+  const double before = eng::FrameProfile::residentMb();
   for (int i = 0; i < 200; ++i) {
-    game.loadMs("GamePlay");
+    game.loadMs();
     for (int f = 0; f < 3; ++f) game.engine.step(1.0f / 60);
   }
-  const double after = residentMb();
+  const double after = eng::FrameProfile::residentMb();
   std::printf("memory over 200 \"GamePlay\" reloads: %.1f -> %.1f MB\n", before, after);
   verdict("reload memory growth over 200 loads", after - before, "MB", 1);
 
   // Headless simulation speed: frames of 1/60 s of game time through the GamePlay scene.
-  game.loadMs("GamePlay");
+  game.loadMs();
   const int frames = 3000;
   const auto t0 = Clock::now();
   for (int i = 0; i < frames; ++i) game.engine.step(1.0f / 60);
-  const double wall = std::chrono::duration<double>(Clock::now() - t0).count();
-  verdict("headless simulation, times real time", (frames / 60.0) / wall, "x", 200, false);
+  verdict("headless simulation, times real time", (frames / 60.0) / (msSince(t0) / 1000), "x", 200, false);
   return 0;
 }

@@ -3,6 +3,8 @@
 // references to immutable assets, so a scene load never makes them again.
 #pragma once
 
+#include <deque>
+#include <functional>
 #include <map>
 #include <memory>
 #include <string>
@@ -29,6 +31,19 @@ class GeneratedAssets : public EngineModule {
     ++made_;
     return made;
   }
+  /// Makes the asset at the end of a later frame, one queued asset a frame, so that the scene that needs
+  /// it finds it made (the title scene's frames make what "GamePlay" will ask for).
+  template <class T, class Make>
+  void prepare(std::string name, Make make) {
+    queue_.push_back([this, name = std::move(name), make = std::move(make)]() mutable { get<T>(name, make); });
+  }
+  void endFrame() override {
+    if (queue_.empty()) return;
+    auto job = std::move(queue_.front());
+    queue_.pop_front();
+    job();
+  }
+  std::size_t queued() const { return queue_.size(); }
   /// How many assets have been made so far (benchmarks and tests watch it).
   int madeCount() const { return made_; }
   std::size_t size() const { return entries_.size(); }
@@ -36,6 +51,7 @@ class GeneratedAssets : public EngineModule {
  private:
   using Key = std::pair<std::type_index, std::string>;
   std::map<Key, std::shared_ptr<const void>> entries_;
+  std::deque<std::function<void()>> queue_;
   int made_ = 0;
 };
 

@@ -17,10 +17,21 @@ void skipTriggers(btBroadphasePair& pair, btCollisionDispatcher& dispatcher, con
   if (BulletWorld::isTrigger(*a) || BulletWorld::isTrigger(*b)) return;
   btCollisionDispatcher::defaultNearCallback(pair, dispatcher, info);
 }
+
+// Bullet's default pools hold 4,096 contact manifolds and as many collision algorithms, and it writes
+// every slot when it makes them (megabytes resident per world). A level keeps far fewer pairs in touch;
+// past the pools Bullet allocates on its own.
+btDefaultCollisionConstructionInfo poolSizes() {
+  btDefaultCollisionConstructionInfo info;
+  info.m_defaultMaxPersistentManifoldPoolSize = 512;
+  info.m_defaultMaxCollisionAlgorithmPoolSize = 512;
+  return info;
+}
+
 }  // namespace
 
 BulletWorld::BulletWorld()
-    : configuration_(std::make_unique<btDefaultCollisionConfiguration>()),
+    : configuration_(std::make_unique<btDefaultCollisionConfiguration>(poolSizes())),
       dispatcher_(std::make_unique<btCollisionDispatcher>(configuration_.get())),
       broadphase_(std::make_unique<btDbvtBroadphase>()),
       ghostPairs_(std::make_unique<btGhostPairCallback>()),

@@ -3,10 +3,15 @@
 
 #include <btBulletCollisionCommon.h>
 
+#include <algorithm>
+
 #include "engine/physics/PaddedShape.h"
 
+#include "engine/core/Engine.h"
 #include "engine/core/Log.h"
 #include "engine/core/Object.h"
+#include "engine/core/Scene.h"
+#include "engine/physics/TriangleBvhCache.h"
 
 namespace eng {
 
@@ -48,6 +53,7 @@ bool MeshCollider::usableTriangles() const {
 
 std::unique_ptr<btCollisionShape> MeshCollider::makeShape(const Vec3& scale) {
   triangles_.reset();
+  tree_.reset();
   if (!mesh_ || mesh_->vertices.empty()) {
     logError("MeshCollider on " + object().name() + ": no vertices; it collides as a point");
     return std::make_unique<PaddedShape<btSphereShape>>(1e-3f);
@@ -79,7 +85,19 @@ std::unique_ptr<btCollisionShape> MeshCollider::makeShape(const Vec3& scale) {
   triangles_ = std::make_unique<btTriangleIndexVertexArray>(int(triangleIndices_.size() / 3), triangleIndices_.data(),
                                                             int(3 * sizeof(int)), int(mesh_->vertices.size()),
                                                             scaledVertices_.data(), int(3 * sizeof(float)));
-  return std::make_unique<btBvhTriangleMeshShape>(triangles_.get(), true);
+  // Bounds from the vertices directly: Bullet would find them with six passes over every triangle.
+  float aabbMin[3] = {scaledVertices_[0], scaledVertices_[1], scaledVertices_[2]}, aabbMax[3] = {aabbMin[0], aabbMin[1], aabbMin[2]};
+  for (std::size_t i = 0; i < scaledVertices_.size(); ++i) {
+    aabbMin[i % 3] = std::min(aabbMin[i % 3], scaledVertices_[i]);
+    aabbMax[i % 3] = std::max(aabbMax[i % 3], scaledVertices_[i]);
+  }
+  triangles_->setPremadeAabb(btVector3(aabbMin[0], aabbMin[1], aabbMin[2]), btVector3(aabbMax[0], aabbMax[1], aabbMax[2]));
+  // The tree is looked up before the shape that uses it is made, so the shape never builds its own.
+  auto shape = std::make_unique<btBvhTriangleMeshShape>(triangles_.get(), true, false);
+  tree_ = object().scene().engine().module<TriangleBvhCache>().treeFor(scaledVertices_, triangleIndices_, *triangles_, aabbMin,
+                                                                         aabbMax);
+  shape->setOptimizedBvh(tree_.get());
+  return shape;
 }
 
 void MeshCollider::bounds(const Vec3& scale, Vec3& lo, Vec3& hi) const {

@@ -8,6 +8,7 @@
 #include "engine/physics/Collider.h"
 
 class btTriangleIndexVertexArray;
+class btOptimizedBvh;
 
 namespace eng {
 
@@ -45,6 +46,7 @@ class MeshCollider : public Collider {
   std::vector<float> scaledVertices_;
   std::vector<int> triangleIndices_;
   std::unique_ptr<btTriangleIndexVertexArray> triangles_;
+  std::shared_ptr<btOptimizedBvh> tree_;  // shared with colliders of the same triangles, this scene or the last
 };
 
 }  // namespace eng

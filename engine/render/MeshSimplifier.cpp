@@ -92,7 +92,15 @@ CoarseMesh simplifyMesh(const Mesh& mesh, int cellsPerSide) {
 
 CoarseMesh simplifyMesh(const Mesh& mesh) {
   for (int cells : {8, 6, 4})
-    if (CoarseMesh coarse = simplifyMesh(mesh, cells); coarse.mesh) return coarse;
+    if (CoarseMesh coarse = simplifyMesh(mesh, cells); coarse.mesh) {
+      for (int fewer : {cells / 2, 2})
+        if (CoarseMesh next = simplifyMesh(*coarse.mesh, std::max(fewer, 2)); next.mesh) {
+          next.error += coarse.error;
+          coarse.coarser = std::make_shared<const CoarseMesh>(std::move(next));
+          break;
+        }
+      return coarse;
+    }
   return {};
 }
 

@@ -60,6 +60,8 @@ struct SceneRenderer::View {
   Vec3 cameraPos;
   Vec3 cameraForward;
   bool orthographic;
+  /// Screen pixels a metre covers at a metre's distance; 0: draw everything at full detail.
+  float pixelsPerMetre;
   Vec3 lightDir;
   Vec3 lightColor;
   const RenderSettings* settings;
@@ -135,6 +137,9 @@ void SceneRenderer::drawCamera(RenderWorld& world, Camera& camera, Vec2 fb, bool
   v.cameraPos = camera.transform().position();
   v.cameraForward = camera.transform().forward();
   v.orthographic = camera.orthographic;
+  v.pixelsPerMetre = camera.orthographic || !coarseCopies_ || !softwareCulling_
+                         ? 0.0f
+                         : float(h) / (2 * std::tan(glm::radians(std::clamp(camera.fieldOfView, 1e-3f, 179.0f)) * 0.5f));
   v.settings = &s;
   if (Light* sun = world.sun()) {
     v.lightDir = glm::normalize(sun->direction());
@@ -175,8 +180,7 @@ void SceneRenderer::drawCamera(RenderWorld& world, Camera& camera, Vec2 fb, bool
   cull.forward = v.cameraForward;
   cull.orthographic = camera.orthographic;
   cull.viewProjection = v.viewProj;
-  if (!camera.orthographic && coarseCopies_)
-    cull.pixelsPerMetre = float(h) / (2 * std::tan(glm::radians(std::clamp(camera.fieldOfView, 1e-3f, 179.0f)) * 0.5f));
+  cull.pixelsPerMetre = v.pixelsPerMetre;
   for (ShaderKind kind : {ShaderKind::Lit, ShaderKind::Unlit}) {
     const ShaderProgram& p = kind == ShaderKind::Lit ? programs_.lit : programs_.unlit;
     bool set = false;
@@ -287,8 +291,20 @@ void SceneRenderer::drawOpaque(const View& v, const std::vector<Visible>& items)
     Group g;
     g.first = std::uint32_t(indices.size());
     for (const Visible* it : list) {
-      const Mesh& mesh = *it->mesh;
       const Material& m = *it->material;
+      // Far away, a curved mesh is merged from its coarse copy, as static ones are drawn.
+      const Mesh* chosen = it->mesh;
+      if (v.pixelsPerMetre > 0) {
+        const CoarseMesh* coarse = &statics_.coarseOf(it->meshRef);
+        if (coarse->mesh) {
+          const Bounds b = it->mesh->bounds().transformed(it->world);
+          const float distance = glm::length(glm::clamp(v.cameraPos, b.min, b.max) - v.cameraPos);
+          const float stretch = std::max({glm::length(Vec3(it->world[0])), glm::length(Vec3(it->world[1])), glm::length(Vec3(it->world[2]))});
+          for (; coarse && coarse->mesh; coarse = coarse->coarser.get())
+            if (coarse->error * stretch * v.pixelsPerMetre < StaticBatcher::kCoarsePixels * distance) chosen = coarse->mesh.get();
+        }
+      }
+      const Mesh& mesh = *chosen;
       g.texture = m.mainTexture();
       const glm::mat3 nm = glm::transpose(glm::inverse(glm::mat3(it->world)));
       const Vec4 tint = m.color();

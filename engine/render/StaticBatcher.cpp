@@ -91,7 +91,7 @@ void StaticBatcher::build(Chunk& chunk) {
   chunk.bounds = Bounds();
   chunk.texture.reset();
   chunk.memberBounds.assign(chunk.members.size(), Bounds());
-  chunk.memberError.assign(chunk.members.size(), 0.0f);
+  chunk.memberError.assign(chunk.members.size(), {});
   for (std::size_t k = 0; k < chunk.members.size(); ++k) {
     const Member& mem = chunk.members[k];
     const MeshRenderer* r = mem.renderer;
@@ -122,11 +122,11 @@ void StaticBatcher::build(Chunk& chunk) {
     append(mesh, indices, members, std::uint32_t(k));
     for (std::size_t i = first; i < vertices.size(); ++i) chunk.memberBounds[k].encapsulate(vertices[i].position);
     chunk.bounds.encapsulate(chunk.memberBounds[k]);
-    const CoarseMesh& coarse = coarseOf(r->filter()->mesh());
-    if (coarse.mesh) {
-      const float stretch = std::max({glm::length(Vec3(mem.world[0])), glm::length(Vec3(mem.world[1])), glm::length(Vec3(mem.world[2]))});
-      chunk.memberError[k] = std::max(coarse.error * stretch, 1e-6f);
-      append(*coarse.mesh, coarseIndices, coarseMembers, std::uint32_t(k) | kCoarseTriangle);
+    const float stretch = std::max({glm::length(Vec3(mem.world[0])), glm::length(Vec3(mem.world[1])), glm::length(Vec3(mem.world[2]))});
+    const CoarseMesh* coarse = &coarseOf(r->filter()->mesh());
+    for (int level = 0; level < kCoarseLevels && coarse && coarse->mesh; ++level, coarse = coarse->coarser.get()) {
+      chunk.memberError[k][std::size_t(level)] = std::max(coarse->error * stretch, 1e-6f);
+      append(*coarse->mesh, coarseIndices, coarseMembers, std::uint32_t(k) | (std::uint32_t(level + 1) << kLevelShift));
     }
   }
   sortByFacing(chunk, vertices, indices, members);
@@ -150,16 +150,19 @@ void StaticBatcher::cullForView(Chunk& chunk, const CullView& view) {
   if (view.viewProjection == chunk.culledFor && view.pixelsPerMetre == chunk.culledPixelsPerMetre) return;
   chunk.culledFor = view.viewProjection;
   chunk.culledPixelsPerMetre = view.pixelsPerMetre;
-  // Per member: 0 out of view, 1 drawn fine, 2 drawn from its coarse copy.
+  // Per member: 0 out of view, 1 drawn fine, 2 and 3 drawn from its near or far coarse copy.
   const Frustum frustum(view.viewProjection);
   std::vector<std::uint8_t> use(chunk.members.size(), 0);
   for (std::size_t k = 0; k < use.size(); ++k) {
     const Bounds& b = chunk.memberBounds[k];
     if (!frustum.intersects(b)) continue;
     use[k] = 1;
-    if (chunk.memberError[k] <= 0 || view.pixelsPerMetre <= 0 || view.orthographic) continue;
+    if (chunk.memberError[k][0] <= 0 || view.pixelsPerMetre <= 0 || view.orthographic) continue;
     const float distance = glm::length(glm::clamp(view.eye, b.min, b.max) - view.eye);
-    if (chunk.memberError[k] * view.pixelsPerMetre < kCoarsePixels * distance) use[k] = 2;
+    for (int level = 0; level < kCoarseLevels; ++level) {
+      const float error = chunk.memberError[k][std::size_t(level)];
+      if (error > 0 && error * view.pixelsPerMetre < kCoarsePixels * distance) use[k] = std::uint8_t(level + 2);
+    }
   }
   auto facesEye = [&](std::uint32_t triangle) {
     const Vec4& plane = chunk.planes[triangle];
@@ -175,7 +178,8 @@ void StaticBatcher::cullForView(Chunk& chunk, const CullView& view) {
         visible.insert(visible.end(), {chunk.indices[i], chunk.indices[i + 1], chunk.indices[i + 2]});
   }
   for (std::uint32_t i = chunk.coarseFirst; i + 2 < chunk.indices.size(); i += 3)
-    if (use[chunk.triangleMembers[i / 3] & ~kCoarseTriangle] == 2 && facesEye(i / 3))
+    if (const std::uint32_t tag = chunk.triangleMembers[i / 3];
+        use[tag & kMemberMask] == (tag >> kLevelShift) + 1 && facesEye(i / 3))
       visible.insert(visible.end(), {chunk.indices[i], chunk.indices[i + 1], chunk.indices[i + 2]});
   chunk.gpu.uploadIndices(visible);
 }

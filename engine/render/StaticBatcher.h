@@ -22,6 +22,8 @@ class Texture;
 
 class StaticBatcher {
  public:
+  /// Coarse copies a member can have: near and far.
+  static constexpr int kCoarseLevels = 2;
   struct Member {
     const MeshRenderer* renderer = nullptr;
     std::uint64_t meshId = 0, meshRevision = 0, materialId = 0, materialRevision = 0;
@@ -46,15 +48,15 @@ class StaticBatcher {
     std::vector<Member> members;
     std::array<FacingGroup, 12> groups;
     /// The indices in group order, then the coarse copies' triangles; each triangle's plane (normal,
-    /// distance) and member (the top bit set on a coarse copy's triangle), for culling on the CPU.
+    /// distance) and member (with the coarse copy's level in the top two bits), for culling on the CPU.
     std::vector<std::uint32_t> indices;
     std::vector<Vec4> planes;
     std::vector<std::uint32_t> triangleMembers;
     /// Where the coarse copies' triangles start; the facing groups cover only what comes before.
     std::uint32_t coarseFirst = 0;
-    /// Per member: its world bounds, and how far its coarse copy strays in metres (0: it has none).
+    /// Per member: its world bounds, and how far its coarse copies stray in metres (0: it has none).
     std::vector<Bounds> memberBounds;
-    std::vector<float> memberError;
+    std::vector<std::array<float, kCoarseLevels>> memberError;
     /// The view the GPU's index list was last cut down for.
     Mat4 culledFor{std::numeric_limits<float>::quiet_NaN()};
     float culledPixelsPerMetre = 0;
@@ -71,7 +73,8 @@ class StaticBatcher {
 
   /// A member far enough away that its coarse copy strays by less than this many pixels is drawn coarse.
   static constexpr float kCoarsePixels = 2.0f;
-  static constexpr std::uint32_t kCoarseTriangle = 0x80000000u;
+  static constexpr int kLevelShift = 30;
+  static constexpr std::uint32_t kMemberMask = (1u << kLevelShift) - 1;
 
   /// Side of the square ground patches that batches are cut into, in metres (keeps culling useful).
   static constexpr float kCellSize = 48;
@@ -87,13 +90,14 @@ class StaticBatcher {
   /// Whether every triangle of the group faces away from an eye anywhere in front of it (a
   /// perspective camera at eye, or an orthographic one looking along forward).
   static bool facesAway(const FacingGroup& g, const Vec3& eye, const Vec3& forward, bool orthographic);
+  /// The mesh's coarse copy (its mesh empty when it has none), made once per mesh revision and shared by
+  /// every renderer that uses the mesh; kept while the mesh lives.
+  const CoarseMesh& coarseOf(const std::shared_ptr<Mesh>& mesh);
   /// Number of chunk rebuilds so far (tests and benchmarks watch it).
   int rebuilds() const { return rebuilds_; }
 
  private:
   void build(Chunk& chunk);
-  /// The mesh's coarse copy, made once per mesh revision and shared by every member that uses it.
-  const CoarseMesh& coarseOf(const std::shared_ptr<Mesh>& mesh);
   static void sortByFacing(Chunk& chunk, const std::vector<Vertex3D>& vertices, std::vector<std::uint32_t>& indices,
                            std::vector<std::uint32_t>& members);
   struct CoarseEntry {

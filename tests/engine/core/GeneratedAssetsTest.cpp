@@ -61,3 +61,23 @@ TEST(GeneratedAssets, AssetOutlivesTheCacheWhileSomeoneHoldsIt) {
   ASSERT_TRUE(kept);
   EXPECT_EQ(kept->samples, 3);
 }
+
+TEST(GeneratedAssets, PreparedAssetsAreMadeOneAFrameAndThenShared) {
+  eng::Engine engine;
+  engine.loadEmptyScene();
+  auto& cache = engine.module<eng::GeneratedAssets>();
+  int calls = 0;
+  auto make = [&] {
+    ++calls;
+    return std::make_shared<const Clip>(Clip{calls});
+  };
+  cache.prepare<Clip>("idle", make);
+  cache.prepare<Clip>("skid", make);
+  EXPECT_EQ(calls, 0) << "nothing is made while the queue is filled";
+  engine.step(0.02f);
+  EXPECT_EQ(calls, 1) << "one a frame";
+  engine.step(0.02f);
+  EXPECT_EQ(calls, 2);
+  EXPECT_EQ(cache.get<Clip>("idle", make)->samples, 1) << "a later caller gets the prepared one";
+  EXPECT_EQ(calls, 2);
+}
