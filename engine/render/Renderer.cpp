@@ -5,6 +5,11 @@
 
 namespace eng {
 
+namespace {
+// What shows where nothing is drawn, on the screen and in the scaled scene target alike.
+constexpr Vec4 kClearColor{0.07f, 0.08f, 0.1f, 1};
+}  // namespace
+
 std::unique_ptr<Renderer> Renderer::create(bool gles, std::string* error) {
   std::string log;
   auto programs = RenderPrograms::build(gles, log);
@@ -34,14 +39,14 @@ void Renderer::beginFrame(Vec2 size) {
   glViewport(0, 0, GLsizei(size_.x), GLsizei(size_.y));
   glDisable(GL_SCISSOR_TEST);
   glDepthMask(GL_TRUE);
-  glClearColor(0.07f, 0.08f, 0.1f, 1);
+  glClearColor(kClearColor.r, kClearColor.g, kClearColor.b, kClearColor.a);
   glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
 }
 
 void Renderer::drawScene(Scene& scene) {
   if (resolutionScale_ < 1) {
     const Vec2 scaled = ScaledSceneTarget::scaledSize(size_, resolutionScale_);
-    if (scaled != size_ && scaledTarget_.begin(scaled)) {
+    if (scaled != size_ && scaledTarget_.begin(scaled, kClearColor)) {
       sceneSize_ = scaled;
       scene_.draw(scene, scaled);
       scaledTarget_.finish(size_);

@@ -12,7 +12,7 @@ Vec2 ScaledSceneTarget::scaledSize(Vec2 framebuffer, float scale) {
   return glm::max(glm::round(framebuffer * s), Vec2(1));
 }
 
-bool ScaledSceneTarget::begin(Vec2 size) {
+bool ScaledSceneTarget::begin(Vec2 size, const Vec4& clearColor) {
   if (broken_) return false;
   if (!framebuffer_ || size != size_) {
     GLuint names[2] = {0, 0}, fb = 0;
@@ -42,7 +42,7 @@ bool ScaledSceneTarget::begin(Vec2 size) {
   glViewport(0, 0, GLsizei(size.x), GLsizei(size.y));
   glDisable(GL_SCISSOR_TEST);
   glDepthMask(GL_TRUE);
-  glClearColor(0.07f, 0.08f, 0.1f, 1);
+  glClearColor(clearColor.r, clearColor.g, clearColor.b, clearColor.a);
   glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
   return true;
 }

@@ -13,9 +13,9 @@ class ScaledSceneTarget {
   /// The scene's size in pixels for a framebuffer and a scale (clamped to kMinScale..1).
   static Vec2 scaledSize(Vec2 framebuffer, float scale);
 
-  /// Makes the offscreen target the size given (kept between frames), binds and clears it;
-  /// false when the driver refuses the target (draw straight to the screen then).
-  bool begin(Vec2 size);
+  /// Makes the offscreen target the size given (kept between frames), binds and clears it to the
+  /// screen's clear colour; false when the driver refuses the target (draw straight to the screen then).
+  bool begin(Vec2 size, const Vec4& clearColor);
   /// Stretches what was drawn over the whole framebuffer and binds the screen again.
   void finish(Vec2 framebuffer);
 
