@@ -18,6 +18,14 @@ std::optional<RenderPrograms> RenderPrograms::build(bool gles, std::string& log)
     if (!built) return std::nullopt;
     *s.target = std::move(*built);
   }
+  const Slot untextured[] = {{&p.litUntextured, &shaders::lit}, {&p.unlitUntextured, &shaders::unlit}};
+  for (const Slot& s : untextured) {
+    const std::string name = std::string(s.source->name) + " (untextured)";
+    auto built = ShaderProgram::build(name, std::string(shaders::untextured) + std::string(s.source->vertex),
+                                      std::string(shaders::untextured) + std::string(s.source->fragment), gles, log);
+    if (!built) return std::nullopt;
+    *s.target = std::move(*built);
+  }
   return p;
 }
 

@@ -181,61 +181,71 @@ void SceneRenderer::drawCamera(RenderWorld& world, Camera& camera, Vec2 fb, bool
   cull.orthographic = camera.orthographic;
   cull.viewProjection = v.viewProj;
   cull.pixelsPerMetre = v.pixelsPerMetre;
-  for (ShaderKind kind : {ShaderKind::Lit, ShaderKind::Unlit}) {
-    const ShaderProgram& p = kind == ShaderKind::Lit ? programs_.lit : programs_.unlit;
-    bool set = false;
-    for (const auto& chunk : statics_.chunks()) {
-      if (chunk->key.kind != kind || chunk->gpu.indexCount() == 0 || !frustum.intersects(chunk->bounds)) continue;
-      if (!set) {
-        setFrameUniforms(p, v);
-        set = true;
-      }
-      p.set("uModel", Mat4(1.0f));
-      p.set("uNormalMatrix", glm::mat3(1.0f));
-      p.set("uColor", Vec4(1));
-      p.set("uUvTransform", Vec4(1, 1, 0, 0));
-      p.set("uSmoothness", chunk->key.smoothness);
-      p.set("uAdditive", 0.0f);
-      glActiveTexture(GL_TEXTURE0);
-      glBindTexture(GL_TEXTURE_2D, resources_.texture(chunk->texture));
-      if (softwareCulling_) {
-        StaticBatcher::cullForView(*chunk, cull);
-        chunk->gpu.bind();
-        if (chunk->gpu.indexCount() == 0) continue;
-        drawElements(0, chunk->gpu.indexCount());
-        stats_.count(chunk->gpu.indexCount() / 3);
-        continue;
-      }
-      chunk->gpu.bind();
-      // Groups of faces turned away from the camera are left out; neighbouring groups that stay go
-      // in one call.
-      std::uint32_t runFirst = 0, runCount = 0;
-      for (const StaticBatcher::FacingGroup& g : chunk->groups) {
-        const bool skip = StaticBatcher::facesAway(g, v.cameraPos, v.cameraForward, camera.orthographic) ||
-                          (g.count && !frustum.intersects(g.bounds));
-        if (!skip && g.count) {
-          if (runCount == 0) runFirst = g.first;
-          runCount = g.first + g.count - runFirst;
+  for (ShaderKind kind : {ShaderKind::Lit, ShaderKind::Unlit})
+    for (bool textured : {false, true}) {
+      const ShaderProgram& p = programs_.mesh(kind, textured);
+      bool set = false;
+      for (const auto& chunk : statics_.chunks()) {
+        if (chunk->key.kind != kind || (chunk->texture != nullptr) != textured || chunk->gpu.indexCount() == 0 ||
+            !frustum.intersects(chunk->bounds))
           continue;
+        if (!set) {
+          setFrameUniforms(p, v);
+          set = true;
         }
-        if (g.count == 0) continue;
-        if (runCount) {
-          drawElements(runFirst, runCount);
-          stats_.count(runCount / 3);
-          runCount = 0;
+        p.set("uModel", Mat4(1.0f));
+        p.set("uNormalMatrix", glm::mat3(1.0f));
+        p.set("uColor", Vec4(1));
+        p.set("uUvTransform", Vec4(1, 1, 0, 0));
+        p.set("uSmoothness", chunk->key.smoothness);
+        p.set("uAdditive", 0.0f);
+        if (textured) {
+          glActiveTexture(GL_TEXTURE0);
+          glBindTexture(GL_TEXTURE_2D, resources_.texture(chunk->texture));
         }
-      }
-      if (runCount) {
-        drawElements(runFirst, runCount);
-        stats_.count(runCount / 3);
+        drawChunk(*chunk, v, cull, frustum, camera.orthographic);
       }
     }
-  }
   drawOpaque(v, opaque);
   if (camera.clearFlags == Camera::ClearFlags::Sky) drawSky(v, world, camera, float(w) / float(h));
   drawBlobs(v, world);
   drawTransparent(v, world, transparent);
   glBindVertexArray(0);
+}
+
+void SceneRenderer::drawChunk(StaticBatcher::Chunk& chunk, const View& v, const StaticBatcher::CullView& cull,
+                              const Frustum& frustum, bool orthographic) {
+  if (softwareCulling_) {
+    StaticBatcher::cullForView(chunk, cull);
+    chunk.gpu.bind();
+    if (chunk.gpu.indexCount() == 0) return;
+    drawElements(0, chunk.gpu.indexCount());
+    stats_.count(chunk.gpu.indexCount() / 3);
+    return;
+  }
+  chunk.gpu.bind();
+  // Groups of faces turned away from the camera are left out; neighbouring groups that stay go in one
+  // call.
+  std::uint32_t runFirst = 0, runCount = 0;
+  for (const StaticBatcher::FacingGroup& g : chunk.groups) {
+    const bool skip = StaticBatcher::facesAway(g, v.cameraPos, v.cameraForward, orthographic) ||
+                      (g.count && !frustum.intersects(g.bounds));
+    if (!skip && g.count) {
+      if (runCount == 0) runFirst = g.first;
+      runCount = g.first + g.count - runFirst;
+      continue;
+    }
+    if (g.count == 0) continue;
+    if (runCount) {
+      drawElements(runFirst, runCount);
+      stats_.count(runCount / 3);
+      runCount = 0;
+    }
+  }
+  if (runCount) {
+    drawElements(runFirst, runCount);
+    stats_.count(runCount / 3);
+  }
 }
 
 void SceneRenderer::drawSky(const View& v, RenderWorld& world, const Camera& camera, float aspect) {
@@ -334,32 +344,35 @@ void SceneRenderer::drawOpaque(const View& v, const std::vector<Visible>& items)
   if (!indices.empty()) {
     dynamicStream_.upload(vertices, indices, true);
     dynamicStream_.bind();
-    for (ShaderKind kind : {ShaderKind::Lit, ShaderKind::Unlit}) {
-      const ShaderProgram& p = kind == ShaderKind::Lit ? programs_.lit : programs_.unlit;
-      bool set = false;
-      for (const auto& [key, g] : groups) {
-        if (key.kind != kind) continue;
-        if (!set) {
-          setFrameUniforms(p, v);
-          p.set("uModel", Mat4(1.0f));
-          p.set("uNormalMatrix", glm::mat3(1.0f));
-          p.set("uColor", Vec4(1));
-          p.set("uUvTransform", Vec4(1, 1, 0, 0));
-          p.set("uAdditive", 0.0f);
-          set = true;
+    for (ShaderKind kind : {ShaderKind::Lit, ShaderKind::Unlit})
+      for (bool textured : {false, true}) {
+        const ShaderProgram& p = programs_.mesh(kind, textured);
+        bool set = false;
+        for (const auto& [key, g] : groups) {
+          if (key.kind != kind || (g.texture != nullptr) != textured) continue;
+          if (!set) {
+            setFrameUniforms(p, v);
+            p.set("uModel", Mat4(1.0f));
+            p.set("uNormalMatrix", glm::mat3(1.0f));
+            p.set("uColor", Vec4(1));
+            p.set("uUvTransform", Vec4(1, 1, 0, 0));
+            p.set("uAdditive", 0.0f);
+            set = true;
+          }
+          p.set("uSmoothness", key.smoothness);
+          if (textured) {
+            glActiveTexture(GL_TEXTURE0);
+            glBindTexture(GL_TEXTURE_2D, resources_.texture(g.texture));
+          }
+          drawElements(g.first, g.count);
+          stats_.count(g.count / 3);
         }
-        p.set("uSmoothness", key.smoothness);
-        glActiveTexture(GL_TEXTURE0);
-        glBindTexture(GL_TEXTURE_2D, resources_.texture(g.texture));
-        drawElements(g.first, g.count);
-        stats_.count(g.count / 3);
       }
-    }
   }
   for (const Visible* it : alone) {
     const GpuMesh* gpu = resources_.mesh(it->meshRef);
     if (!gpu || gpu->indexCount() == 0) continue;
-    const ShaderProgram& p = it->material->traits().kind == ShaderKind::Lit ? programs_.lit : programs_.unlit;
+    const ShaderProgram& p = programs_.mesh(it->material->traits().kind, it->material->mainTexture() != nullptr);
     setFrameUniforms(p, v);
     setMaterialUniforms(p, *it->material, it->world, false);
     gpu->bind();
@@ -454,7 +467,9 @@ void SceneRenderer::drawTransparent(const View& v, RenderWorld& world, std::vect
   glDepthMask(GL_FALSE);
   for (std::size_t i = 0; i < items.size();) {
     const Item& it = items[i];
-    const ShaderProgram& p = it.material->traits().kind == ShaderKind::Lit ? programs_.lit : programs_.unlit;
+    // A mesh samples its material's texture, a sprite its own.
+    const bool textured = it.mesh ? it.material->mainTexture() != nullptr : it.texture != nullptr;
+    const ShaderProgram& p = programs_.mesh(it.material->traits().kind, textured);
     setFrameUniforms(p, v);
     applyBlend(it.material->blendMode());
     if (it.mesh) {

@@ -21,6 +21,7 @@ class ShaderProgram;
 class MeshRenderer;
 class Material;
 class Mesh;
+class Frustum;
 struct RenderPrograms;
 
 class SceneRenderer {
@@ -56,6 +57,8 @@ class SceneRenderer {
   void drawCamera(RenderWorld& world, Camera& camera, Vec2 framebufferSize, bool fresh);
   void setFrameUniforms(const ShaderProgram& p, const View& v) const;
   void setMaterialUniforms(const ShaderProgram& p, const Material& m, const Mat4& world, bool baked);
+  void drawChunk(StaticBatcher::Chunk& chunk, const View& v, const StaticBatcher::CullView& cull, const Frustum& frustum,
+                 bool orthographic);
   void drawOpaque(const View& v, const std::vector<Visible>& items);
   void drawSky(const View& v, RenderWorld& world, const Camera& camera, float aspect);
   void drawBlobs(const View& v, RenderWorld& world);

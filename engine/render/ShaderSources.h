@@ -15,6 +15,9 @@ struct Source {
 extern const Source lit;
 /// Meshes and sprites without lighting, with fog.
 extern const Source unlit;
+/// Put in front of the lit or unlit bodies: the variant for surfaces without a texture, which samples
+/// none and carries fewer values to the pixels.
+extern const std::string_view untextured;
 /// The sky gradient behind everything.
 extern const Source sky;
 /// Soft ellipses on the ground.
