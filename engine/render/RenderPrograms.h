@@ -13,6 +13,8 @@ struct RenderPrograms {
   ShaderProgram lit, unlit, sky, blob, screen;
   /// Lit and unlit for surfaces without a texture: they sample none and carry fewer values per pixel.
   ShaderProgram litUntextured, unlitUntextured;
+  /// The sky for views the sun's disc and glow do not reach.
+  ShaderProgram skyWithoutSun;
   /// The mesh program for a kind of shader, with or without a texture.
   const ShaderProgram& mesh(ShaderKind kind, bool textured) const {
     if (kind == ShaderKind::Lit) return textured ? lit : litUntextured;

@@ -20,6 +20,7 @@
 #include "engine/render/MeshRenderer.h"
 #include "engine/render/RenderPrograms.h"
 #include "engine/render/RenderWorld.h"
+#include "engine/render/ShaderSources.h"
 #include "engine/render/SpriteRenderer.h"
 
 namespace eng {
@@ -47,6 +48,19 @@ Vertex3D makeVertex(const Vec3& p, const Vec3& n, const Vec2& uv, const Vec4& c)
   v.uv = uv;
   for (int k = 0; k < 4; ++k) v.color[k] = GpuMesh::toByte(c[k]);
   return v;
+}
+
+/// Whether the sun's disc or glow adds as much as half a step of an 8-bit colour anywhere in a view
+/// (looking along forward, reaching tanX and tanY to the sides); elsewhere the sky needs no sun at all.
+bool sunGlowReaches(const Vec3& toSun, const Vec3& sunColor, const Vec3& forward, float tanX, float tanY) {
+  const float brightest = std::max({sunColor.r, sunColor.g, sunColor.b}) * shaders::kSunGlow;
+  constexpr float kHalfStep = 0.5f / 255;
+  if (brightest <= kHalfStep) return false;
+  // The glow falls off as the tenth power of the cosine from the sun; the disc lies well inside.
+  const float reach = std::acos(std::pow(kHalfStep / brightest, 0.1f));
+  const float sunAngle = std::acos(std::clamp(glm::dot(glm::normalize(toSun), glm::normalize(forward)), -1.0f, 1.0f));
+  const float viewAngle = std::atan(std::sqrt(tanX * tanX + tanY * tanY));
+  return sunAngle - viewAngle < reach;
 }
 
 void drawElements(std::uint32_t first, std::uint32_t count) {
@@ -85,6 +99,18 @@ void SceneRenderer::draw(Scene& scene, Vec2 fb) {
   }
   glViewport(0, 0, GLsizei(fb.x), GLsizei(fb.y));
   glDisable(GL_SCISSOR_TEST);
+  // What follows (the UI) is binned while the world is drawn.
+  if (softwareCulling_ && unflushed_ > 0) flushSent(0, true);
+}
+
+void SceneRenderer::flushSent(long triangles, bool now) {
+  // A software rasteriser starts drawing only what it was sent before a flush; until then its threads wait
+  // while this thread works out the geometry of the rest of the frame. Flushing every few thousand
+  // triangles lets both go on at once.
+  unflushed_ += triangles;
+  if (!now && unflushed_ < kFlushTriangles) return;
+  glFlush();
+  unflushed_ = 0;
 }
 
 void SceneRenderer::setFrameUniforms(const ShaderProgram& p, const View& v) const {
@@ -221,6 +247,7 @@ void SceneRenderer::drawChunk(StaticBatcher::Chunk& chunk, const View& v, const 
     if (chunk.gpu.indexCount() == 0) return;
     drawElements(0, chunk.gpu.indexCount());
     stats_.count(chunk.gpu.indexCount() / 3);
+    flushSent(chunk.gpu.indexCount() / 3, false);
     return;
   }
   chunk.gpu.bind();
@@ -253,7 +280,9 @@ void SceneRenderer::drawSky(const View& v, RenderWorld& world, const Camera& cam
   const RenderSettings& s = world.settings;
   const Transform& t = camera.transform();
   const float tanHalf = camera.orthographic ? 0.0f : std::tan(glm::radians(std::clamp(camera.fieldOfView, 1e-3f, 179.0f)) * 0.5f);
-  const ShaderProgram& p = programs_.sky;
+  const Vec3 sunColor = world.sun() && s.sunGlow ? v.lightColor : Vec3(0);
+  const ShaderProgram& p =
+      sunGlowReaches(-v.lightDir, sunColor, t.forward(), tanHalf * aspect, tanHalf) ? programs_.sky : programs_.skyWithoutSun;
   p.use();
   p.set("uRight", t.right() * (tanHalf * aspect));
   p.set("uUp", t.up() * tanHalf);
@@ -262,8 +291,7 @@ void SceneRenderer::drawSky(const View& v, RenderWorld& world, const Camera& cam
   p.set("uHorizon", Vec3(s.skyHorizonColor));
   p.set("uGround", Vec3(s.skyGroundColor));
   p.set("uSunDir", v.lightDir);
-  p.set("uSunColor", world.sun() ? v.lightColor : Vec3(0));
-  p.set("uSun", s.sunGlow ? 1.0f : 0.0f);
+  p.set("uSunColor", sunColor);
   glEnable(GL_DEPTH_TEST);
   glDepthFunc(GL_LEQUAL);
   glDepthMask(GL_FALSE);

@@ -64,6 +64,8 @@ class SceneRenderer {
   void drawBlobs(const View& v, RenderWorld& world);
   void drawTransparent(const View& v, RenderWorld& world, std::vector<Visible>& meshes);
 
+  void flushSent(long triangles, bool now);
+
   GpuResources& resources_;
   const RenderPrograms& programs_;
   FrameStats& stats_;
@@ -73,6 +75,9 @@ class SceneRenderer {
   GlVertexArray emptyVao_;
   bool softwareCulling_ = false;
   bool coarseCopies_ = true;
+  /// Triangles sent since the last flush, and how many make a flush worth it on a software rasteriser.
+  long unflushed_ = 0;
+  static constexpr long kFlushTriangles = 3000;
 };
 
 }  // namespace eng

@@ -150,24 +150,29 @@ void main() {
 }
 )";
 
+// The sun's disc and glow cost a third of the sky's pixel work; NO_SUN leaves them out, for views they
+// cannot reach.
 constexpr std::string_view kSkyFragment = R"(
+const float kSunDisc = 1.5;
+const float kSunGlow = 0.16;
 in vec3 vDir;
 uniform vec3 uTop;
 uniform vec3 uHorizon;
 uniform vec3 uGround;
 uniform vec3 uSunDir;
 uniform vec3 uSunColor;
-uniform float uSun;
 out vec4 fragColor;
 void main() {
   vec3 dir = normalize(vDir);
   float y = dir.y;
   vec3 color = y > 0.0 ? mix(uHorizon, uTop, sqrt(y)) : mix(uHorizon, uGround, sqrt(min(-y * 4.0, 1.0)));
+#ifndef NO_SUN
   float s = max(dot(dir, -uSunDir), 0.0);
   float s2 = s * s;
   float s4 = s2 * s2;
   float glow = s4 * s4 * s2;
-  color += uSunColor * uSun * (smoothstep(0.9985, 0.9993, s) * 1.5 + glow * 0.16);
+  color += uSunColor * (smoothstep(0.9985, 0.9993, s) * kSunDisc + glow * kSunGlow);
+#endif
   fragColor = vec4(color, 1.0);
 }
 )";
@@ -243,6 +248,7 @@ void main() {
 const Source lit{"Lit", kLitVertex, kLitFragment};
 const Source unlit{"Unlit", kMeshVertex, kUnlitFragment};
 const std::string_view untextured = "#define UNTEXTURED\n";
+const std::string_view noSun = "#define NO_SUN\n";
 const Source sky{"Sky", kSkyVertex, kSkyFragment};
 const Source blob{"Blob", kBlobVertex, kBlobFragment};
 const Source screen{"Screen", kScreenVertex, kScreenFragment};

@@ -20,6 +20,10 @@ extern const Source unlit;
 extern const std::string_view untextured;
 /// The sky gradient behind everything.
 extern const Source sky;
+/// Put in front of the sky's bodies: the sky without the sun's disc and glow.
+extern const std::string_view noSun;
+/// How bright the sun's glow is next to the sun (it falls off as the tenth power of the cosine).
+inline constexpr float kSunGlow = 0.16f;
 /// Soft ellipses on the ground.
 extern const Source blob;
 /// Screen-space quads of the UI and the GUI: images and glyphs in one batch.

@@ -68,6 +68,29 @@ TEST_F(RenderPixels, SkyBehindALitBox) {
   EXPECT_EQ(c.a, 1.0f);
 }
 
+TEST_F(RenderPixels, TheSunsGlowFadesOutOfViewWithoutAStep) {
+  GL_OR_SKIP();
+  // Views the glow cannot reach are drawn without it: turning the sun away, step by step, must never make
+  // the sky jump where it stops being drawn.
+  auto sunAt = [&](float yaw) {
+    sun->transform().setEulerAngles({-10, 180 + yaw, 0});  // shining towards the camera, from the yaw's side
+    return draw();
+  };
+  const CapturedImage facing = sunAt(0);
+  const CapturedImage away = sunAt(180);
+  EXPECT_GT(centre(facing).r, centre(away).r + 0.08f) << "the glow shows round a sun in view";
+  // From where the glow still lights the side of the view to well beyond its reach, in half degrees.
+  CapturedImage last = sunAt(75);
+  int worstStep = 0;
+  for (float yaw = 75.5f; yaw <= 130; yaw += 0.5f) {
+    const CapturedImage next = sunAt(yaw);
+    for (std::size_t i = 0; i < next.rgba.size(); ++i) worstStep = std::max(worstStep, std::abs(int(next.rgba[i]) - int(last.rgba[i])));
+    last = next;
+  }
+  EXPECT_LE(worstStep, 1);
+  EXPECT_EQ(last.rgba, away.rgba) << "far enough away, the sun adds nothing";
+}
+
 TEST_F(RenderPixels, TheSunLightsTheFacesTurnedToIt) {
   GL_OR_SKIP();
   box({0, 0, 5}, {0.8f, 0.8f, 0.8f, 1}, Vec3(2));
