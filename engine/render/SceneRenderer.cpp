@@ -207,11 +207,20 @@ void SceneRenderer::drawCamera(RenderWorld& world, Camera& camera, Vec2 fb, bool
   cull.orthographic = camera.orthographic;
   cull.viewProjection = v.viewProj;
   cull.pixelsPerMetre = v.pixelsPerMetre;
+  // Nearest patches first: the depth test then skips the pixels of what they hide.
+  std::vector<std::pair<float, StaticBatcher::Chunk*>> chunks;
+  for (const auto& chunk : statics_.chunks()) {
+    const Bounds& b = chunk->bounds;
+    const float d = camera.orthographic ? glm::dot(b.center() - v.cameraPos, v.cameraForward)
+                                        : glm::length(glm::clamp(v.cameraPos, b.min, b.max) - v.cameraPos);
+    chunks.emplace_back(d, chunk.get());
+  }
+  std::stable_sort(chunks.begin(), chunks.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
   for (ShaderKind kind : {ShaderKind::Lit, ShaderKind::Unlit})
     for (bool textured : {false, true}) {
       const ShaderProgram& p = programs_.mesh(kind, textured);
       bool set = false;
-      for (const auto& chunk : statics_.chunks()) {
+      for (const auto& [distance, chunk] : chunks) {
         if (chunk->key.kind != kind || (chunk->texture != nullptr) != textured || chunk->gpu.indexCount() == 0 ||
             !frustum.intersects(chunk->bounds))
           continue;

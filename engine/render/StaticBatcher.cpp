@@ -136,6 +136,15 @@ void StaticBatcher::build(Chunk& chunk) {
   chunk.gpu.upload(vertices, indices);
   chunk.indices = indices;
   chunk.triangleMembers = std::move(members);
+  // Each member's triangles by level, for drawing member by member.
+  constexpr std::uint32_t kSlots = kCoarseLevels + 1;
+  chunk.memberStart.assign(chunk.members.size() * kSlots + 1, 0);
+  auto slotOf = [&](std::uint32_t tag) { return (tag & kMemberMask) * kSlots + (tag >> kLevelShift); };
+  for (std::uint32_t tag : chunk.triangleMembers) ++chunk.memberStart[slotOf(tag) + 1];
+  for (std::size_t i = 1; i < chunk.memberStart.size(); ++i) chunk.memberStart[i] += chunk.memberStart[i - 1];
+  chunk.byMember.assign(chunk.triangleMembers.size(), 0);
+  std::vector<std::uint32_t> next(chunk.memberStart.begin(), chunk.memberStart.end() - 1);
+  for (std::uint32_t t = 0; t < chunk.triangleMembers.size(); ++t) chunk.byMember[next[slotOf(chunk.triangleMembers[t])]++] = t;
   chunk.planes.clear();
   chunk.planes.reserve(indices.size() / 3);
   for (std::size_t t = 0; t + 2 < indices.size(); t += 3) {
@@ -169,18 +178,27 @@ void StaticBatcher::cullForView(Chunk& chunk, const CullView& view) {
     // The front is the side the normal points to; an eye on that side sees it.
     return view.orthographic ? -glm::dot(Vec3(plane), view.forward) > 0 : glm::dot(Vec3(plane), view.eye) - plane.w > 0;
   };
+  // Nearest members first (for an orthographic view: by depth), so that the rasteriser's depth test
+  // skips the pixels they hide instead of shading them.
+  std::vector<std::pair<float, std::uint32_t>> order;
+  order.reserve(use.size());
+  for (std::uint32_t k = 0; k < use.size(); ++k) {
+    if (use[k] == 0) continue;
+    const Bounds& b = chunk.memberBounds[k];
+    const float d = view.orthographic ? glm::dot(b.center() - view.eye, view.forward)
+                                      : glm::length(glm::clamp(view.eye, b.min, b.max) - view.eye);
+    order.emplace_back(d, k);
+  }
+  std::sort(order.begin(), order.end());
+  constexpr std::uint32_t kSlots = kCoarseLevels + 1;
   std::vector<std::uint32_t> visible;
   visible.reserve(chunk.indices.size() / 2);
-  for (const FacingGroup& g : chunk.groups) {
-    if (g.count == 0 || facesAway(g, view.eye, view.forward, view.orthographic)) continue;
-    for (std::uint32_t i = g.first; i < g.first + g.count; i += 3)
-      if (use[chunk.triangleMembers[i / 3]] == 1 && facesEye(i / 3))
-        visible.insert(visible.end(), {chunk.indices[i], chunk.indices[i + 1], chunk.indices[i + 2]});
+  for (const auto& [distance, k] : order) {
+    const std::uint32_t slot = k * kSlots + (use[k] - 1u);
+    for (std::uint32_t i = chunk.memberStart[slot]; i < chunk.memberStart[slot + 1]; ++i)
+      if (const std::uint32_t t = chunk.byMember[i]; facesEye(t))
+        visible.insert(visible.end(), {chunk.indices[3 * t], chunk.indices[3 * t + 1], chunk.indices[3 * t + 2]});
   }
-  for (std::uint32_t i = chunk.coarseFirst; i + 2 < chunk.indices.size(); i += 3)
-    if (const std::uint32_t tag = chunk.triangleMembers[i / 3];
-        use[tag & kMemberMask] == (tag >> kLevelShift) + 1 && facesEye(i / 3))
-      visible.insert(visible.end(), {chunk.indices[i], chunk.indices[i + 1], chunk.indices[i + 2]});
   chunk.gpu.uploadIndices(visible);
 }
 

@@ -54,6 +54,9 @@ class StaticBatcher {
     std::vector<std::uint32_t> triangleMembers;
     /// Where the coarse copies' triangles start; the facing groups cover only what comes before.
     std::uint32_t coarseFirst = 0;
+    /// Triangle numbers by member and level (fine, then each coarse copy): the triangles of member k at
+    /// level l are byMember[memberStart[k * (kCoarseLevels + 1) + l]] up to the next start.
+    std::vector<std::uint32_t> byMember, memberStart;
     /// Per member: its world bounds, and how far its coarse copies stray in metres (0: it has none).
     std::vector<Bounds> memberBounds;
     std::vector<std::array<float, kCoarseLevels>> memberError;
@@ -85,7 +88,8 @@ class StaticBatcher {
   const std::vector<std::unique_ptr<Chunk>>& chunks() const { return chunks_; }
   /// Cuts the chunk's GPU index list down to the triangles that face the eye, of members in view, far
   /// ones from their coarse copies (software rasterisers pay for every triangle they are sent, back
-  /// faces and off-screen ones too). Nothing to do while the view stays put.
+  /// faces and off-screen ones too), nearest members first so that what they hide is never shaded.
+  /// Nothing to do while the view stays put.
   static void cullForView(Chunk& chunk, const CullView& view);
   /// Whether every triangle of the group faces away from an eye anywhere in front of it (a
   /// perspective camera at eye, or an orthographic one looking along forward).
