@@ -134,23 +134,25 @@ void StaticBatcher::build(Chunk& chunk) {
   indices.insert(indices.end(), coarseIndices.begin(), coarseIndices.end());
   members.insert(members.end(), coarseMembers.begin(), coarseMembers.end());
   chunk.gpu.upload(vertices, indices);
-  chunk.indices = indices;
-  chunk.triangleMembers = std::move(members);
-  // Each member's triangles by level, for drawing member by member.
+  // The same triangles member by member, level by level, each with its plane, for cutting them down
+  // to what a view sees.
   constexpr std::uint32_t kSlots = kCoarseLevels + 1;
-  chunk.memberStart.assign(chunk.members.size() * kSlots + 1, 0);
   auto slotOf = [&](std::uint32_t tag) { return (tag & kMemberMask) * kSlots + (tag >> kLevelShift); };
-  for (std::uint32_t tag : chunk.triangleMembers) ++chunk.memberStart[slotOf(tag) + 1];
+  chunk.memberStart.assign(chunk.members.size() * kSlots + 1, 0);
+  for (std::uint32_t tag : members) ++chunk.memberStart[slotOf(tag) + 1];
   for (std::size_t i = 1; i < chunk.memberStart.size(); ++i) chunk.memberStart[i] += chunk.memberStart[i - 1];
-  chunk.byMember.assign(chunk.triangleMembers.size(), 0);
   std::vector<std::uint32_t> next(chunk.memberStart.begin(), chunk.memberStart.end() - 1);
-  for (std::uint32_t t = 0; t < chunk.triangleMembers.size(); ++t) chunk.byMember[next[slotOf(chunk.triangleMembers[t])]++] = t;
-  chunk.planes.clear();
-  chunk.planes.reserve(indices.size() / 3);
-  for (std::size_t t = 0; t + 2 < indices.size(); t += 3) {
-    const Vec3 a = vertices[indices[t]].position, b = vertices[indices[t + 1]].position, c = vertices[indices[t + 2]].position;
+  chunk.indices.assign(indices.size(), 0);
+  chunk.planes.assign(members.size(), Vec4(0));
+  for (std::size_t t = 0; t < members.size(); ++t) {
+    const std::uint32_t to = next[slotOf(members[t])]++;
+    const std::uint32_t ia = indices[3 * t], ib = indices[3 * t + 1], ic = indices[3 * t + 2];
+    chunk.indices[3 * to] = ia;
+    chunk.indices[3 * to + 1] = ib;
+    chunk.indices[3 * to + 2] = ic;
+    const Vec3 a = vertices[ia].position, b = vertices[ib].position, c = vertices[ic].position;
     const Vec3 n = glm::cross(b - a, c - a);
-    chunk.planes.emplace_back(n, glm::dot(n, a));
+    chunk.planes[to] = Vec4(n, glm::dot(n, a));
   }
   chunk.culledFor = Mat4(std::numeric_limits<float>::quiet_NaN());
 }
@@ -191,15 +193,22 @@ void StaticBatcher::cullForView(Chunk& chunk, const CullView& view) {
   }
   std::sort(order.begin(), order.end());
   constexpr std::uint32_t kSlots = kCoarseLevels + 1;
-  std::vector<std::uint32_t> visible;
-  visible.reserve(chunk.indices.size() / 2);
+  // Written through a pointer into a buffer kept from call to call: this runs for every patch in view
+  // whenever the camera moves.
+  thread_local std::vector<std::uint32_t> visible;
+  if (visible.size() < chunk.indices.size()) visible.resize(chunk.indices.size());
+  std::uint32_t* out = visible.data();
   for (const auto& [distance, k] : order) {
     const std::uint32_t slot = k * kSlots + (use[k] - 1u);
-    for (std::uint32_t i = chunk.memberStart[slot]; i < chunk.memberStart[slot + 1]; ++i)
-      if (const std::uint32_t t = chunk.byMember[i]; facesEye(t))
-        visible.insert(visible.end(), {chunk.indices[3 * t], chunk.indices[3 * t + 1], chunk.indices[3 * t + 2]});
+    for (std::uint32_t t = chunk.memberStart[slot]; t < chunk.memberStart[slot + 1]; ++t)
+      if (facesEye(t)) {
+        out[0] = chunk.indices[3 * t];
+        out[1] = chunk.indices[3 * t + 1];
+        out[2] = chunk.indices[3 * t + 2];
+        out += 3;
+      }
   }
-  chunk.gpu.uploadIndices(visible);
+  chunk.gpu.uploadIndices(std::span<const std::uint32_t>(visible.data(), std::size_t(out - visible.data())));
 }
 
 void StaticBatcher::sortByFacing(Chunk& chunk, const std::vector<Vertex3D>& vertices, std::vector<std::uint32_t>& indices,

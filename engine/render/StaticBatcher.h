@@ -47,16 +47,15 @@ class StaticBatcher {
     GpuMesh gpu;
     std::vector<Member> members;
     std::array<FacingGroup, 12> groups;
-    /// The indices in group order, then the coarse copies' triangles; each triangle's plane (normal,
-    /// distance) and member (with the coarse copy's level in the top two bits), for culling on the CPU.
+    /// Where the coarse copies' triangles start in the GPU's buffer; the facing groups cover only what
+    /// comes before.
+    std::uint32_t coarseFirst = 0;
+    /// For culling on the CPU, the triangles by member and level (fine, then each coarse copy): their
+    /// indices and planes (normal, distance). Member k's triangles at level l are those from
+    /// memberStart[k * (kCoarseLevels + 1) + l] up to the next start.
     std::vector<std::uint32_t> indices;
     std::vector<Vec4> planes;
-    std::vector<std::uint32_t> triangleMembers;
-    /// Where the coarse copies' triangles start; the facing groups cover only what comes before.
-    std::uint32_t coarseFirst = 0;
-    /// Triangle numbers by member and level (fine, then each coarse copy): the triangles of member k at
-    /// level l are byMember[memberStart[k * (kCoarseLevels + 1) + l]] up to the next start.
-    std::vector<std::uint32_t> byMember, memberStart;
+    std::vector<std::uint32_t> memberStart;
     /// Per member: its world bounds, and how far its coarse copies stray in metres (0: it has none).
     std::vector<Bounds> memberBounds;
     std::vector<std::array<float, kCoarseLevels>> memberError;
