@@ -113,6 +113,9 @@ double median(std::vector<double> v) {
   return v[v.size() / 2];
 }
 
+/// At most this share of the pixels (in %) may differ visibly between the frame as drawn and at full detail.
+constexpr double kVisiblyDifferentLimit = 0.4;
+
 /// Where the full frame's pictures go (--pictures DIR); empty: none are written.
 std::string pictureFolder;
 
@@ -136,8 +139,10 @@ void comparePictures(Engine& engine, WindowPlatform& window) {
     if (worst > 24) ++differ;
   }
   const double pixels = double(drawn.rgba.size() / 4);
-  std::printf("picture check: %.3f %% of pixels differ visibly (> 24 of 255) from the full-detail frame, mean difference %.3f\n",
-              100.0 * double(differ) / pixels, sum / (pixels * 3));
+  const double share = 100.0 * double(differ) / pixels;
+  std::printf("picture check: %.3f %% of pixels differ visibly (> 24 of 255) from the full-detail frame, mean difference %.3f "
+              "(limit %.2f %%: %s)\n",
+              share, sum / (pixels * 3), kVisiblyDifferentLimit, share < kVisiblyDifferentLimit ? "ok" : "OVER THE LIMIT");
   if (pictureFolder.empty()) return;
   writePng(pictureFolder + "/frame-drawn.png", drawn.width, drawn.height, drawn.rgba);
   writePng(pictureFolder + "/frame-full-detail.png", full.width, full.height, full.rgba);
