@@ -100,7 +100,7 @@ void SceneRenderer::draw(Scene& scene, Vec2 fb) {
   glViewport(0, 0, GLsizei(fb.x), GLsizei(fb.y));
   glDisable(GL_SCISSOR_TEST);
   // What follows (the UI) is binned while the world is drawn.
-  if (softwareCulling_ && unflushed_ > 0) flushSent(0, true);
+  if (softwareCulling_) flushSent(0, true);
 }
 
 void SceneRenderer::flushSent(long triangles, bool now) {
