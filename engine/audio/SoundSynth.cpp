@@ -42,11 +42,21 @@ std::vector<float> loopedNoise(std::size_t n, float cutoffHz, std::uint32_t seed
 }
 
 /// Harmonics 1..count of f with amplitude 1/n^tilt; f must fit whole cycles in the buffer for a clean loop.
-float harmonics(float phase, int count, float tilt) {
-  float s = 0;
-  for (int h = 1; h <= count; ++h) s += std::sin(phase * float(h)) / std::pow(float(h), tilt);
-  return s;
-}
+/// The weights n^tilt are worked out once per sound, not once per sample.
+class Harmonics {
+ public:
+  Harmonics(int count, float tilt) {
+    for (int h = 1; h <= count; ++h) weights_.push_back(std::pow(float(h), tilt));
+  }
+  float operator()(float phase) const {
+    float s = 0;
+    for (std::size_t h = 1; h <= weights_.size(); ++h) s += std::sin(phase * float(h)) / weights_[h - 1];
+    return s;
+  }
+
+ private:
+  std::vector<float> weights_;
+};
 
 /// Attack and release ramps in seconds.
 float envelope(std::size_t i, std::size_t n, float attack, float release) {
@@ -70,12 +80,13 @@ AudioClipRef engineLayer(std::string name, int cycles, int partials, float tilt,
   const std::size_t n = samplesFor(0.5f);
   const float f = float(cycles) / 0.5f;
   const auto rumble = loopedNoise(n, 400.0f, seed);
+  const Harmonics harmonics(partials, tilt);
   std::vector<float> s(n);
   for (std::size_t i = 0; i < n; ++i) {
     const float phase = kTwoPi * f * float(i) / kRate;
     // A firing pulse at half the fundamental gives the uneven beat of a single cylinder.
     const float beat = 0.75f + 0.25f * std::sin(phase * 0.5f);
-    s[i] = beat * harmonics(phase, partials, tilt) + noiseLevel * rumble[i];
+    s[i] = beat * harmonics(phase) + noiseLevel * rumble[i];
   }
   return finish(std::move(name), std::move(s));
 }
@@ -89,6 +100,7 @@ AudioClipRef SoundSynth::engineHigh() { return engineLayer("engine_high", 55, 20
 AudioClipRef SoundSynth::engineStart() {
   const std::size_t n = samplesFor(0.9f);
   Noise noise(5);
+  const Harmonics harmonics(10, 1.0f);
   std::vector<float> s(n);
   float phase = 0;
   for (std::size_t i = 0; i < n; ++i) {
@@ -96,7 +108,7 @@ AudioClipRef SoundSynth::engineStart() {
     const float f = 20.0f + 24.0f * std::min(t / 0.7f, 1.0f);  // cranking speeds up to the idle tone
     phase += kTwoPi * f / kRate;
     const float crank = 0.6f + 0.4f * std::sin(kTwoPi * 8.0f * t);
-    s[i] = envelope(i, n, 0.02f, 0.15f) * (crank * harmonics(phase, 10, 1.0f) + 0.3f * noise.next());
+    s[i] = envelope(i, n, 0.02f, 0.15f) * (crank * harmonics(phase) + 0.3f * noise.next());
   }
   return finish("engine_start", std::move(s));
 }
