@@ -7,6 +7,8 @@
 #include <cstdint>
 #include <vector>
 
+#include "engine/core/Engine.h"
+#include "engine/core/GeneratedAssets.h"
 #include "engine/image/Texture.h"
 
 namespace {
@@ -70,4 +72,26 @@ std::shared_ptr<eng::Texture> paintNeedle(int length, int thickness) {
       if (off <= half) t->setPixel(x, y, {0.9f, 0.12f, 0.08f, 1});
     }
   return t;
+}
+
+namespace {
+struct Face {
+  const char* name;
+  std::shared_ptr<eng::Texture> (*paint)();
+};
+// The gauges draw them at half (speed) and two thirds (revs) of these sizes: painted finer than shown.
+const Face kFaces[] = {{"bike speed dial", [] { return paintDial(288, -215, 14, 0.86f); }},
+                       {"bike rev dial", [] { return paintDial(264, -200, 12, 0.75f); }},
+                       {"bike needle", [] { return paintNeedle(120, 10); }}};
+
+std::shared_ptr<eng::Texture> face(eng::Engine& engine, const Face& f) {
+  // The gauges only read them; the cache hands out const assets.
+  return std::const_pointer_cast<eng::Texture>(engine.module<eng::GeneratedAssets>().get<eng::Texture>(f.name, f.paint));
+}
+}  // namespace
+
+BikeDialFaces bikeDialFaces(eng::Engine& engine) { return {face(engine, kFaces[0]), face(engine, kFaces[1]), face(engine, kFaces[2])}; }
+
+void prepareBikeDialFaces(eng::Engine& engine) {
+  for (const Face& f : kFaces) engine.module<eng::GeneratedAssets>().prepare<eng::Texture>(f.name, f.paint);
 }

@@ -7,6 +7,7 @@
 #include <memory>
 
 #include "engine/core/Engine.h"
+#include "engine/core/GeneratedAssets.h"
 #include "engine/core/Log.h"
 #include "engine/core/Scene.h"
 #include "engine/physics/MeshCollider.h"
@@ -144,27 +145,61 @@ void buildCourseGeometry(eng::Scene& scene, Object& level, const CourseDef& cour
   for (const PlacedItem& it : path.items) placeItem(scene, level, it, pal, hooks);
 }
 
+namespace {
+// A course file read and laid out. Courses are shipped data, the same at every load, so this is done
+// once per process (ahead of the first "GamePlay" load where the program prepares it) and shared.
+struct LaidCourse {
+  std::shared_ptr<const CourseDef> course;
+  std::shared_ptr<const CoursePath> path;
+  std::string error;
+};
+
+std::shared_ptr<const LaidCourse> readAndLay(const std::string& file, const CoursePose& finish) {
+  auto laid = std::make_shared<LaidCourse>();
+  CourseParseResult parsed = loadCourseFile(file);
+  laid->error = parsed.error;
+  if (!parsed.course) return laid;
+  auto path = std::make_shared<CoursePath>(layCourse(*parsed.course, courseStartPose(), finish));
+  if (!path->error.empty()) laid->error = file + ":" + path->error.substr(5);
+  laid->course = std::make_shared<const CourseDef>(std::move(*parsed.course));
+  laid->path = std::move(path);
+  return laid;
+}
+
+std::string laidCourseName(const std::string& file) { return "course " + file; }
+
+std::shared_ptr<const LaidCourse> laidCourse(eng::Engine& engine, const std::string& file, const CoursePose& finish) {
+  return engine.module<eng::GeneratedAssets>().get<LaidCourse>(laidCourseName(file), [&] { return readAndLay(file, finish); });
+}
+}  // namespace
+
+void prepareCourses(eng::Engine& engine) {
+  for (const auto& m : gameplayModes())
+    for (int n = 0; n < m.levelCount; ++n) {
+      const LevelPlacement& row = levelPlacements(m.mode)[std::size_t(n)];
+      std::string file = courseFile(engine.app().dataPath(), m.mode, n).string();
+      const CoursePose finish{row.endpoint, row.endpointYaw};
+      engine.module<eng::GeneratedAssets>().prepare<LaidCourse>(laidCourseName(file), [file, finish] { return readAndLay(file, finish); });
+    }
+}
+
 CourseTrack* attachCourse(eng::Scene& scene, Object& level, GameplayMode mode, int n, const LevelPlacement& row, const CourseHooks& hooks) {
   auto* track = level.add<CourseTrack>();
   const std::filesystem::path folder = scene.engine().app().dataPath();
   const std::filesystem::path file = courseFile(folder, mode, n);
   track->file = file.string();
   track->finish = {row.endpoint, row.endpointYaw};
-  CourseParseResult parsed = loadCourseFile(track->file);
-  std::shared_ptr<CoursePath> path;
-  if (parsed.course) {
-    path = std::make_shared<CoursePath>(layCourse(*parsed.course, courseStartPose(), track->finish));
-    if (!path->error.empty()) parsed.error = track->file + ":" + path->error.substr(5);
-  }
+  const std::shared_ptr<const LaidCourse> laid = laidCourse(scene.engine(), track->file, track->finish);
   Object* viewpoint = scene.createObject("stunt_point_One", &level);
-  if (!parsed.error.empty()) {
+  if (!laid->error.empty()) {
     track->broken = true;
-    track->error = parsed.error;
-    eng::logError("course: " + parsed.error + "; " + level.name() + " holds its start deck only");
+    track->error = laid->error;
+    eng::logError("course: " + laid->error + "; " + level.name() + " holds its start deck only");
     viewpoint->transform().setPosition(kSpawnPoint + Vec3(18, 12, 30));
     return track;
   }
-  auto course = std::make_shared<const CourseDef>(std::move(*parsed.course));
+  const std::shared_ptr<const CourseDef> course = laid->course;
+  const std::shared_ptr<const CoursePath> path = laid->path;
   track->courseName = course->name;
   track->course = course;
   track->path = path;

@@ -76,57 +76,61 @@ AudioClipRef finish(std::string name, std::vector<float> s, float peak = 0.8f) {
 }
 
 /// An engine tone whose fundamental makes exactly `cycles` cycles in the loop.
-AudioClipRef engineLayer(std::string name, int cycles, int partials, float tilt, float noiseLevel, std::uint32_t seed) {
+std::shared_ptr<SoundJob> engineLayer(std::string name, int cycles, int partials, float tilt, float noiseLevel, std::uint32_t seed) {
   const std::size_t n = samplesFor(0.5f);
   const float f = float(cycles) / 0.5f;
-  const auto rumble = loopedNoise(n, 400.0f, seed);
-  const Harmonics harmonics(partials, tilt);
-  std::vector<float> s(n);
-  for (std::size_t i = 0; i < n; ++i) {
+  auto rumble = loopedNoise(n, 400.0f, seed);
+  return std::make_shared<SoundJob>(std::move(name), n, [=, harmonics = Harmonics(partials, tilt), rumble = std::move(rumble)](std::size_t i) {
     const float phase = kTwoPi * f * float(i) / kRate;
     // A firing pulse at half the fundamental gives the uneven beat of a single cylinder.
     const float beat = 0.75f + 0.25f * std::sin(phase * 0.5f);
-    s[i] = beat * harmonics(phase) + noiseLevel * rumble[i];
-  }
-  return finish(std::move(name), std::move(s));
+    return beat * harmonics(phase) + noiseLevel * rumble[i];
+  });
 }
 
 float note(float f, float t) { return std::sin(kTwoPi * f * t) + 0.3f * std::sin(2 * kTwoPi * f * t) + 0.1f * std::sin(3 * kTwoPi * f * t); }
 }  // namespace
 
-AudioClipRef SoundSynth::engineIdle() { return engineLayer("engine_idle", 22, 12, 1.0f, 0.6f, 11); }
-AudioClipRef SoundSynth::engineHigh() { return engineLayer("engine_high", 55, 20, 0.8f, 0.9f, 23); }
+SoundJob::SoundJob(std::string name, std::size_t samples, Sample sample, float peak)
+    : name_(std::move(name)), samples_(samples), sample_(std::move(sample)), peak_(peak) {}
 
-AudioClipRef SoundSynth::engineStart() {
+AudioClipRef SoundJob::run(std::size_t samples) {
+  if (done_) return nullptr;
+  const std::size_t end = samples_.size() - next_ > samples ? next_ + samples : samples_.size();
+  for (; next_ < end; ++next_) samples_[next_] = sample_(next_);
+  if (next_ < samples_.size()) return nullptr;
+  done_ = true;
+  return finish(std::move(name_), std::move(samples_), peak_);
+}
+
+std::shared_ptr<SoundJob> SoundSynth::engineIdleJob() { return engineLayer("engine_idle", 22, 12, 1.0f, 0.6f, 11); }
+std::shared_ptr<SoundJob> SoundSynth::engineHighJob() { return engineLayer("engine_high", 55, 20, 0.8f, 0.9f, 23); }
+
+std::shared_ptr<SoundJob> SoundSynth::engineStartJob() {
   const std::size_t n = samplesFor(0.9f);
-  Noise noise(5);
-  const Harmonics harmonics(10, 1.0f);
-  std::vector<float> s(n);
-  float phase = 0;
-  for (std::size_t i = 0; i < n; ++i) {
+  return std::make_shared<SoundJob>("engine_start", n, [n, harmonics = Harmonics(10, 1.0f), noise = Noise(5), phase = 0.0f](std::size_t i) mutable {
     const float t = float(i) / kRate;
     const float f = 20.0f + 24.0f * std::min(t / 0.7f, 1.0f);  // cranking speeds up to the idle tone
     phase += kTwoPi * f / kRate;
     const float crank = 0.6f + 0.4f * std::sin(kTwoPi * 8.0f * t);
-    s[i] = envelope(i, n, 0.02f, 0.15f) * (crank * harmonics(phase) + 0.3f * noise.next());
-  }
-  return finish("engine_start", std::move(s));
+    return envelope(i, n, 0.02f, 0.15f) * (crank * harmonics(phase) + 0.3f * noise.next());
+  });
 }
 
-AudioClipRef SoundSynth::skid() {
+std::shared_ptr<SoundJob> SoundSynth::skidJob() {
   const std::size_t n = samplesFor(1.0f);
-  const auto hiss = loopedNoise(n, 2500.0f, 7);
-  const auto low = loopedNoise(n, 300.0f, 8);
-  std::vector<float> s(n);
-  float phase = 0;
-  for (std::size_t i = 0; i < n; ++i) {
+  return std::make_shared<SoundJob>("skid", n, [n, hiss = loopedNoise(n, 2500.0f, 7), low = loopedNoise(n, 300.0f, 8), phase = 0.0f](std::size_t i) mutable {
     const float t = float(i) / kRate;
     phase += kTwoPi * (950.0f + 40.0f * std::sin(kTwoPi * 7.0f * t)) / kRate;
     // Band-limited hiss: the difference of two low-passes keeps the road-noise band.
-    s[i] = envelope(i, n, 0.03f, 0.2f) * (0.5f * std::sin(phase) + 0.2f * std::sin(2 * phase) + 1.5f * (hiss[i] - low[i]));
-  }
-  return finish("skid", std::move(s));
+    return envelope(i, n, 0.03f, 0.2f) * (0.5f * std::sin(phase) + 0.2f * std::sin(2 * phase) + 1.5f * (hiss[i] - low[i]));
+  });
 }
+
+AudioClipRef SoundSynth::engineIdle() { return engineIdleJob()->runToEnd(); }
+AudioClipRef SoundSynth::engineHigh() { return engineHighJob()->runToEnd(); }
+AudioClipRef SoundSynth::engineStart() { return engineStartJob()->runToEnd(); }
+AudioClipRef SoundSynth::skid() { return skidJob()->runToEnd(); }
 
 AudioClipRef SoundSynth::countdownBeep() {
   const std::size_t n = samplesFor(0.18f);
