@@ -183,6 +183,43 @@ void prepareCourses(eng::Engine& engine) {
     }
 }
 
+void prepareCourseTrees(eng::Engine& engine, GameplayMode mode, int n) {
+  const auto rows = levelPlacements(mode);
+  if (n < 0 || std::size_t(n) >= rows.size()) return;
+  const std::string file = courseFile(engine.app().dataPath(), mode, n).string();
+  const CoursePose finish{rows[std::size_t(n)].endpoint, rows[std::size_t(n)].endpointYaw};
+  // The course's geometry is made in a scene of its own that is never opened (nothing in it wakes or
+  // joins a physics world), then its colliders' trees are built a few at a time; the scene goes at the end.
+  struct Work {
+    std::unique_ptr<eng::Scene> aside;
+    std::vector<const eng::MeshCollider*> colliders;
+    std::size_t next = 0;
+  };
+  engine.module<eng::GeneratedAssets>().queueWork([&engine, file, finish, work = std::make_shared<Work>()] {
+    if (!work->aside) {
+      const std::shared_ptr<const LaidCourse> laid = laidCourse(engine, file, finish);
+      if (!laid->course || !laid->error.empty()) return true;
+      work->aside = std::make_unique<eng::Scene>(engine, "course trees", -1);
+      Object* level = work->aside->createObject("Level");
+      buildCourseGeometry(*work->aside, *level, *laid->course, *laid->path, {});
+      for (const auto& o : work->aside->objects())
+        for (const auto& c : o->components())
+          if (const auto* m = dynamic_cast<const eng::MeshCollider*>(c.get()); m && !m->convex()) work->colliders.push_back(m);
+      return false;
+    }
+    // About 3,000 triangles a frame: a couple of milliseconds of tree building.
+    std::size_t triangles = 0;
+    for (; work->next < work->colliders.size() && triangles < 3000; ++work->next) {
+      const eng::MeshCollider& c = *work->colliders[work->next];
+      c.prepareTree(c.object().transform().lossyScale());
+      triangles += c.mesh() ? c.mesh()->indices.size() / 3 : 0;
+    }
+    if (work->next < work->colliders.size()) return false;
+    work->aside.reset();
+    return true;
+  });
+}
+
 CourseTrack* attachCourse(eng::Scene& scene, Object& level, GameplayMode mode, int n, const LevelPlacement& row, const CourseHooks& hooks) {
   auto* track = level.add<CourseTrack>();
   const std::filesystem::path folder = scene.engine().app().dataPath();

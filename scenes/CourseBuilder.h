@@ -34,6 +34,10 @@ CourseTrack* attachCourse(eng::Scene& scene, eng::Object& level, GameplayMode mo
 /// (the scene reads each course once per process).
 void prepareCourses(eng::Engine& engine);
 
+/// Queues the triangle trees of level n's course colliders to be built over the next frames (the menu's
+/// loading screen), so that the level's first activation in the gameplay scene finds them made.
+void prepareCourseTrees(eng::Engine& engine, GameplayMode mode, int n);
+
 /// Makes the geometry of a laid-out course under level (the lazy build above calls it).
 void buildCourseGeometry(eng::Scene& scene, eng::Object& level, const CourseDef& course, const CoursePath& path,
                          const CourseHooks& hooks);

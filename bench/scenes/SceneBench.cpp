@@ -16,6 +16,7 @@
 #include "engine/render/Mesh.h"
 #include "gameplay/MAPlayUI.h"
 #include "progress/GameplayMode.h"
+#include "progress/LGENQ.h"
 #include "scenes/GamePlayAssets.h"
 #include "scenes/SceneList.h"
 
@@ -88,15 +89,19 @@ int main() {
   // As the player meets it, in a fresh engine set up as the program does: the menu first, then the run.
   // The program queues what the run makes by code and its first frames make it, a piece a frame. A player
   // sees the consent screen for several seconds and cannot pick a mode and a level in the menu in less
-  // than about a second, so the menu runs 60 frames (a second at 60 Hz) here; the consent frames are
-  // left out, so this is the shortest way in.
+  // than about a second, so the menu runs 60 frames (a second at 60 Hz) here before the level is picked;
+  // the consent frames are left out, so this is the shortest way in. Picking the level shows the loading
+  // bar, which fills in LGENQ::kLoadedValue / kFillRate seconds (5 s) before the run is loaded; the bench
+  // runs 4.5 s of it and loads the run itself, so that the load is timed alone.
   std::vector<double> first, again, menuFrame;
+  const int barFrames = int(LGENQ::kLoadedValue / LGENQ::kFillRate * 60 * 0.9f);
   for (int i = 0; i < 7; ++i) {
     Game g(course.mode, course.level);
     prepareGamePlayAssets(g.engine);
     g.loadMs("MainMenu_Rk");
     double worst = 0;
-    for (int f = 0; f < 60; ++f) {
+    for (int f = 0; f < 60 + barFrames; ++f) {
+      if (f == 60 && LGENQ::inst) LGENQ::inst->LevelSelection(course.level);
       const auto t = Clock::now();
       g.engine.step(1.0f / 60);
       worst = std::max(worst, msSince(t));

@@ -54,6 +54,9 @@ class GeneratedAssets : public EngineModule {
       return true;
     });
   }
+  /// Queues work that fills some other cache (built trees, uploads) in the same frames, in turn with the
+  /// jobs above: work() runs at the end of a frame while it is first in the queue, until it returns true.
+  void queueWork(std::function<bool()> work) { queue_.push_back(std::move(work)); }
   void endFrame() override {
     if (queue_.empty()) return;
     auto job = std::move(queue_.front());
