@@ -31,8 +31,9 @@ class GeneratedAssets : public EngineModule {
     ++made_;
     return made;
   }
-  /// Makes the asset at the end of a later frame, one queued job a frame, so that the scene that needs
-  /// it finds it made (the title scene's frames make what "GamePlay" will ask for).
+  /// Makes the asset in a later frame, one queued job a frame, so that the scene that needs it finds it
+  /// made (the title scene's frames make what "GamePlay" will ask for). Jobs run as a frame begins, so
+  /// the frame's statistics count them.
   template <class T, class Make>
   void prepare(std::string name, Make make) {
     queue_.push_back([this, name = std::move(name), make = std::move(make)]() mutable {
@@ -40,8 +41,8 @@ class GeneratedAssets : public EngineModule {
       return true;
     });
   }
-  /// Makes the asset a piece at a time, for one too big for a single frame: step() runs at the end of a
-  /// frame whenever the job is first in the queue, and returns the asset once it is complete, null before.
+  /// Makes the asset a piece at a time, for one too big for a single frame: step() runs once a frame
+  /// while the job is first in the queue, and returns the asset once it is complete, null before.
   /// If the asset is asked for (and made) before then, the rest of the steps are dropped.
   template <class T, class Step>
   void prepareInSteps(std::string name, Step step) {
@@ -55,9 +56,9 @@ class GeneratedAssets : public EngineModule {
     });
   }
   /// Queues work that fills some other cache (built trees, uploads) in the same frames, in turn with the
-  /// jobs above: work() runs at the end of a frame while it is first in the queue, until it returns true.
+  /// jobs above: work() runs once a frame while it is first in the queue, until it returns true.
   void queueWork(std::function<bool()> work) { queue_.push_back(std::move(work)); }
-  void endFrame() override {
+  void beginFrame() override {
     if (queue_.empty()) return;
     auto job = std::move(queue_.front());
     queue_.pop_front();
