@@ -74,7 +74,7 @@ void prepareGameSounds(eng::Engine& engine) {
   auto& assets = engine.module<eng::GeneratedAssets>();
   prepareInSlices(assets, "engine idle", eng::SoundSynth::engineIdleJob, 0.2f);
   prepareInSlices(assets, "skid", eng::SoundSynth::skidJob, 0.5f);
-  assets.prepare<eng::AudioClip>("win", [] { return winSound(); });
+  prepareWinSound(engine);
   prepareInSlices(assets, "engine high", eng::SoundSynth::engineHighJob, 0.125f);
   prepareInSlices(assets, "engine start", eng::SoundSynth::engineStartJob, 0.25f);
   assets.prepare<eng::AudioClip>("gear change", eng::SoundSynth::gearChange);

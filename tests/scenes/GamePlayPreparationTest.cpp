@@ -6,6 +6,7 @@
 #include "engine/physics/TriangleBvhCache.h"
 #include "progress/LGENQ.h"
 #include "scenes/GamePlayAssets.h"
+#include "scenes/LevelEventsSounds.h"
 #include "tests/scenes/SceneFixture.h"
 
 namespace {
@@ -26,6 +27,10 @@ TEST_F(GamePlayPreparation, MenuFramesMakeWhatTheFirstLoadWouldMake) {
   runMenuUntilPrepared();
   const int made = assets().madeCount();
   EXPECT_GT(made, 40) << "clips, dial faces and the 35 courses";
+  // The finish sound is put together in two frames; it is the one made at once.
+  const auto win = assets().get<eng::AudioClip>("win", [] { return eng::AudioClipRef(); });
+  ASSERT_TRUE(win);
+  EXPECT_EQ(win->pcm().samples, winSound()->pcm().samples);
   ASSERT_TRUE(LGENQ::inst);
   LGENQ::inst->LevelSelection(11);
   runMenuUntilPrepared();
