@@ -3,6 +3,8 @@
 
 #include <string>
 
+#include "engine/core/Engine.h"
+#include "engine/core/GeneratedAssets.h"
 #include "engine/core/Scene.h"
 #include "engine/render/BlobShadow.h"
 #include "engine/render/Material.h"
@@ -55,6 +57,14 @@ const std::array<VehicleDef, kVehicleCount> kVehicles{{
     {"TITAN", VK::Monster, rgb(0.15f, 0.15f, 0.2f), rgb(1.0f, 0.8f, 0.1f), 4.8f, 2.4f, 0.8f, 0.6f, 0.45f, 0.1f, 1.0f, 0.7f, false, true},
 }};
 
+std::string bodyName(const VehicleDef& d) { return std::string("vehicle body ") + d.model; }
+
+// Shaped once per process and shared, as the shapes' unit meshes are: a body mesh never changes.
+std::shared_ptr<eng::Mesh> vehicleBody(eng::Engine& engine, const VehicleDef& d) {
+  return std::const_pointer_cast<eng::Mesh>(
+      engine.module<eng::GeneratedAssets>().get<eng::Mesh>(bodyName(d), [&d] { return makeVehicleBody(d); }));
+}
+
 struct Model {
   eng::Scene& scene;
   eng::Object* root;
@@ -80,7 +90,7 @@ struct Model {
       return m;
     }();
     eng::Object* o = scene.createObject("Body", root);
-    o->add<eng::MeshFilter>(makeVehicleBody(d));
+    o->add<eng::MeshFilter>(vehicleBody(scene.engine(), d));
     o->add<eng::MeshRenderer>(paint, false);
   }
 };
@@ -88,6 +98,18 @@ struct Model {
 }  // namespace
 
 const std::array<VehicleDef, kVehicleCount>& vehicleDefs() { return kVehicles; }
+
+void prepareVehicleBodies(eng::Engine& engine) {
+  // A fraction of a millisecond each: six a frame.
+  engine.module<eng::GeneratedAssets>().queueWork([&engine, next = std::size_t(0)]() mutable {
+    for (int n = 0; n < 6 && next < kVehicles.size(); ++next) {
+      if (kVehicles[next].kind == VK::Bike) continue;
+      vehicleBody(engine, kVehicles[next]);
+      ++n;
+    }
+    return next == kVehicles.size();
+  });
+}
 
 std::vector<eng::Object*> buildVehicles(eng::Scene& scene, const eng::Vec3& spawn) {
   std::vector<eng::Object*> list;
