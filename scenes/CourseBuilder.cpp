@@ -56,9 +56,10 @@ std::filesystem::path courseFile(const std::filesystem::path& dataFolder, Gamepl
   return dataFolder / "courses" / name;
 }
 
-void buildCourseGeometry(eng::Scene& scene, Object& level, const CourseDef& course, const CoursePath& path, const CourseHooks& hooks) {
+namespace {
+// The surfaces a vehicle drives on: road stretches and tubes, the only pieces with triangle colliders.
+void buildSurfaces(eng::Scene& scene, Object& level, const CourseDef& course, const CoursePath& path, const CourseHooks& hooks) {
   const Palette pal = paletteOf(course.theme);
-  setSky(scene, course.theme);
   const auto& s = path.samples;
   const float groundY = path.lowest.y - 120;
   Object* road = scene.createObject("Road", &level);
@@ -119,7 +120,14 @@ void buildCourseGeometry(eng::Scene& scene, Object& level, const CourseDef& cour
     tube->setActive(true);
     if (spin && hooks.rotator) hooks.rotator(*tube, "TubeRotation1", 1);
   }
+}
+}  // namespace
 
+void buildCourseGeometry(eng::Scene& scene, Object& level, const CourseDef& course, const CoursePath& path, const CourseHooks& hooks) {
+  const Palette pal = paletteOf(course.theme);
+  setSky(scene, course.theme);
+  buildSurfaces(scene, level, course, path, hooks);
+  const float groundY = path.lowest.y - 120;
   layKillZones(scene, level, path, hooks);
   // Under the start deck, so that a car pushed off it does not fall for ever.
   killZone(scene, level, kSpawnPoint + Vec3(0, -9, 20), 0, {70, 10, 110}, hooks);
@@ -188,8 +196,8 @@ void prepareCourseTrees(eng::Engine& engine, GameplayMode mode, int n) {
   if (n < 0 || std::size_t(n) >= rows.size()) return;
   const std::string file = courseFile(engine.app().dataPath(), mode, n).string();
   const CoursePose finish{rows[std::size_t(n)].endpoint, rows[std::size_t(n)].endpointYaw};
-  // The course's geometry is made in a scene of its own that is never opened (nothing in it wakes or
-  // joins a physics world), then its colliders' trees are built a few at a time; the scene goes at the end.
+  // The course's surfaces are made in a scene of its own that is never opened (nothing in it wakes or
+  // joins a physics world), then their colliders' trees are built a few at a time; the scene goes at the end.
   struct Work {
     std::unique_ptr<eng::Scene> aside;
     std::vector<const eng::MeshCollider*> colliders;
@@ -201,7 +209,7 @@ void prepareCourseTrees(eng::Engine& engine, GameplayMode mode, int n) {
       if (!laid->course || !laid->error.empty()) return true;
       work->aside = std::make_unique<eng::Scene>(engine, "course trees", -1);
       Object* level = work->aside->createObject("Level");
-      buildCourseGeometry(*work->aside, *level, *laid->course, *laid->path, {});
+      buildSurfaces(*work->aside, *level, *laid->course, *laid->path, {});
       for (const auto& o : work->aside->objects())
         for (const auto& c : o->components())
           if (const auto* m = dynamic_cast<const eng::MeshCollider*>(c.get()); m && !m->convex()) work->colliders.push_back(m);
