@@ -166,7 +166,10 @@ std::shared_ptr<const LaidCourse> readAndLay(const std::string& file, const Cour
   auto laid = std::make_shared<LaidCourse>();
   CourseParseResult parsed = loadCourseFile(file);
   laid->error = parsed.error;
-  if (!parsed.course) return laid;
+  if (!parsed.course) {
+    if (laid->error.empty()) laid->error = file + ": no course read";
+    return laid;
+  }
   auto path = std::make_shared<CoursePath>(layCourse(*parsed.course, courseStartPose(), finish));
   if (!path->error.empty()) laid->error = file + ":" + path->error.substr(5);
   laid->course = std::make_shared<const CourseDef>(std::move(*parsed.course));

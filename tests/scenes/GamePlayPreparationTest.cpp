@@ -76,4 +76,15 @@ TEST_F(GamePlayPreparation, LoadingBarLeftForAnotherLevelStillLoadsTheOneChosenL
   EXPECT_EQ(treesBuilt(), trees) << "level 4's trees were made on the loading screen";
   EXPECT_TRUE(named("levels[3]")->findChild("Road"));
 }
+TEST_F(GamePlayPreparation, QuittingWhileTheLoadingBarBuildsTreesLeavesNothingBehind) {
+  engine.store().setInt("mode", 0);
+  open("MainMenu_Rk");
+  ASSERT_TRUE(LGENQ::inst);
+  LGENQ::inst->LevelSelection(11);
+  // The course's surfaces are made and a few trees built; the engine then goes with the rest queued
+  // (the sanitizer build checks that this frees everything cleanly).
+  for (int i = 0; i < 3; ++i) engine.step(1.0f / 60);
+  EXPECT_GT(treesBuilt(), 0);
+  EXPECT_GT(assets().queued(), 0u);
+}
 }  // namespace
