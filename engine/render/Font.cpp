@@ -5,7 +5,6 @@
 #include <cmath>
 
 #include "engine/core/Log.h"
-#include "engine/image/ImageCodec.h"
 #include "engine/render/BitmapFontFace.h"
 #include "engine/render/FreeTypeFace.h"
 
@@ -27,11 +26,14 @@ std::shared_ptr<Font> Font::fromBytes(std::vector<std::uint8_t> bytes, std::stri
 }
 
 std::shared_ptr<Font> Font::load(const std::filesystem::path& file) {
-  auto bytes = readFileBytes(file);
-  if (!bytes) return nullptr;
   std::string error;
-  auto f = fromBytes(std::move(*bytes), file.stem().string(), error);
-  if (!f) logError("Font::load(): " + file.string() + " cannot be used: " + error);
+  auto face = FreeTypeFace::openFile(file, error);
+  if (!face) {
+    logError("Font::load(): " + file.string() + " cannot be used: " + error);
+    return nullptr;
+  }
+  std::shared_ptr<Font> f(new Font(std::move(face)));
+  f->name_ = file.stem().string();
   return f;
 }
 
