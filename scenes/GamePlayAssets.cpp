@@ -4,12 +4,10 @@
 #include "scenes/BikeDials.h"
 #include "scenes/CourseBuilder.h"
 #include "scenes/GameSounds.h"
-#include "scenes/VehicleModels.h"
 
 void prepareGamePlayAssets(eng::Engine& engine) {
   // The costliest first.
   prepareGameSounds(engine);
   prepareBikeDialFaces(engine);
   prepareCourses(engine);
-  prepareVehicleBodies(engine);
 }

@@ -103,11 +103,15 @@ void paint(Picture& p) {
 
 std::shared_ptr<eng::Sprite> menuBackdrop() {
   static std::shared_ptr<eng::Sprite> sprite = [] {
-    Picture p;
-    paint(p);
+    auto painted = [] {
+      Picture p;
+      paint(p);
+      return p.rgba();
+    };
     auto texture = eng::Texture::create(kWidth, kHeight);
-    texture->setPixels(p.rgba());
+    texture->setPixels(painted());
     texture->name = "menu_backdrop";
+    texture->freePixelsOnceUploaded(painted);
     return eng::Sprite::create(texture);
   }();
   return sprite;

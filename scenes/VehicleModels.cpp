@@ -3,8 +3,6 @@
 
 #include <string>
 
-#include "engine/core/Engine.h"
-#include "engine/core/GeneratedAssets.h"
 #include "engine/core/Scene.h"
 #include "engine/render/BlobShadow.h"
 #include "engine/render/Material.h"
@@ -57,13 +55,21 @@ const std::array<VehicleDef, kVehicleCount> kVehicles{{
     {"TITAN", VK::Monster, rgb(0.15f, 0.15f, 0.2f), rgb(1.0f, 0.8f, 0.1f), 4.8f, 2.4f, 0.8f, 0.6f, 0.45f, 0.1f, 1.0f, 0.7f, false, true},
 }};
 
-std::string bodyName(const VehicleDef& d) { return std::string("vehicle body ") + d.model; }
+/// Makes a vehicle's body mesh the first time the vehicle is active: the showroom shows one of the
+/// vehicles at a time, so a load makes the one or two a player looks at, not all of them.
+class BodyOnFirstShow : public eng::Component {
+ public:
+  explicit BodyOnFirstShow(const VehicleDef& d) : def_(d) {}
+  std::string_view typeName() const override { return "BodyOnFirstShow"; }
 
-// Shaped once per process and shared, as the shapes' unit meshes are: a body mesh never changes.
-std::shared_ptr<eng::Mesh> vehicleBody(eng::Engine& engine, const VehicleDef& d) {
-  return std::const_pointer_cast<eng::Mesh>(
-      engine.module<eng::GeneratedAssets>().get<eng::Mesh>(bodyName(d), [&d] { return makeVehicleBody(d); }));
-}
+ protected:
+  void awake() override {
+    if (auto* filter = object().get<eng::MeshFilter>(); filter && !filter->mesh()) filter->setMesh(makeVehicleBody(def_));
+  }
+
+ private:
+  const VehicleDef& def_;
+};
 
 struct Model {
   eng::Scene& scene;
@@ -90,26 +96,15 @@ struct Model {
       return m;
     }();
     eng::Object* o = scene.createObject("Body", root);
-    o->add<eng::MeshFilter>(vehicleBody(scene.engine(), d));
+    o->add<eng::MeshFilter>();
     o->add<eng::MeshRenderer>(paint, false);
+    o->add<BodyOnFirstShow>(d);
   }
 };
 
 }  // namespace
 
 const std::array<VehicleDef, kVehicleCount>& vehicleDefs() { return kVehicles; }
-
-void prepareVehicleBodies(eng::Engine& engine) {
-  // A fraction of a millisecond each: six a frame.
-  engine.module<eng::GeneratedAssets>().queueWork([&engine, next = std::size_t(0)]() mutable {
-    for (int n = 0; n < 6 && next < kVehicles.size(); ++next) {
-      if (kVehicles[next].kind == VK::Bike) continue;
-      vehicleBody(engine, kVehicles[next]);
-      ++n;
-    }
-    return next == kVehicles.size();
-  });
-}
 
 std::vector<eng::Object*> buildVehicles(eng::Scene& scene, const eng::Vec3& spawn) {
   std::vector<eng::Object*> list;

@@ -7,7 +7,6 @@
 #include "engine/core/Math.h"
 
 namespace eng {
-class Engine;
 class Object;
 class Scene;
 }  // namespace eng
@@ -41,5 +40,3 @@ const std::array<VehicleDef, kVehicleCount>& vehicleDefs();
 
 /// Builds CarModle[0] to CarModle[26], inactive, standing at spawn and facing +z.
 std::vector<eng::Object*> buildVehicles(eng::Scene& scene, const eng::Vec3& spawn);
-/// Queues the cars' body meshes (made once per process) to be shaped in the frames before the first load.
-void prepareVehicleBodies(eng::Engine& engine);
