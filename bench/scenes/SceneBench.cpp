@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "bench/scenes/ProgramModules.h"
 #include "engine/core/Engine.h"
 #include "engine/core/FrameProfile.h"
 #include "engine/core/Log.h"
@@ -41,6 +42,7 @@ struct Game {
   Game(int mode, int level) : engine(settings()) {
     eng::Log::instance().setConsoleLevel(eng::LogLevel::Error);
     MAPlayUI::isnextClick = false;
+    installProgramModules(engine);
     registerScenes(engine.scenes());
     engine.store().setInt("mode", mode);
     engine.store().setInt("level_number", level);
