@@ -69,7 +69,7 @@ void FrameStatsFile::noteLoad() {
   std::fprintf(file_, "# load %s %.2f ms\n", profile.lastLoadScene().c_str(), profile.lastLoadMs());
 }
 
-void FrameStatsFile::endFrame() {
+void FrameStatsFile::frameMeasured() {
   if (!file_) return;
   noteLoad();
   const eng::FrameSample& f = engine().profile().last();

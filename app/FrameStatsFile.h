@@ -16,7 +16,7 @@ class FrameStatsFile : public eng::EngineModule {
 
   /// Starts writing; false (and a log line) when the file cannot be made.
   bool open(const std::filesystem::path& file);
-  void endFrame() override;
+  void frameMeasured() override;
   /// Writes the summary lines, closes the file and returns the summary's one-line form.
   std::string finish();
 

@@ -40,7 +40,7 @@ void StatsOverlay::beginFrame() {
   if (engine().input().getKeyDown(eng::Key::F3)) setVisible(!visible_);
 }
 
-void StatsOverlay::endFrame() {
+void StatsOverlay::frameMeasured() {
   if (!visible_) return;
   const eng::FrameSample& f = engine().profile().last();
   ++frames_;

@@ -15,7 +15,7 @@ class StatsOverlay : public eng::EngineModule {
  public:
   explicit StatsOverlay(eng::Engine& engine);
   void beginFrame() override;
-  void endFrame() override;
+  void frameMeasured() override;
   bool visible() const { return visible_; }
   void setVisible(bool on);
   /// The two lines shown, as of the last refresh.

@@ -13,7 +13,7 @@
 #include "engine/core/Log.h"
 #include "engine/core/ScriptRunner.h"
 #include "level/CourseAutopilot.h"
-#include "scenes/GameSounds.h"
+#include "scenes/GamePlayAssets.h"
 #include "scenes/SceneList.h"
 
 namespace {
@@ -67,8 +67,8 @@ int main(int argc, char** argv) {
   eng::Log::instance().openFile(settings.persistentDataPath / (std::string(identity::kAppName) + ".log"));
   eng::Engine engine(settings);
   registerScenes(engine.scenes());
-  // The shared clips of the gameplay scene are made in the first frames (the splash), not in its load.
-  prepareGameSounds(engine);
+  // What the gameplay scene makes by code is made in the first frames (the splash, the menu), not in its load.
+  prepareGamePlayAssets(engine);
   installServices(engine, options, headless);
 
   const std::string first = options.scene ? *options.scene : "0";

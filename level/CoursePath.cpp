@@ -415,6 +415,8 @@ CoursePath layCourse(const CourseDef& def, const CoursePose& start, const Course
     layer.add(shape, int(k), width, p.lane, radius, p.kind == PieceKind::Jump || p.kind == PieceKind::Loop ? 0 : p.speed);
   }
   path.pieceStart.push_back(path.samples.size());
+  // Every level's path stays for the whole run; keep no growth room.
+  path.samples.shrink_to_fit();
   path.length = layer.distance;
   if (!path.samples.empty()) {
     path.lowest = path.highest = path.samples.front().position;

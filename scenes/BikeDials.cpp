@@ -4,15 +4,32 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
+#include <vector>
 
+#include "engine/core/Engine.h"
+#include "engine/core/GeneratedAssets.h"
 #include "engine/image/Texture.h"
 
 namespace {
 constexpr float kPi = 3.14159265f;
+
+// A channel as Texture::setPixel stores it (rounded to nearest, halves up); in double the sum is exact.
+std::uint8_t channel(float v) { return std::uint8_t(int(double(std::clamp(v, 0.0f, 1.0f) * 255.0f) + 0.5)); }
+
+// Writes straight into the pixels: a dial face is tens of thousands of them, made once.
+void put(std::vector<std::uint8_t>& pixels, int width, int x, int y, const eng::Vec4& c) {
+  std::uint8_t* p = pixels.data() + (std::size_t(y) * std::size_t(width) + std::size_t(x)) * 4;
+  p[0] = channel(c.r);
+  p[1] = channel(c.g);
+  p[2] = channel(c.b);
+  p[3] = channel(c.a);
 }
+}  // namespace
 
 std::shared_ptr<eng::Texture> paintDial(int size, float stopAngle, int ticks, float redFrom) {
   auto t = eng::Texture::create(size, size);
+  std::vector<std::uint8_t>& pixels = t->mutablePixels();
   const float c = float(size) / 2, r = c - 1;
   for (int y = 0; y < size; ++y)
     for (int x = 0; x < size; ++x) {
@@ -23,10 +40,11 @@ std::shared_ptr<eng::Texture> paintDial(int size, float stopAngle, int ticks, fl
       eng::Vec4 col{0.96f, 0.95f, 0.9f, edge};
       if (d > r - size * 0.05f) col = {0.1f, 0.11f, 0.14f, edge};  // rim
       else if (d > r - size * 0.07f) col = {0.75f, 0.76f, 0.8f, 1};
-      // Ticks: the screen angle of this pixel, measured clockwise from the right.
-      float a = std::atan2(-dy, dx) * 180 / kPi;
+      // Ticks, in their ring only: the screen angle of this pixel, measured clockwise from the right.
+      const bool inTickRing = d < r - size * 0.08f && d > r - size * 0.16f;
+      float a = inTickRing ? std::atan2(-dy, dx) * 180 / kPi : 0;
       if (a > 0) a -= 360;
-      if (d < r - size * 0.08f && d > r - size * 0.16f && a >= stopAngle - 1 && a <= 1) {
+      if (inTickRing && a >= stopAngle - 1 && a <= 1) {
         const float step = -stopAngle / float(ticks);
         const float k = (a - stopAngle) / step;
         const float near = std::fabs(k - std::round(k)) * step * kPi / 180 * d;  // pixels off the nearest tick
@@ -38,8 +56,9 @@ std::shared_ptr<eng::Texture> paintDial(int size, float stopAngle, int ticks, fl
         }
       }
       if (d < size * 0.05f) col = {0.15f, 0.15f, 0.18f, 1};  // hub
-      t->setPixel(x, y, col);
+      put(pixels, size, x, y, col);
     }
+  t->markChanged();
   return t;
 }
 
@@ -53,4 +72,26 @@ std::shared_ptr<eng::Texture> paintNeedle(int length, int thickness) {
       if (off <= half) t->setPixel(x, y, {0.9f, 0.12f, 0.08f, 1});
     }
   return t;
+}
+
+namespace {
+struct Face {
+  const char* name;
+  std::shared_ptr<eng::Texture> (*paint)();
+};
+// The gauges draw them at half (speed) and two thirds (revs) of these sizes: painted finer than shown.
+const Face kFaces[] = {{"bike speed dial", [] { return paintDial(288, -215, 14, 0.86f); }},
+                       {"bike rev dial", [] { return paintDial(264, -200, 12, 0.75f); }},
+                       {"bike needle", [] { return paintNeedle(120, 10); }}};
+
+std::shared_ptr<eng::Texture> face(eng::Engine& engine, const Face& f) {
+  // The gauges only read them; the cache hands out const assets.
+  return std::const_pointer_cast<eng::Texture>(engine.module<eng::GeneratedAssets>().get<eng::Texture>(f.name, f.paint));
+}
+}  // namespace
+
+BikeDialFaces bikeDialFaces(eng::Engine& engine) { return {face(engine, kFaces[0]), face(engine, kFaces[1]), face(engine, kFaces[2])}; }
+
+void prepareBikeDialFaces(eng::Engine& engine) {
+  for (const Face& f : kFaces) engine.module<eng::GeneratedAssets>().prepare<eng::Texture>(f.name, f.paint);
 }

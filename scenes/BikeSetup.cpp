@@ -256,14 +256,10 @@ void buildBikeSetup(eng::Scene& scene, MAPlayUI& controller, CountDown& countDow
   // The gauges are made before the bike's behaviours: they draw first, and the readout's digits show
   // on their faces.
   auto* speedo = controller.bikepanel->add<SpeedoMeter>();
-  // Painted once per process; the gauges only read them.
-  auto painted = [&](const char* name, auto paint) {
-    auto& assets = controller.bikepanel->scene().engine().module<eng::GeneratedAssets>();
-    return std::const_pointer_cast<eng::Texture>(assets.get<eng::Texture>(name, paint));
-  };
-  speedo->GUIDashboard = painted("bike speed dial", [] { return paintDial(288, -215, 14, 0.86f); });
-  speedo->chronoTex = painted("bike rev dial", [] { return paintDial(264, -200, 12, 0.75f); });
-  speedo->dashboardArrow = painted("bike needle", [] { return paintNeedle(120, 10); });
+  const BikeDialFaces faces = bikeDialFaces(scene.engine());
+  speedo->GUIDashboard = faces.speed;
+  speedo->chronoTex = faces.rev;
+  speedo->dashboardArrow = faces.needle;
 
   BikeRig parts = rigBike(scene, bike);
   // The vehicle entry stays on the stand while the bike rides away: its shadow goes with the bike.

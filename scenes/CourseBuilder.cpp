@@ -7,6 +7,7 @@
 #include <memory>
 
 #include "engine/core/Engine.h"
+#include "engine/core/GeneratedAssets.h"
 #include "engine/core/Log.h"
 #include "engine/core/Scene.h"
 #include "engine/physics/MeshCollider.h"
@@ -55,9 +56,10 @@ std::filesystem::path courseFile(const std::filesystem::path& dataFolder, Gamepl
   return dataFolder / "courses" / name;
 }
 
-void buildCourseGeometry(eng::Scene& scene, Object& level, const CourseDef& course, const CoursePath& path, const CourseHooks& hooks) {
+namespace {
+// The surfaces a vehicle drives on: road stretches and tubes, the only pieces with triangle colliders.
+void buildSurfaces(eng::Scene& scene, Object& level, const CourseDef& course, const CoursePath& path, const CourseHooks& hooks) {
   const Palette pal = paletteOf(course.theme);
-  setSky(scene, course.theme);
   const auto& s = path.samples;
   const float groundY = path.lowest.y - 120;
   Object* road = scene.createObject("Road", &level);
@@ -118,7 +120,14 @@ void buildCourseGeometry(eng::Scene& scene, Object& level, const CourseDef& cour
     tube->setActive(true);
     if (spin && hooks.rotator) hooks.rotator(*tube, "TubeRotation1", 1);
   }
+}
+}  // namespace
 
+void buildCourseGeometry(eng::Scene& scene, Object& level, const CourseDef& course, const CoursePath& path, const CourseHooks& hooks) {
+  const Palette pal = paletteOf(course.theme);
+  setSky(scene, course.theme);
+  buildSurfaces(scene, level, course, path, hooks);
+  const float groundY = path.lowest.y - 120;
   layKillZones(scene, level, path, hooks);
   // Under the start deck, so that a car pushed off it does not fall for ever.
   killZone(scene, level, kSpawnPoint + Vec3(0, -9, 20), 0, {70, 10, 110}, hooks);
@@ -144,27 +153,101 @@ void buildCourseGeometry(eng::Scene& scene, Object& level, const CourseDef& cour
   for (const PlacedItem& it : path.items) placeItem(scene, level, it, pal, hooks);
 }
 
+namespace {
+// A course file read and laid out. Courses are shipped data, the same at every load, so this is done
+// once per process (ahead of the first "GamePlay" load where the program prepares it) and shared.
+struct LaidCourse {
+  std::shared_ptr<const CourseDef> course;
+  std::shared_ptr<const CoursePath> path;
+  std::string error;
+};
+
+std::shared_ptr<const LaidCourse> readAndLay(const std::string& file, const CoursePose& finish) {
+  auto laid = std::make_shared<LaidCourse>();
+  CourseParseResult parsed = loadCourseFile(file);
+  laid->error = parsed.error;
+  if (!parsed.course) {
+    if (laid->error.empty()) laid->error = file + ": no course read";
+    return laid;
+  }
+  auto path = std::make_shared<CoursePath>(layCourse(*parsed.course, courseStartPose(), finish));
+  if (!path->error.empty()) laid->error = file + ":" + path->error.substr(5);
+  laid->course = std::make_shared<const CourseDef>(std::move(*parsed.course));
+  laid->path = std::move(path);
+  return laid;
+}
+
+std::string laidCourseName(const std::string& file) { return "course " + file; }
+
+std::shared_ptr<const LaidCourse> laidCourse(eng::Engine& engine, const std::string& file, const CoursePose& finish) {
+  return engine.module<eng::GeneratedAssets>().get<LaidCourse>(laidCourseName(file), [&] { return readAndLay(file, finish); });
+}
+}  // namespace
+
+void prepareCourses(eng::Engine& engine) {
+  for (const auto& m : gameplayModes())
+    for (int n = 0; n < m.levelCount; ++n) {
+      const LevelPlacement& row = levelPlacements(m.mode)[std::size_t(n)];
+      std::string file = courseFile(engine.app().dataPath(), m.mode, n).string();
+      const CoursePose finish{row.endpoint, row.endpointYaw};
+      engine.module<eng::GeneratedAssets>().prepare<LaidCourse>(laidCourseName(file), [file, finish] { return readAndLay(file, finish); });
+    }
+}
+
+void prepareCourseTrees(eng::Engine& engine, GameplayMode mode, int n) {
+  const auto rows = levelPlacements(mode);
+  if (n < 0 || std::size_t(n) >= rows.size()) return;
+  const std::string file = courseFile(engine.app().dataPath(), mode, n).string();
+  const CoursePose finish{rows[std::size_t(n)].endpoint, rows[std::size_t(n)].endpointYaw};
+  // The course's surfaces are made in a scene of its own that is never opened (nothing in it wakes or
+  // joins a physics world), then their colliders' trees are built a few at a time; the scene goes at the end.
+  struct Work {
+    std::unique_ptr<eng::Scene> aside;
+    std::vector<const eng::MeshCollider*> colliders;
+    std::size_t next = 0;
+  };
+  engine.module<eng::GeneratedAssets>().queueWork([&engine, file, finish, work = std::make_shared<Work>()] {
+    if (!work->aside) {
+      const std::shared_ptr<const LaidCourse> laid = laidCourse(engine, file, finish);
+      if (!laid->course || !laid->error.empty()) return true;
+      work->aside = std::make_unique<eng::Scene>(engine, "course trees", -1);
+      Object* level = work->aside->createObject("Level");
+      buildSurfaces(*work->aside, *level, *laid->course, *laid->path, {});
+      for (const auto& o : work->aside->objects())
+        for (const auto& c : o->components())
+          if (const auto* m = dynamic_cast<const eng::MeshCollider*>(c.get()); m && !m->convex()) work->colliders.push_back(m);
+      return false;
+    }
+    // About 3,000 triangles a frame: a couple of milliseconds of tree building.
+    std::size_t triangles = 0;
+    for (; work->next < work->colliders.size() && triangles < 3000; ++work->next) {
+      const eng::MeshCollider& c = *work->colliders[work->next];
+      c.prepareTree(c.object().transform().lossyScale());
+      triangles += c.mesh() ? c.mesh()->indices.size() / 3 : 0;
+    }
+    if (work->next < work->colliders.size()) return false;
+    work->aside.reset();
+    return true;
+  });
+}
+
 CourseTrack* attachCourse(eng::Scene& scene, Object& level, GameplayMode mode, int n, const LevelPlacement& row, const CourseHooks& hooks) {
   auto* track = level.add<CourseTrack>();
   const std::filesystem::path folder = scene.engine().app().dataPath();
   const std::filesystem::path file = courseFile(folder, mode, n);
   track->file = file.string();
   track->finish = {row.endpoint, row.endpointYaw};
-  CourseParseResult parsed = loadCourseFile(track->file);
-  std::shared_ptr<CoursePath> path;
-  if (parsed.course) {
-    path = std::make_shared<CoursePath>(layCourse(*parsed.course, courseStartPose(), track->finish));
-    if (!path->error.empty()) parsed.error = track->file + ":" + path->error.substr(5);
-  }
+  const std::shared_ptr<const LaidCourse> laid = laidCourse(scene.engine(), track->file, track->finish);
   Object* viewpoint = scene.createObject("stunt_point_One", &level);
-  if (!parsed.error.empty()) {
+  if (!laid->error.empty()) {
     track->broken = true;
-    track->error = parsed.error;
-    eng::logError("course: " + parsed.error + "; " + level.name() + " holds its start deck only");
+    track->error = laid->error;
+    eng::logError("course: " + laid->error + "; " + level.name() + " holds its start deck only");
     viewpoint->transform().setPosition(kSpawnPoint + Vec3(18, 12, 30));
     return track;
   }
-  auto course = std::make_shared<const CourseDef>(std::move(*parsed.course));
+  const std::shared_ptr<const CourseDef> course = laid->course;
+  const std::shared_ptr<const CoursePath> path = laid->path;
   track->courseName = course->name;
   track->course = course;
   track->path = path;

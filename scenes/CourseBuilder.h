@@ -12,6 +12,7 @@
 #include "scenes/CourseHooks.h"
 
 namespace eng {
+class Engine;
 class Object;
 class Scene;
 }  // namespace eng
@@ -28,6 +29,14 @@ std::filesystem::path courseFile(const std::filesystem::path& dataFolder, Gamepl
 /// A bad file is logged with its line and leaves the level with its start deck only (marked broken).
 CourseTrack* attachCourse(eng::Scene& scene, eng::Object& level, GameplayMode mode, int n, const LevelPlacement& row,
                           const CourseHooks& hooks);
+
+/// Queues every course to be read and laid out in the frames before the gameplay scene is first built
+/// (the scene reads each course once per process).
+void prepareCourses(eng::Engine& engine);
+
+/// Queues the triangle trees of level n's course colliders to be built over the next frames (the menu's
+/// loading screen), so that the level's first activation in the gameplay scene finds them made.
+void prepareCourseTrees(eng::Engine& engine, GameplayMode mode, int n);
 
 /// Makes the geometry of a laid-out course under level (the lazy build above calls it).
 void buildCourseGeometry(eng::Scene& scene, eng::Object& level, const CourseDef& course, const CoursePath& path,

@@ -12,14 +12,10 @@
 #include "scenes/CarSetup.h"
 #include "scenes/GamePlayPanels.h"
 #include "scenes/GamePlayWorld.h"
+#include "scenes/GameSounds.h"
 #include "scenes/LevelEvents.h"
 #include "scenes/Scenery.h"
 #include "scenes/VehicleModels.h"
-
-namespace {
-// Counts 3, 2, 1 before "GO".
-constexpr float kCountdownStart = 3.0f;
-}
 
 void buildGamePlayScene(eng::Scene& scene) {
   // Its own object doubles as the base of several levels, so it carries a ground of its own.

@@ -10,6 +10,7 @@
 #include "engine/audio/SoundSynth.h"
 #include "engine/core/Engine.h"
 #include "engine/core/GeneratedAssets.h"
+#include "gameplay/CountDown.h"
 #include "scenes/LevelEventsSounds.h"
 
 namespace {
@@ -34,8 +35,14 @@ eng::AudioClipRef countdownSound(float startValue, float ratePerSecond) {
   return eng::AudioClip::fromSamples("countdown", mono);
 }
 
+namespace {
+std::string countdownKey(float startValue, float ratePerSecond) {
+  return "countdown " + std::to_string(startValue) + " " + std::to_string(ratePerSecond);
+}
+}  // namespace
+
 eng::AudioClipRef countdownSound(eng::Engine& engine, float startValue, float ratePerSecond) {
-  const std::string key = "countdown " + std::to_string(startValue) + " " + std::to_string(ratePerSecond);
+  const std::string key = countdownKey(startValue, ratePerSecond);
   return engine.module<eng::GeneratedAssets>().get<eng::AudioClip>(key, [&] { return countdownSound(startValue, ratePerSecond); });
 }
 
@@ -51,11 +58,26 @@ eng::AudioClipRef sharedSound(eng::Engine& engine, const std::string& name, eng:
   return engine.module<eng::GeneratedAssets>().get<eng::AudioClip>(name, make);
 }
 
+namespace {
+// Queues a long clip to be made a slice of this many seconds of sound each frame (about 2 ms of work
+// for the richest engine tone), so that no frame of the title screens stalls on it.
+void prepareInSlices(eng::GeneratedAssets& assets, std::string name, std::shared_ptr<eng::SoundJob> (*start)(), float seconds) {
+  const auto slice = std::size_t(std::lround(seconds * float(eng::SoundSynth::kRate)));
+  assets.prepareInSteps<eng::AudioClip>(std::move(name), [start, slice, job = std::shared_ptr<eng::SoundJob>()]() mutable {
+    if (!job) job = start();
+    return job->run(slice);
+  });
+}
+}  // namespace
+
 void prepareGameSounds(eng::Engine& engine) {
   auto& assets = engine.module<eng::GeneratedAssets>();
-  assets.prepare<eng::AudioClip>("engine idle", eng::SoundSynth::engineIdle);
-  assets.prepare<eng::AudioClip>("skid", eng::SoundSynth::skid);
-  assets.prepare<eng::AudioClip>("win", [] { return winSound(); });
-  assets.prepare<eng::AudioClip>("engine high", eng::SoundSynth::engineHigh);
-  assets.prepare<eng::AudioClip>("engine start", eng::SoundSynth::engineStart);
+  prepareInSlices(assets, "engine idle", eng::SoundSynth::engineIdleJob, 0.2f);
+  prepareInSlices(assets, "skid", eng::SoundSynth::skidJob, 0.5f);
+  prepareWinSound(engine);
+  prepareInSlices(assets, "engine high", eng::SoundSynth::engineHighJob, 0.125f);
+  prepareInSlices(assets, "engine start", eng::SoundSynth::engineStartJob, 0.25f);
+  assets.prepare<eng::AudioClip>("gear change", eng::SoundSynth::gearChange);
+  assets.prepare<eng::AudioClip>(countdownKey(kCountdownStart, CountDown::kRate),
+                                 [] { return countdownSound(kCountdownStart, CountDown::kRate); });
 }

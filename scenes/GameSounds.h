@@ -17,6 +17,8 @@ eng::AudioClipRef sharedSound(eng::Engine& engine, const std::string& name, eng:
 /// Queues the shared clips of the gameplay scene to be made in the frames before it is first loaded.
 void prepareGameSounds(eng::Engine& engine);
 
+/// The start countdown counts from here (3, 2, 1, "GO"); its sound is made ahead for this start.
+inline constexpr float kCountdownStart = 3.0f;
 /// One beep as each number of the start countdown appears, then the "GO" beep.
 eng::AudioClipRef countdownSound(float startValue, float ratePerSecond);
 /// The same, made once per process for each start value and rate.

@@ -20,9 +20,9 @@ void mixAt(std::vector<float>& out, const eng::AudioClipRef& clip, float seconds
 }  // namespace
 
 namespace {
-eng::AudioClipRef makeWinSound() {
+eng::AudioClipRef makeWinSound(const eng::AudioClipRef& jingle) {
   std::vector<float> mono;
-  mixAt(mono, eng::SoundSynth::winJingle(), 0, 0.9f);
+  mixAt(mono, jingle, 0, 0.9f);
   // The chord lands as the jingle's last note rings, so the two read as one flourish.
   constexpr float kChordAt = 0.55f;
   for (float f : {523.25f, 659.25f, 783.99f})
@@ -33,10 +33,21 @@ eng::AudioClipRef makeWinSound() {
 
 eng::AudioClipRef winSound() {
   // Clips never change once made, so every scene load shares the one made first.
-  static const eng::AudioClipRef clip = makeWinSound();
+  static const eng::AudioClipRef clip = makeWinSound(eng::SoundSynth::winJingle());
   return clip;
 }
 
 eng::AudioClipRef winSound(eng::Engine& engine) {
   return engine.module<eng::GeneratedAssets>().get<eng::AudioClip>("win", [] { return winSound(); });
+}
+
+void prepareWinSound(eng::Engine& engine) {
+  // In two frames: the jingle, then the chord mixed in.
+  engine.module<eng::GeneratedAssets>().prepareInSteps<eng::AudioClip>("win", [jingle = eng::AudioClipRef()]() mutable {
+    if (!jingle) {
+      jingle = eng::SoundSynth::winJingle();
+      return eng::AudioClipRef();
+    }
+    return makeWinSound(jingle);
+  });
 }

@@ -11,3 +11,5 @@ class Engine;
 eng::AudioClipRef winSound();
 /// The same, made once per process and shared by every level's finish.
 eng::AudioClipRef winSound(eng::Engine& engine);
+/// Queues the finish sound to be made in the frames before a scene asks for it.
+void prepareWinSound(eng::Engine& engine);

@@ -15,6 +15,7 @@
 #include "progress/SoundButtons.h"
 #include "scenes/AdPlacements.h"
 #include "scenes/MenuArt.h"
+#include "scenes/PrepareChosenCourse.h"
 #include "scenes/UiKit.h"
 
 namespace {
@@ -160,6 +161,7 @@ void buildQuitPanel(Object* root, LGENQ& menu) {
 void buildLoadingPanel(Object* root, LGENQ& menu) {
   Object* p = screen(root, "LoadingPanel", false);
   menu.LoadingPanel = p;
+  p->add<PrepareChosenCourse>();
   backdrop(p);
   ui::label(p, "LoadingTitle", "STUNT DRIVE", {{0.5f, 0.5f}, {0, 150}, {1000, 140}}, 110, color::Yellow);
   ui::label(p, "LoadingText", "LOADING...", {{0.5f, 0}, {0, 170}, {600, 56}}, 40);

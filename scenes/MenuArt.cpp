@@ -55,7 +55,8 @@ class Picture {
     std::vector<std::uint8_t> out;
     out.reserve(pixels_.size() * 4);
     for (const Vec4& p : pixels_)
-      for (int i = 0; i < 4; ++i) out.push_back(std::uint8_t(std::lround(std::clamp(p[i], 0.0f, 1.0f) * 255)));
+      // Rounded to nearest, halves up (std::lround's result); in double the sum is exact and cheaper.
+      for (int i = 0; i < 4; ++i) out.push_back(std::uint8_t(int(double(std::clamp(p[i], 0.0f, 1.0f) * 255) + 0.5)));
     return out;
   }
 
@@ -102,11 +103,15 @@ void paint(Picture& p) {
 
 std::shared_ptr<eng::Sprite> menuBackdrop() {
   static std::shared_ptr<eng::Sprite> sprite = [] {
-    Picture p;
-    paint(p);
+    auto painted = [] {
+      Picture p;
+      paint(p);
+      return p.rgba();
+    };
     auto texture = eng::Texture::create(kWidth, kHeight);
-    texture->setPixels(p.rgba());
+    texture->setPixels(painted());
     texture->name = "menu_backdrop";
+    texture->freePixelsOnceUploaded(painted);
     return eng::Sprite::create(texture);
   }();
   return sprite;

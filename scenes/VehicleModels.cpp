@@ -55,6 +55,22 @@ const std::array<VehicleDef, kVehicleCount> kVehicles{{
     {"TITAN", VK::Monster, rgb(0.15f, 0.15f, 0.2f), rgb(1.0f, 0.8f, 0.1f), 4.8f, 2.4f, 0.8f, 0.6f, 0.45f, 0.1f, 1.0f, 0.7f, false, true},
 }};
 
+/// Makes a vehicle's body mesh the first time the vehicle is active: the showroom shows one of the
+/// vehicles at a time, so a load makes the one or two a player looks at, not all of them.
+class BodyOnFirstShow : public eng::Component {
+ public:
+  explicit BodyOnFirstShow(const VehicleDef& d) : def_(d) {}
+  std::string_view typeName() const override { return "BodyOnFirstShow"; }
+
+ protected:
+  void awake() override {
+    if (auto* filter = object().get<eng::MeshFilter>(); filter && !filter->mesh()) filter->setMesh(makeVehicleBody(def_));
+  }
+
+ private:
+  const VehicleDef& def_;
+};
+
 struct Model {
   eng::Scene& scene;
   eng::Object* root;
@@ -80,8 +96,9 @@ struct Model {
       return m;
     }();
     eng::Object* o = scene.createObject("Body", root);
-    o->add<eng::MeshFilter>(makeVehicleBody(d));
+    o->add<eng::MeshFilter>();
     o->add<eng::MeshRenderer>(paint, false);
+    o->add<BodyOnFirstShow>(d);
   }
 };
 

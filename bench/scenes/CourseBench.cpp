@@ -8,6 +8,7 @@
 #include <filesystem>
 #include <vector>
 
+#include "bench/scenes/ProgramModules.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
 #include "engine/core/Scene.h"
@@ -118,6 +119,7 @@ DrawFigures drivingFrame() {
   if (!platform) return {};
   eng::WindowPlatform* window = platform.get();
   engine.setPlatform(std::move(platform));
+  installProgramModules(engine);
   registerScenes(engine.scenes());
   engine.store().setInt("mode", kHeaviestMode);
   engine.store().setInt("level_number", kHeaviestLevel);

@@ -13,12 +13,10 @@
 #include <string_view>
 #include <vector>
 
-#include "engine/audio/AudioModule.h"
+#include "bench/scenes/ProgramModules.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
-#include "engine/gui/GuiModule.h"
 #include "engine/render/WindowPlatform.h"
-#include "engine/ui/UiRenderer.h"
 #include "gameplay/MAPlayUI.h"
 #include "scenes/SceneList.h"
 
@@ -94,9 +92,7 @@ int main(int argc, char** argv) {
   }
   eng::WindowPlatform& window = *platform;
   engine.setPlatform(std::move(platform));
-  eng::installUi(engine);
-  eng::installGui(engine);
-  engine.module<eng::AudioModule>();
+  installProgramModules(engine);
   registerScenes(engine.scenes());
   if (!engine.loadSceneNow("GamePlay")) {
     std::printf("driving frame: no GamePlay scene\n");

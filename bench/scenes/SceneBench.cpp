@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "bench/scenes/ProgramModules.h"
 #include "engine/core/Engine.h"
 #include "engine/core/FrameProfile.h"
 #include "engine/core/Log.h"
@@ -16,7 +17,8 @@
 #include "engine/render/Mesh.h"
 #include "gameplay/MAPlayUI.h"
 #include "progress/GameplayMode.h"
-#include "scenes/GameSounds.h"
+#include "progress/LGENQ.h"
+#include "scenes/GamePlayAssets.h"
 #include "scenes/SceneList.h"
 
 namespace {
@@ -40,6 +42,7 @@ struct Game {
   Game(int mode, int level) : engine(settings()) {
     eng::Log::instance().setConsoleLevel(eng::LogLevel::Error);
     MAPlayUI::isnextClick = false;
+    installProgramModules(engine);
     registerScenes(engine.scenes());
     engine.store().setInt("mode", mode);
     engine.store().setInt("level_number", level);
@@ -85,19 +88,34 @@ int main() {
   const Course course = heaviestCourse();
   std::printf("heaviest course: mode %d, level %d (%ld triangles in active meshes)\n", course.mode, course.level + 1, course.triangles);
 
-  // As the player meets it, in a fresh engine set up as the program does: the menu first, a few of its
-  // frames (the program has its shared clips made in the first frames), then the run.
-  std::vector<double> first, again;
+  // As the player meets it, in a fresh engine set up as the program does: the menu first, then the run.
+  // The program queues what the run makes by code and its first frames make it, a piece a frame. A player
+  // sees the consent screen for several seconds and cannot pick a mode and a level in the menu in less
+  // than about a second, so the menu runs 60 frames (a second at 60 Hz) here before the level is picked;
+  // the consent frames are left out, so this is the shortest way in. Picking the level shows the loading
+  // bar, which fills in LGENQ::kLoadedValue / kFillRate seconds (5 s) before the run is loaded; the bench
+  // runs 4.5 s of it and loads the run itself, so that the load is timed alone.
+  std::vector<double> first, again, menuFrame;
+  const int barFrames = int(LGENQ::kLoadedValue / LGENQ::kFillRate * 60 * 0.9f);
   for (int i = 0; i < 7; ++i) {
     Game g(course.mode, course.level);
-    prepareGameSounds(g.engine);
+    prepareGamePlayAssets(g.engine);
     g.loadMs("MainMenu_Rk");
-    for (int f = 0; f < 10; ++f) g.engine.step(1.0f / 60);
+    double worst = 0;
+    for (int f = 0; f < 60 + barFrames; ++f) {
+      if (f == 60 && LGENQ::inst) LGENQ::inst->LevelSelection(course.level);
+      const auto t = Clock::now();
+      g.engine.step(1.0f / 60);
+      worst = std::max(worst, msSince(t));
+    }
+    menuFrame.push_back(worst);
     first.push_back(g.loadMs());
     again.push_back(g.loadMs());
   }
   verdict("\"GamePlay\" load with its course, from the menu", median(first), "ms", 50);
   verdict("\"GamePlay\" reload (restart) with its course", median(again), "ms", 50);
+  std::printf("  worst menu frame while the run's assets are made: %.2f ms (median of 7 runs; a 60 Hz frame is 16.7 ms)\n",
+              median(menuFrame));
 
   // Memory over 200 reloads, each followed by a few frames, measured after the first 10 have warmed up.
   Game game(course.mode, course.level);

@@ -42,11 +42,21 @@ std::vector<float> loopedNoise(std::size_t n, float cutoffHz, std::uint32_t seed
 }
 
 /// Harmonics 1..count of f with amplitude 1/n^tilt; f must fit whole cycles in the buffer for a clean loop.
-float harmonics(float phase, int count, float tilt) {
-  float s = 0;
-  for (int h = 1; h <= count; ++h) s += std::sin(phase * float(h)) / std::pow(float(h), tilt);
-  return s;
-}
+/// The weights n^tilt are worked out once per sound, not once per sample.
+class Harmonics {
+ public:
+  Harmonics(int count, float tilt) {
+    for (int h = 1; h <= count; ++h) weights_.push_back(std::pow(float(h), tilt));
+  }
+  float operator()(float phase) const {
+    float s = 0;
+    for (std::size_t h = 1; h <= weights_.size(); ++h) s += std::sin(phase * float(h)) / weights_[h - 1];
+    return s;
+  }
+
+ private:
+  std::vector<float> weights_;
+};
 
 /// Attack and release ramps in seconds.
 float envelope(std::size_t i, std::size_t n, float attack, float release) {
@@ -66,55 +76,61 @@ AudioClipRef finish(std::string name, std::vector<float> s, float peak = 0.8f) {
 }
 
 /// An engine tone whose fundamental makes exactly `cycles` cycles in the loop.
-AudioClipRef engineLayer(std::string name, int cycles, int partials, float tilt, float noiseLevel, std::uint32_t seed) {
+std::shared_ptr<SoundJob> engineLayer(std::string name, int cycles, int partials, float tilt, float noiseLevel, std::uint32_t seed) {
   const std::size_t n = samplesFor(0.5f);
   const float f = float(cycles) / 0.5f;
-  const auto rumble = loopedNoise(n, 400.0f, seed);
-  std::vector<float> s(n);
-  for (std::size_t i = 0; i < n; ++i) {
+  auto rumble = loopedNoise(n, 400.0f, seed);
+  return std::make_shared<SoundJob>(std::move(name), n, [=, harmonics = Harmonics(partials, tilt), rumble = std::move(rumble)](std::size_t i) {
     const float phase = kTwoPi * f * float(i) / kRate;
     // A firing pulse at half the fundamental gives the uneven beat of a single cylinder.
     const float beat = 0.75f + 0.25f * std::sin(phase * 0.5f);
-    s[i] = beat * harmonics(phase, partials, tilt) + noiseLevel * rumble[i];
-  }
-  return finish(std::move(name), std::move(s));
+    return beat * harmonics(phase) + noiseLevel * rumble[i];
+  });
 }
 
 float note(float f, float t) { return std::sin(kTwoPi * f * t) + 0.3f * std::sin(2 * kTwoPi * f * t) + 0.1f * std::sin(3 * kTwoPi * f * t); }
 }  // namespace
 
-AudioClipRef SoundSynth::engineIdle() { return engineLayer("engine_idle", 22, 12, 1.0f, 0.6f, 11); }
-AudioClipRef SoundSynth::engineHigh() { return engineLayer("engine_high", 55, 20, 0.8f, 0.9f, 23); }
+SoundJob::SoundJob(std::string name, std::size_t samples, Sample sample, float peak)
+    : name_(std::move(name)), samples_(samples), sample_(std::move(sample)), peak_(peak) {}
 
-AudioClipRef SoundSynth::engineStart() {
+AudioClipRef SoundJob::run(std::size_t samples) {
+  if (done_) return nullptr;
+  const std::size_t end = samples_.size() - next_ > samples ? next_ + samples : samples_.size();
+  for (; next_ < end; ++next_) samples_[next_] = sample_(next_);
+  if (next_ < samples_.size()) return nullptr;
+  done_ = true;
+  return finish(std::move(name_), std::move(samples_), peak_);
+}
+
+std::shared_ptr<SoundJob> SoundSynth::engineIdleJob() { return engineLayer("engine_idle", 22, 12, 1.0f, 0.6f, 11); }
+std::shared_ptr<SoundJob> SoundSynth::engineHighJob() { return engineLayer("engine_high", 55, 20, 0.8f, 0.9f, 23); }
+
+std::shared_ptr<SoundJob> SoundSynth::engineStartJob() {
   const std::size_t n = samplesFor(0.9f);
-  Noise noise(5);
-  std::vector<float> s(n);
-  float phase = 0;
-  for (std::size_t i = 0; i < n; ++i) {
+  return std::make_shared<SoundJob>("engine_start", n, [n, harmonics = Harmonics(10, 1.0f), noise = Noise(5), phase = 0.0f](std::size_t i) mutable {
     const float t = float(i) / kRate;
     const float f = 20.0f + 24.0f * std::min(t / 0.7f, 1.0f);  // cranking speeds up to the idle tone
     phase += kTwoPi * f / kRate;
     const float crank = 0.6f + 0.4f * std::sin(kTwoPi * 8.0f * t);
-    s[i] = envelope(i, n, 0.02f, 0.15f) * (crank * harmonics(phase, 10, 1.0f) + 0.3f * noise.next());
-  }
-  return finish("engine_start", std::move(s));
+    return envelope(i, n, 0.02f, 0.15f) * (crank * harmonics(phase) + 0.3f * noise.next());
+  });
 }
 
-AudioClipRef SoundSynth::skid() {
+std::shared_ptr<SoundJob> SoundSynth::skidJob() {
   const std::size_t n = samplesFor(1.0f);
-  const auto hiss = loopedNoise(n, 2500.0f, 7);
-  const auto low = loopedNoise(n, 300.0f, 8);
-  std::vector<float> s(n);
-  float phase = 0;
-  for (std::size_t i = 0; i < n; ++i) {
+  return std::make_shared<SoundJob>("skid", n, [n, hiss = loopedNoise(n, 2500.0f, 7), low = loopedNoise(n, 300.0f, 8), phase = 0.0f](std::size_t i) mutable {
     const float t = float(i) / kRate;
     phase += kTwoPi * (950.0f + 40.0f * std::sin(kTwoPi * 7.0f * t)) / kRate;
     // Band-limited hiss: the difference of two low-passes keeps the road-noise band.
-    s[i] = envelope(i, n, 0.03f, 0.2f) * (0.5f * std::sin(phase) + 0.2f * std::sin(2 * phase) + 1.5f * (hiss[i] - low[i]));
-  }
-  return finish("skid", std::move(s));
+    return envelope(i, n, 0.03f, 0.2f) * (0.5f * std::sin(phase) + 0.2f * std::sin(2 * phase) + 1.5f * (hiss[i] - low[i]));
+  });
 }
+
+AudioClipRef SoundSynth::engineIdle() { return engineIdleJob()->runToEnd(); }
+AudioClipRef SoundSynth::engineHigh() { return engineHighJob()->runToEnd(); }
+AudioClipRef SoundSynth::engineStart() { return engineStartJob()->runToEnd(); }
+AudioClipRef SoundSynth::skid() { return skidJob()->runToEnd(); }
 
 AudioClipRef SoundSynth::countdownBeep() {
   const std::size_t n = samplesFor(0.18f);

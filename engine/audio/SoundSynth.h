@@ -1,11 +1,35 @@
 // The game's own sounds, made by code: engine layers, start, skid, countdown, win jingle, gear change, click.
 #pragma once
 
+#include <cstddef>
+#include <functional>
+#include <limits>
+#include <memory>
 #include <string>
+#include <vector>
 
 #include "engine/audio/AudioClip.h"
 
 namespace eng {
+
+/// A sound made a slice of samples at a time, so that one frame need not make all of it.
+class SoundJob {
+ public:
+  /// Sample i of the sound; called once for each i, in order, so it may carry state (a phase, noise).
+  using Sample = std::function<float(std::size_t i)>;
+  SoundJob(std::string name, std::size_t samples, Sample sample, float peak = 0.8f);
+  /// Makes up to `samples` more samples; returns the clip once the last one is made, null before (and after).
+  AudioClipRef run(std::size_t samples);
+  AudioClipRef runToEnd() { return run(std::numeric_limits<std::size_t>::max()); }
+
+ private:
+  std::string name_;
+  std::vector<float> samples_;
+  std::size_t next_ = 0;
+  Sample sample_;
+  float peak_;
+  bool done_ = false;
+};
 
 class SoundSynth {
  public:
@@ -19,6 +43,11 @@ class SoundSynth {
   static AudioClipRef engineStart();
   /// Tyre squeal with road noise (1 s, not looping).
   static AudioClipRef skid();
+  /// The same four sounds, to be made a slice at a time.
+  static std::shared_ptr<SoundJob> engineIdleJob();
+  static std::shared_ptr<SoundJob> engineHighJob();
+  static std::shared_ptr<SoundJob> engineStartJob();
+  static std::shared_ptr<SoundJob> skidJob();
   /// One short beep of the start countdown.
   static AudioClipRef countdownBeep();
   /// The longer, higher beep for "GO".

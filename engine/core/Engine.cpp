@@ -2,7 +2,7 @@
 //   input polled -> modules' beginFrame -> pending starts -> physics steps (behaviours' physics-step
 //   calls, then scene systems) -> frame calls -> routines and delayed calls -> late-frame calls ->
 //   systems' lateFrame -> draw (with the GUI pass) -> destroyed objects removed -> store flushed ->
-//   pending scene load applied -> modules' endFrame.
+//   pending scene load applied -> modules' endFrame -> frame statistics closed -> modules' frameMeasured.
 #include "engine/core/Engine.h"
 
 #include <cstdio>
@@ -154,8 +154,9 @@ void Engine::step(float realSeconds) {
   }
   store_.flushIfDirty();
   applyPendingLoad();
-  profile_.endFrame();
   for (auto& m : modules_) m->endFrame();
+  profile_.endFrame();
+  for (auto& m : modules_) m->frameMeasured();
   input_.beginFrame();
 }
 

@@ -15,8 +15,10 @@ class EngineModule {
 
   /// After input is polled, before any behaviour runs.
   virtual void beginFrame() {}
-  /// After the frame is drawn and the store flushed.
+  /// After the frame is drawn and the store flushed; its cost counts in the frame's statistics.
   virtual void endFrame() {}
+  /// Once the frame's statistics are complete (profile().last() is this frame): for what reports them.
+  virtual void frameMeasured() {}
   /// Just before a scene is unloaded.
   virtual void sceneUnloading(Scene&) {}
 

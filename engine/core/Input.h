@@ -4,6 +4,7 @@
 #include <array>
 #include <optional>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "engine/core/Math.h"
@@ -38,6 +39,9 @@ class Input {
   bool getKey(Key key) const { return held_[index(key)]; }
   bool getKeyDown(Key key) const { return down_[index(key)]; }
   bool getKeyUp(Key key) const { return up_[index(key)]; }
+  /// For an overlay that answers a key before the screens beneath it: true when the key went down this
+  /// frame, and from then on this frame nobody else sees it go down.
+  bool takeKeyDown(Key key) { return std::exchange(down_[index(key)], false); }
   /// "Horizontal" or "Vertical", smoothed in -1..1; 0 for any other name.
   float getAxis(std::string_view axis) const;
   /// The same axis without smoothing: -1, 0 or 1.

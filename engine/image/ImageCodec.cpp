@@ -105,7 +105,11 @@ std::optional<std::vector<std::uint8_t>> readFileBytes(const std::filesystem::pa
     logError("readFileBytes(): cannot open " + file.string());
     return std::nullopt;
   }
-  std::vector<std::uint8_t> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  // Sized from the file, so a font or image held for the whole run has no growth room beside it.
+  std::vector<std::uint8_t> bytes;
+  const auto size = std::filesystem::file_size(file, ec);
+  if (!ec) bytes.reserve(std::size_t(size));
+  bytes.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
   if (in.bad()) {
     logError("readFileBytes(): cannot read " + file.string());
     return std::nullopt;

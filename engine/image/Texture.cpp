@@ -35,6 +35,41 @@ std::shared_ptr<Texture> Texture::fromFile(const std::filesystem::path& file, bo
   return texture;
 }
 
+void Texture::freePixelsOnceUploaded(std::function<std::vector<std::uint8_t>()> remake) { remake_ = std::move(remake); }
+
+void Texture::uploaded() {
+  if (!remake_ || freed_) return;
+  std::vector<std::uint8_t>().swap(pixels_);
+  freed_ = true;
+}
+
+void Texture::restorePixels() const {
+  if (!freed_) return;
+  pixels_ = remake_();
+  const std::size_t expected = std::size_t(width_) * std::size_t(height_) * std::size_t(bytesPerPixel());
+  if (pixels_.size() != expected) {
+    logError("Texture: " + name + " could not be painted again at its size; it shows transparent");
+    pixels_.assign(expected, 0);
+  }
+  freed_ = false;
+}
+
+void Texture::keepPixels() {
+  restorePixels();
+  remake_ = nullptr;
+}
+
+void Texture::replace(int width, int height, std::vector<std::uint8_t> data) {
+  keepPixels();
+  const std::size_t expected = std::size_t(std::max(width, 1)) * std::size_t(std::max(height, 1)) * std::size_t(bytesPerPixel());
+  assert(width > 0 && height > 0 && data.size() == expected && "Texture::replace(): wrong size or number of bytes");
+  if (width <= 0 || height <= 0 || data.size() != expected) return;
+  width_ = width;
+  height_ = height;
+  pixels_ = std::move(data);
+  ++revision_;
+}
+
 bool Texture::loadImage(std::span<const std::uint8_t> bytes, const ImageLimits& limits) {
   std::string error;
   auto image = decodeImage(bytes, limits, &error);
@@ -43,6 +78,7 @@ bool Texture::loadImage(std::span<const std::uint8_t> bytes, const ImageLimits& 
              (name.empty() ? std::string() : " for " + name) + ": " + error);
     return false;
   }
+  keepPixels();
   width_ = image->width;
   height_ = image->height;
   format_ = image->hasAlpha ? TextureFormat::RGBA32 : TextureFormat::RGB24;
@@ -52,6 +88,7 @@ bool Texture::loadImage(std::span<const std::uint8_t> bytes, const ImageLimits& 
 }
 
 void Texture::setPixels(std::span<const std::uint8_t> data) {
+  keepPixels();
   assert(data.size() == pixels_.size() && "Texture::setPixels(): wrong number of bytes");
   if (data.size() != pixels_.size()) return;
   std::copy(data.begin(), data.end(), pixels_.begin());
@@ -59,6 +96,7 @@ void Texture::setPixels(std::span<const std::uint8_t> data) {
 }
 
 Vec4 Texture::getPixel(int x, int y) const {
+  restorePixels();
   x = std::clamp(x, 0, width_ - 1);
   y = std::clamp(y, 0, height_ - 1);
   const std::size_t i = (std::size_t(y) * std::size_t(width_) + std::size_t(x)) * std::size_t(bytesPerPixel());
@@ -68,6 +106,7 @@ Vec4 Texture::getPixel(int x, int y) const {
 
 void Texture::setPixel(int x, int y, const Vec4& c) {
   if (x < 0 || y < 0 || x >= width_ || y >= height_) return;
+  keepPixels();
   const std::size_t i = (std::size_t(y) * std::size_t(width_) + std::size_t(x)) * std::size_t(bytesPerPixel());
   if (format_ == TextureFormat::Alpha8) {
     pixels_[i] = toByte(c.a);
@@ -81,6 +120,7 @@ void Texture::setPixel(int x, int y, const Vec4& c) {
 }
 
 void Texture::fill(const Vec4& c) {
+  keepPixels();
   if (format_ == TextureFormat::Alpha8) {
     std::fill(pixels_.begin(), pixels_.end(), toByte(c.a));
   } else {
@@ -91,6 +131,7 @@ void Texture::fill(const Vec4& c) {
 }
 
 std::vector<std::uint8_t> Texture::encodeToPng() const {
+  restorePixels();
   if (format_ != TextureFormat::Alpha8) return encodePng(width_, height_, pixels_);
   std::vector<std::uint8_t> rgba(pixels_.size() * 4);
   for (std::size_t i = 0; i < pixels_.size(); ++i) {

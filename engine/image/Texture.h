@@ -3,6 +3,7 @@
 
 #include <cstdint>
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <span>
 #include <string>
@@ -46,7 +47,12 @@ class Texture {
   bool loadImage(std::span<const std::uint8_t> bytes, const ImageLimits& limits = kDefaultImageLimits);
 
   /// Pixels, bottom row first.
-  std::span<const std::uint8_t> pixels() const { return pixels_; }
+  std::span<const std::uint8_t> pixels() const {
+    restorePixels();
+    return pixels_;
+  }
+  /// Replaces the size and every pixel; data must hold width × height × bytesPerPixel bytes (asserted).
+  void replace(int width, int height, std::vector<std::uint8_t> data);
   /// Writes every pixel; data must hold width × height × bytesPerPixel bytes (asserted).
   void setPixels(std::span<const std::uint8_t> data);
   Vec4 getPixel(int x, int y) const;
@@ -65,14 +71,32 @@ class Texture {
   std::uint64_t revision() const { return revision_; }
   /// Tells the renderer to upload again after pixels were changed through mutablePixels().
   void markChanged() { ++revision_; }
-  std::vector<std::uint8_t>& mutablePixels() { return pixels_; }
+  std::vector<std::uint8_t>& mutablePixels() {
+    keepPixels();
+    return pixels_;
+  }
+
+  /// For pixels made by code that nothing reads back: once the renderer holds them, the copy here is
+  /// freed, and remake() paints the same pixels again when they are wanted later (another GL context,
+  /// a read). Any write makes the texture an ordinary one again, which keeps its pixels.
+  void freePixelsOnceUploaded(std::function<std::vector<std::uint8_t>()> remake);
+  /// The renderer calls this once the pixels are on the GPU.
+  void uploaded();
+  /// False while the pixels live on the GPU alone.
+  bool holdsPixels() const { return !freed_; }
 
  private:
   int width_;
   int height_;
   TextureFormat format_;
   bool mipmaps_;
-  std::vector<std::uint8_t> pixels_;
+  void restorePixels() const;
+  /// Before a write: the pixels are back, and they are the texture's own from now on.
+  void keepPixels();
+
+  mutable std::vector<std::uint8_t> pixels_;
+  std::function<std::vector<std::uint8_t>()> remake_;
+  mutable bool freed_ = false;
   std::uint64_t id_;
   std::uint64_t revision_ = 1;
 };

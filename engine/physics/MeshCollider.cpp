@@ -75,22 +75,11 @@ std::unique_ptr<btCollisionShape> MeshCollider::makeShape(const Vec3& scale) {
     shape->optimizeConvexHull();
     return shape;
   }
-  scaledVertices_.clear();
-  scaledVertices_.reserve(mesh_->vertices.size() * 3);
-  for (const Vec3& v : mesh_->vertices) {
-    const Vec3 s = v * scale;
-    scaledVertices_.insert(scaledVertices_.end(), {s.x, s.y, s.z});
-  }
-  triangleIndices_.assign(mesh_->indices.begin(), mesh_->indices.end());
+  float aabbMin[3], aabbMax[3];
+  scaleTriangles(scale, scaledVertices_, triangleIndices_, aabbMin, aabbMax);
   triangles_ = std::make_unique<btTriangleIndexVertexArray>(int(triangleIndices_.size() / 3), triangleIndices_.data(),
                                                             int(3 * sizeof(int)), int(mesh_->vertices.size()),
                                                             scaledVertices_.data(), int(3 * sizeof(float)));
-  // Bounds from the vertices directly: Bullet would find them with six passes over every triangle.
-  float aabbMin[3] = {scaledVertices_[0], scaledVertices_[1], scaledVertices_[2]}, aabbMax[3] = {aabbMin[0], aabbMin[1], aabbMin[2]};
-  for (std::size_t i = 0; i < scaledVertices_.size(); ++i) {
-    aabbMin[i % 3] = std::min(aabbMin[i % 3], scaledVertices_[i]);
-    aabbMax[i % 3] = std::max(aabbMax[i % 3], scaledVertices_[i]);
-  }
   triangles_->setPremadeAabb(btVector3(aabbMin[0], aabbMin[1], aabbMin[2]), btVector3(aabbMax[0], aabbMax[1], aabbMax[2]));
   // The tree is looked up before the shape that uses it is made, so the shape never builds its own.
   auto shape = std::make_unique<btBvhTriangleMeshShape>(triangles_.get(), true, false);
@@ -98,6 +87,35 @@ std::unique_ptr<btCollisionShape> MeshCollider::makeShape(const Vec3& scale) {
                                                                          aabbMax);
   shape->setOptimizedBvh(tree_.get());
   return shape;
+}
+
+void MeshCollider::scaleTriangles(const Vec3& scale, std::vector<float>& vertices, std::vector<int>& indices, float aabbMin[3],
+                                  float aabbMax[3]) const {
+  vertices.clear();
+  vertices.reserve(mesh_->vertices.size() * 3);
+  for (const Vec3& v : mesh_->vertices) {
+    const Vec3 s = v * scale;
+    vertices.insert(vertices.end(), {s.x, s.y, s.z});
+  }
+  indices.assign(mesh_->indices.begin(), mesh_->indices.end());
+  // Bounds from the vertices directly: Bullet would find them with six passes over every triangle.
+  for (int k = 0; k < 3; ++k) aabbMin[k] = aabbMax[k] = vertices[std::size_t(k)];
+  for (std::size_t i = 0; i < vertices.size(); ++i) {
+    aabbMin[i % 3] = std::min(aabbMin[i % 3], vertices[i]);
+    aabbMax[i % 3] = std::max(aabbMax[i % 3], vertices[i]);
+  }
+}
+
+void MeshCollider::prepareTree(const Vec3& scale) const {
+  if (convex_ || !mesh_ || mesh_->vertices.empty() || !usableTriangles()) return;
+  std::vector<float> vertices;
+  std::vector<int> indices;
+  float aabbMin[3], aabbMax[3];
+  scaleTriangles(scale, vertices, indices, aabbMin, aabbMax);
+  btTriangleIndexVertexArray triangles(int(indices.size() / 3), indices.data(), int(3 * sizeof(int)), int(mesh_->vertices.size()),
+                                       vertices.data(), int(3 * sizeof(float)));
+  triangles.setPremadeAabb(btVector3(aabbMin[0], aabbMin[1], aabbMin[2]), btVector3(aabbMax[0], aabbMax[1], aabbMax[2]));
+  object().scene().engine().module<TriangleBvhCache>().treeFor(vertices, indices, triangles, aabbMin, aabbMax);
 }
 
 void MeshCollider::bounds(const Vec3& scale, Vec3& lo, Vec3& hi) const {

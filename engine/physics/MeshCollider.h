@@ -33,6 +33,10 @@ class MeshCollider : public Collider {
   void setConvex(bool convex);
 
   std::unique_ptr<btCollisionShape> makeShape(const Vec3& scale) override;
+  /// Builds the triangle tree that makeShape(scale) will want into the engine's cache now, for a collider
+  /// that is not in a world yet (level geometry made aside while a loading screen shows); the collider
+  /// later made with the same triangles finds it. Nothing for a convex collider.
+  void prepareTree(const Vec3& scale) const;
   float volume(const Vec3& scale) const override;
   Vec3 unitInertia(const Vec3& scale) const override;
   Vec3 massCenter(const Vec3& scale) const override;
@@ -40,6 +44,9 @@ class MeshCollider : public Collider {
  private:
   void bounds(const Vec3& scale, Vec3& lo, Vec3& hi) const;
   bool usableTriangles() const;
+  /// The scaled triangles as Bullet reads them, and their bounds.
+  void scaleTriangles(const Vec3& scale, std::vector<float>& vertices, std::vector<int>& indices, float aabbMin[3],
+                      float aabbMax[3]) const;
   std::shared_ptr<const Mesh> mesh_;
   bool convex_ = false;
   // Bullet reads the triangles in place, so the scaled copy lives as long as the shape.

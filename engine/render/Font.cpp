@@ -5,7 +5,6 @@
 #include <cmath>
 
 #include "engine/core/Log.h"
-#include "engine/image/ImageCodec.h"
 #include "engine/render/BitmapFontFace.h"
 #include "engine/render/FreeTypeFace.h"
 
@@ -27,11 +26,14 @@ std::shared_ptr<Font> Font::fromBytes(std::vector<std::uint8_t> bytes, std::stri
 }
 
 std::shared_ptr<Font> Font::load(const std::filesystem::path& file) {
-  auto bytes = readFileBytes(file);
-  if (!bytes) return nullptr;
   std::string error;
-  auto f = fromBytes(std::move(*bytes), file.stem().string(), error);
-  if (!f) logError("Font::load(): " + file.string() + " cannot be used: " + error);
+  auto face = FreeTypeFace::openFile(file, error);
+  if (!face) {
+    logError("Font::load(): " + file.string() + " cannot be used: " + error);
+    return nullptr;
+  }
+  std::shared_ptr<Font> f(new Font(std::move(face)));
+  f->name_ = file.stem().string();
   return f;
 }
 
@@ -91,7 +93,7 @@ float Font::kerning(char32_t left, char32_t right, int pixelSize) const {
 bool Font::place(int w, int h, int& x, int& y, int& page) {
   if (w > kPageSize || h > kPageSize) return false;
   auto newPage = [this] {
-    pages_.push_back(Texture::create(kPageSize, kPageSize, TextureFormat::Alpha8));
+    pages_.push_back(Texture::create(kPageSize, kFirstPageHeight, TextureFormat::Alpha8));
     pages_.back()->name = name_ + " glyphs";
   };
   if (pages_.empty()) newPage();
@@ -113,12 +115,34 @@ bool Font::place(int w, int h, int& x, int& y, int& page) {
       ++generation_;
     }
   }
+  if (shelfY_ + h > pages_[std::size_t(currentPage_)]->height()) grow(currentPage_, shelfY_ + h);
   x = cursorX_;
   y = shelfY_;
   page = currentPage_;
   cursorX_ += w;
   shelfHeight_ = std::max(shelfHeight_, h);
   return true;
+}
+
+void Font::grow(int page, int rows) {
+  Texture& t = *pages_[std::size_t(page)];
+  const int oldHeight = t.height();
+  int height = oldHeight;
+  while (height < rows) height *= 2;
+  height = std::min(height, kPageSize);
+  // Shelves fill from the top and rows are stored bottom first, so the new rows go in front.
+  std::vector<std::uint8_t> pixels(std::size_t(height - oldHeight) * kPageSize, 0);
+  const std::span<const std::uint8_t> old = t.pixels();
+  pixels.insert(pixels.end(), old.begin(), old.end());
+  t.replace(kPageSize, height, std::move(pixels));
+  // Heights are powers of two, so the moved coordinates stay exact.
+  const float scale = float(oldHeight) / float(height);
+  for (auto& [key, g] : glyphs_) {
+    if (g.page != page) continue;
+    g.v0 = 1.0f - (1.0f - g.v0) * scale;
+    g.v1 = 1.0f - (1.0f - g.v1) * scale;
+  }
+  ++generation_;
 }
 
 Font::Glyph Font::glyph(char32_t codepoint, int pixelSize) {
@@ -141,10 +165,11 @@ Font::Glyph Font::glyph(char32_t codepoint, int pixelSize) {
   // One pixel of clear space on each side keeps bilinear sampling from reaching a neighbour.
   if (w > 0 && h > 0 && place(w + 2, h + 2, px, py, page)) {
     Texture& t = *pages_[std::size_t(page)];
+    const int pageHeight = t.height();
     std::vector<std::uint8_t>& dst = t.mutablePixels();
     // Atlas rows are stored bottom row first; the shelf's y counts from the top.
     for (int row = 0; row < h; ++row) {
-      const int atlasRow = kPageSize - 1 - (py + 1 + row);
+      const int atlasRow = pageHeight - 1 - (py + 1 + row);
       std::copy_n(r.pixels.data() + std::size_t(row) * std::size_t(w), w,
                   dst.data() + std::size_t(atlasRow) * kPageSize + std::size_t(px + 1));
     }
@@ -156,8 +181,8 @@ Font::Glyph Font::glyph(char32_t codepoint, int pixelSize) {
     g.height = float(h);
     g.u0 = float(px + 1) / kPageSize;
     g.u1 = float(px + 1 + w) / kPageSize;
-    g.v0 = float(kPageSize - (py + 1)) / kPageSize;
-    g.v1 = float(kPageSize - (py + 1 + h)) / kPageSize;
+    g.v0 = float(pageHeight - (py + 1)) / float(pageHeight);
+    g.v1 = float(pageHeight - (py + 1 + h)) / float(pageHeight);
   }
   return glyphs_.emplace(key, g).first->second;
 }

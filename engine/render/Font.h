@@ -58,19 +58,23 @@ class Font {
   Glyph glyph(char32_t codepoint, int pixelSize);
   float kerning(char32_t left, char32_t right, int pixelSize) const;
   Metrics metrics(int pixelSize) const;
-  /// Atlas pages (one byte a pixel), bottom row first like every texture.
+  /// Atlas pages (one byte a pixel), bottom row first like every texture. A page starts
+  /// kFirstPageHeight rows tall and doubles as its shelves fill, up to kPageSize.
   const std::vector<std::shared_ptr<Texture>>& pages() const { return pages_; }
   const std::string& name() const { return name_; }
   bool isBuiltin() const { return builtin_; }
-  /// Changes when a full atlas starts over, which moves every glyph.
+  /// Changes when glyphs move: a page grew, or a full atlas started over.
   unsigned generation() const { return generation_; }
 
   static constexpr int kPageSize = 1024;
+  static constexpr int kFirstPageHeight = 128;
   static constexpr int kMaxPages = 8;
 
  private:
   explicit Font(std::unique_ptr<FontFace> face) : face_(std::move(face)) {}
   bool place(int w, int h, int& x, int& y, int& page);
+  /// Makes a page at least this many rows tall, moving the glyphs already on it.
+  void grow(int page, int rows);
   std::unique_ptr<FontFace> face_;
   std::string name_;
   bool builtin_ = false;

@@ -41,23 +41,46 @@ std::unique_ptr<FreeTypeFace> FreeTypeFace::open(std::vector<std::uint8_t> bytes
     error = "not a font file, or a damaged one";
     return nullptr;
   }
-  FT_Face face = f->ft_->face;
+  return f->usable(error) ? std::move(f) : nullptr;
+}
+
+std::unique_ptr<FreeTypeFace> FreeTypeFace::openFile(const std::filesystem::path& file, std::string& error) {
+  std::unique_ptr<FreeTypeFace> f(new FreeTypeFace());
+  f->ft_ = std::make_unique<Handles>();
+  if (FT_Init_FreeType(&f->ft_->library) != 0) {
+    error = "FreeType could not start";
+    return nullptr;
+  }
+  std::error_code ec;
+  if (!std::filesystem::is_regular_file(file, ec)) {
+    error = "not a readable file";
+    return nullptr;
+  }
+  if (FT_New_Face(f->ft_->library, file.c_str(), 0, &f->ft_->face) != 0) {
+    error = "not a font file, or a damaged one";
+    return nullptr;
+  }
+  return f->usable(error) ? std::move(f) : nullptr;
+}
+
+bool FreeTypeFace::usable(std::string& error) {
+  FT_Face face = ft_->face;
   if (!FT_IS_SCALABLE(face) || face->units_per_EM == 0) {
     error = "not a scalable font";
-    return nullptr;
+    return false;
   }
   if (FT_Select_Charmap(face, FT_ENCODING_UNICODE) != 0) {
     error = "the font has no Unicode character map";
-    return nullptr;
+    return false;
   }
   RasterGlyph probe;
   for (char32_t c : kProbe) {
-    if (!f->hasGlyph(c) || !f->render(c, 16, probe)) {
+    if (!hasGlyph(c) || !render(c, 16, probe)) {
       error = "the font cannot draw everyday characters (a damaged file)";
-      return nullptr;
+      return false;
     }
   }
-  return f;
+  return true;
 }
 
 FaceMetrics FreeTypeFace::metrics(int pixelSize) const {

@@ -1,6 +1,7 @@
 // A font file's glyphs through FreeType, which checks every table against the file's size.
 #pragma once
 
+#include <filesystem>
 #include <memory>
 #include <string>
 #include <vector>
@@ -14,6 +15,9 @@ class FreeTypeFace : public FontFace {
   /// nullptr, with the reason in error, when the bytes are not a usable scalable font (also when the
   /// everyday glyphs cannot be drawn: a cut file often has a readable header).
   static std::unique_ptr<FreeTypeFace> open(std::vector<std::uint8_t> bytes, std::string& error);
+  /// The same checks on a font file that FreeType reads as glyphs are asked for, so the file's bytes
+  /// do not sit in memory for the whole run.
+  static std::unique_ptr<FreeTypeFace> openFile(const std::filesystem::path& file, std::string& error);
   ~FreeTypeFace() override;
   FreeTypeFace(const FreeTypeFace&) = delete;
   FreeTypeFace& operator=(const FreeTypeFace&) = delete;
@@ -25,9 +29,10 @@ class FreeTypeFace : public FontFace {
 
  private:
   FreeTypeFace() = default;
+  bool usable(std::string& error);
   struct Handles;
   std::unique_ptr<Handles> ft_;
-  // FreeType reads the file from this buffer for as long as the face lives.
+  // FreeType reads a face opened from memory from this buffer for as long as the face lives.
   std::vector<std::uint8_t> bytes_;
   int currentSize_ = 0;
 };

@@ -38,7 +38,10 @@ GLuint GpuResources::texture(const std::shared_ptr<Texture>& t) {
   if (!t) return white_.get();
   auto it = textures_.find(t->id());
   if (it == textures_.end()) it = textures_.emplace(t->id(), TextureEntry{t, GlTexture(), 0}).first;
-  if (it->second.revision != t->revision()) upload(*t, it->second);
+  if (it->second.revision != t->revision()) {
+    upload(*t, it->second);
+    t->uploaded();
+  }
   return it->second.gl.get();
 }
 

@@ -85,13 +85,23 @@ void IconPainter::blend(int x, int y, const Vec4& c, float coverage) {
 
 void IconPainter::fill(const Shape& shape, const Vec4& color) { fillGradient(shape, color, color, 0, 1); }
 
+namespace {
+// Pixels to step over after one that is `clear` pixels clear of what paints: a shape gives a distance,
+// so no pixel nearer than that is painted either (less a little, for rounding).
+int clearRun(float clear) { return clear >= 1.01f ? int(std::min(clear - 0.01f, 1e6f)) : 0; }
+}  // namespace
+
 void IconPainter::fillGradient(const Shape& shape, const Vec4& bottom, const Vec4& top, float y0, float y1) {
   for (int y = 0; y < height_; ++y)
     for (int x = 0; x < width_; ++x) {
       const Vec2 p(float(x) + 0.5f, float(y) + 0.5f);
       // One pixel of ramp across the edge gives smooth, sharp outlines.
-      const float coverage = std::clamp(0.5f - shape(p), 0.0f, 1.0f);
-      if (coverage <= 0) continue;
+      const float d = shape(p);
+      const float coverage = std::clamp(0.5f - d, 0.0f, 1.0f);
+      if (coverage <= 0) {
+        x += clearRun(d - 0.5f);
+        continue;
+      }
       const float t = std::clamp((p.y - y0) / std::max(y1 - y0, 1e-6f), 0.0f, 1.0f);
       blend(x, y, glm::mix(bottom, top, t), coverage);
     }
@@ -103,14 +113,20 @@ void IconPainter::fillSoft(const Shape& shape, const Vec4& color, float softness
       const float d = shape(Vec2(float(x) + 0.5f, float(y) + 0.5f));
       const float t = std::clamp((d + softness) / (2 * softness), 0.0f, 1.0f);
       const float coverage = 1 - t * t * (3 - 2 * t);
-      if (coverage > 0) blend(x, y, color, coverage);
+      if (coverage > 0) {
+        blend(x, y, color, coverage);
+      } else {
+        x += clearRun(d - softness);
+      }
     }
 }
 
 std::vector<std::uint8_t> IconPainter::rgba() const {
   std::vector<std::uint8_t> out(pixels_.size() * 4);
+  // Rounded to nearest, halves up, as std::lround does; in double the sum is exact and cheaper.
   for (std::size_t i = 0; i < pixels_.size(); ++i)
-    for (int k = 0; k < 4; ++k) out[i * 4 + std::size_t(k)] = std::uint8_t(std::lround(std::clamp(pixels_[i][k], 0.0f, 1.0f) * 255));
+    for (int k = 0; k < 4; ++k)
+      out[i * 4 + std::size_t(k)] = std::uint8_t(int(double(std::clamp(pixels_[i][k], 0.0f, 1.0f) * 255) + 0.5));
   return out;
 }
 

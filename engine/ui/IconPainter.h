@@ -10,7 +10,8 @@
 
 namespace eng {
 
-/// Distance in pixels from a point to a shape's edge: negative inside, positive outside.
+/// Distance in pixels from a point to a shape's edge: negative inside, positive outside. It must not
+/// overstate the distance outside (the painter steps over pixels that far from the shape).
 using Shape = std::function<float(Vec2)>;
 
 namespace shapes {

@@ -1,6 +1,7 @@
 // The skin sheet: each frame and icon painted, then packed into one texture.
 #include "engine/ui/UiSkin.h"
 
+#include <algorithm>
 #include <cmath>
 #include <vector>
 
@@ -188,32 +189,56 @@ IconPainter paintIcon(Icon icon) {
   return p;
 }
 
-/// Shelf packing into the sheet.
-class Packer {
- public:
-  explicit Packer(Texture& t) : t_(t) {}
-  Rect place(const IconPainter& image) {
-    const int w = image.width(), h = image.height();
-    if (x_ + w + kGap > kSheet) {
-      x_ = 0;
-      y_ += shelf_ + kGap;
-      shelf_ = 0;
-    }
-    const std::vector<std::uint8_t> src = image.rgba();
-    std::vector<std::uint8_t>& dst = t_.mutablePixels();
-    for (int row = 0; row < h && y_ + row < kSheet; ++row)
-      std::copy_n(src.data() + std::size_t(row) * std::size_t(w) * 4, std::size_t(w) * 4,
-                  dst.data() + (std::size_t(y_ + row) * kSheet + std::size_t(x_)) * 4);
-    const Rect r{float(x_), float(y_), float(w), float(h)};
-    x_ += w + kGap;
-    shelf_ = std::max(shelf_, h);
-    return r;
-  }
+/// Every piece of the sheet in the order it is packed: the white patch, the frames, then the icons.
+std::vector<IconPainter> paintPieces() {
+  std::vector<IconPainter> pieces;
+  IconPainter whitePatch(8, 8);
+  whitePatch.fill([](Vec2) { return -1.0f; }, kWhite);
+  pieces.push_back(std::move(whitePatch));
+  pieces.push_back(paintButton());
+  pieces.push_back(paintPanel());
+  pieces.push_back(paintRoundButton());
+  pieces.push_back(paintKnob());
+  pieces.push_back(paintTrack());
+  pieces.push_back(paintFill());
+  for (int i = 0; i < int(Icon::Count); ++i) pieces.push_back(paintIcon(Icon(i)));
+  return pieces;
+}
 
- private:
-  Texture& t_;
-  int x_ = 0, y_ = 0, shelf_ = 0;
+/// The pieces packed on shelves, kSheet wide and only as tall as they need, with each one's place.
+struct Sheet {
+  int height = 0;
+  std::vector<Rect> places;
+  std::vector<std::uint8_t> rgba;
 };
+
+Sheet packSheet() {
+  const std::vector<IconPainter> pieces = paintPieces();
+  Sheet sheet;
+  int x = 0, y = 0, shelf = 0;
+  for (const IconPainter& piece : pieces) {
+    const int w = piece.width(), h = piece.height();
+    if (x + w + kGap > kSheet) {
+      x = 0;
+      y += shelf + kGap;
+      shelf = 0;
+    }
+    sheet.places.push_back({float(x), float(y), float(w), float(h)});
+    x += w + kGap;
+    shelf = std::max(shelf, h);
+  }
+  sheet.height = y + shelf;
+  sheet.rgba.assign(std::size_t(kSheet) * std::size_t(sheet.height) * 4, 0);
+  for (std::size_t i = 0; i < pieces.size(); ++i) {
+    const std::vector<std::uint8_t> src = pieces[i].rgba();
+    const Rect& r = sheet.places[i];
+    const std::size_t rowBytes = std::size_t(r.width) * 4;
+    for (int row = 0; row < int(r.height); ++row)
+      std::copy_n(src.data() + std::size_t(row) * rowBytes, rowBytes,
+                  sheet.rgba.data() + (std::size_t(int(r.y) + row) * kSheet + std::size_t(r.x)) * 4);
+  }
+  return sheet;
+}
 }  // namespace
 
 const UiSkin& UiSkin::get() {
@@ -221,26 +246,29 @@ const UiSkin& UiSkin::get() {
   return skin;
 }
 
-UiSkin::UiSkin() : texture_(Texture::create(kSheet, kSheet, TextureFormat::RGBA32)) {
+UiSkin::UiSkin() {
+  Sheet sheet = packSheet();
+  texture_ = Texture::create(kSheet, sheet.height, TextureFormat::RGBA32);
   texture_->name = "ui skin";
-  Packer pack(*texture_);
-  IconPainter whitePatch(8, 8);
-  whitePatch.fill([](Vec2) { return -1.0f; }, kWhite);
+  texture_->setPixels(sheet.rgba);
+  // Painting is exact, so the sheet can be painted again rather than kept in memory beside the GPU's copy.
+  texture_->freePixelsOnceUploaded([] { return packSheet().rgba; });
+  std::size_t next = 0;
+  auto place = [&] { return sheet.places[next++]; };
   // Sample the middle of the patch only, so bilinear filtering never reaches its clear border.
-  const Rect w = pack.place(whitePatch);
+  const Rect w = place();
   white_ = Sprite::create(texture_, {w.x + 2, w.y + 2, 4, 4});
   const float ppu = 200;
-  button_ = Sprite::create(texture_, pack.place(paintButton()), {0.5f, 0.5f}, ppu, Vec4(40));
-  panel_ = Sprite::create(texture_, pack.place(paintPanel()), {0.5f, 0.5f}, ppu, Vec4(40));
-  roundButton_ = Sprite::create(texture_, pack.place(paintRoundButton()), {0.5f, 0.5f}, ppu);
-  knob_ = Sprite::create(texture_, pack.place(paintKnob()), {0.5f, 0.5f}, ppu);
-  track_ = Sprite::create(texture_, pack.place(paintTrack()), {0.5f, 0.5f}, ppu, Vec4(30));
-  fill_ = Sprite::create(texture_, pack.place(paintFill()), {0.5f, 0.5f}, ppu, Vec4(30));
+  button_ = Sprite::create(texture_, place(), {0.5f, 0.5f}, ppu, Vec4(40));
+  panel_ = Sprite::create(texture_, place(), {0.5f, 0.5f}, ppu, Vec4(40));
+  roundButton_ = Sprite::create(texture_, place(), {0.5f, 0.5f}, ppu);
+  knob_ = Sprite::create(texture_, place(), {0.5f, 0.5f}, ppu);
+  track_ = Sprite::create(texture_, place(), {0.5f, 0.5f}, ppu, Vec4(30));
+  fill_ = Sprite::create(texture_, place(), {0.5f, 0.5f}, ppu, Vec4(30));
   for (int i = 0; i < int(Icon::Count); ++i) {
-    icons_[std::size_t(i)] = Sprite::create(texture_, pack.place(paintIcon(Icon(i))), {0.5f, 0.5f}, 128);
+    icons_[std::size_t(i)] = Sprite::create(texture_, place(), {0.5f, 0.5f}, 128);
     icons_[std::size_t(i)]->name = std::string(iconName(Icon(i)));
   }
-  texture_->markChanged();
 }
 
 std::string_view UiSkin::iconName(Icon i) {

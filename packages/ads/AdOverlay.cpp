@@ -188,6 +188,11 @@ void AdOverlay::OnRewardedSkip() {
   if (rewarded_->activeSelf()) endRewarded(false);
 }
 
+void AdOverlay::back() {
+  if (interstitial_->activeSelf() && interstitialClose_->activeSelf()) OnInterstitialClose();
+  else if (rewarded_->activeSelf()) OnRewardedSkip();
+}
+
 void AdOverlay::bind(eng::Bindings& b) {
   b.op("OnBannerTap", &AdOverlay::OnBannerTap)
       .op("OnInterstitialInstall", &AdOverlay::OnInterstitialInstall)

@@ -37,6 +37,9 @@ class AdOverlay : public eng::Behaviour {
   void OnInterstitialInstall();
   void OnInterstitialClose();
   void OnRewardedSkip();
+  /// The back key on a full-screen advert: closes the interstitial once its close button shows, skips
+  /// the rewarded video. The screen beneath never sees that press.
+  void back();
 
  protected:
   void update() override;

@@ -223,6 +223,10 @@ void HouseAdService::beginFrame() {
   // A banner stays up across a scene change, as a real banner view would.
   if (bannerPlacement_ && bannerAd_ && overlayScene_ != engine_.currentScene() && engine_.currentScene())
     if (AdOverlay* o = overlay()) o->showBanner(*bannerAd_, settings_.rule(*bannerPlacement_).banner);
+  // A full-screen advert answers the back key itself: the menu or the run beneath must not go back.
+  if (overlay_ && overlayScene_ == engine_.currentScene() && (overlay_->interstitialShown() || overlay_->rewardedShown()) &&
+      engine_.input().takeKeyDown(eng::Key::Escape))
+    overlay_->back();
   if (pendingInterstitial_) {
     const int placement = *pendingInterstitial_;
     pendingInterstitial_.reset();

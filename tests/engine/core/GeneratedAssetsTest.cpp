@@ -81,3 +81,57 @@ TEST(GeneratedAssets, PreparedAssetsAreMadeOneAFrameAndThenShared) {
   EXPECT_EQ(cache.get<Clip>("idle", make)->samples, 1) << "a later caller gets the prepared one";
   EXPECT_EQ(calls, 2);
 }
+
+namespace {
+// A job that completes its clip after `pieces` calls, counting them.
+struct PieceWork {
+  int pieces;
+  int* calls;
+  std::shared_ptr<const Clip> operator()() {
+    ++*calls;
+    return *calls < pieces ? nullptr : std::make_shared<const Clip>(Clip{pieces});
+  }
+};
+}  // namespace
+
+TEST(GeneratedAssets, StepwiseJobRunsAFrameAtATimeAndHoldsBackTheQueueUntilDone) {
+  eng::Engine engine;
+  engine.loadEmptyScene();
+  auto& cache = engine.module<eng::GeneratedAssets>();
+  int steps = 0, made = 0;
+  cache.prepareInSteps<Clip>("engine high", PieceWork{3, &steps});
+  cache.prepare<Clip>("skid", [&] {
+    ++made;
+    return std::make_shared<const Clip>(Clip{1});
+  });
+  for (int frame = 1; frame <= 3; ++frame) {
+    EXPECT_FALSE(cache.has<Clip>("engine high")) << "not before its last piece, frame " << frame;
+    engine.step(0.02f);
+    EXPECT_EQ(steps, frame) << "one piece a frame";
+    EXPECT_EQ(made, 0) << "the next job waits for it, frame " << frame;
+  }
+  EXPECT_TRUE(cache.has<Clip>("engine high"));
+  EXPECT_EQ(cache.get<Clip>("engine high", [] { return std::shared_ptr<const Clip>(); })->samples, 3);
+  engine.step(0.02f);
+  EXPECT_EQ(made, 1);
+  EXPECT_EQ(cache.queued(), 0u);
+  engine.step(0.02f);
+  EXPECT_EQ(steps, 3) << "a finished job is not run again";
+}
+
+TEST(GeneratedAssets, AssetAskedForBeforeItsStepsFinishIsMadeOnDemandAndTheStepsStop) {
+  eng::Engine engine;
+  engine.loadEmptyScene();
+  auto& cache = engine.module<eng::GeneratedAssets>();
+  int steps = 0;
+  cache.prepareInSteps<Clip>("engine high", PieceWork{5, &steps});
+  engine.step(0.02f);
+  const auto onDemand = cache.get<Clip>("engine high", [] { return std::make_shared<const Clip>(Clip{42}); });
+  ASSERT_TRUE(onDemand);
+  EXPECT_EQ(onDemand->samples, 42);
+  for (int i = 0; i < 6; ++i) engine.step(0.02f);
+  EXPECT_EQ(steps, 1) << "the rest of the pieces are dropped";
+  EXPECT_EQ(cache.queued(), 0u);
+  EXPECT_EQ(cache.get<Clip>("engine high", [] { return std::shared_ptr<const Clip>(); }).get(), onDemand.get())
+      << "the one made on demand is kept";
+}

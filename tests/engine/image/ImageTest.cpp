@@ -220,3 +220,46 @@ TEST_F(ImageTest, AnImageLargerThanTheCallerAcceptsIsRefusedFromItsHeader) {
     EXPECT_EQ(t.width(), c.accepted ? image->width : 2) << c.what;
   }
 }
+
+// Pixels made by code leave memory once uploaded and are painted again when read; a write keeps them.
+TEST_F(ImageTest, PixelsFreedOnUploadComeBackWhenReadAndStayAfterAWrite) {
+  auto painted = [] {
+    std::vector<std::uint8_t> px(4 * 2 * 4);
+    for (std::size_t i = 0; i < px.size(); ++i) px[i] = std::uint8_t(i * 7);
+    return px;
+  };
+  auto t = Texture::create(4, 2);
+  t->setPixels(painted());
+  int remakes = 0;
+  t->freePixelsOnceUploaded([&] {
+    ++remakes;
+    return painted();
+  });
+  const std::uint64_t revision = t->revision();
+  t->uploaded();
+  EXPECT_FALSE(t->holdsPixels());
+  EXPECT_EQ(std::vector<std::uint8_t>(t->pixels().begin(), t->pixels().end()), painted());
+  EXPECT_EQ(remakes, 1);
+  EXPECT_EQ(t->revision(), revision) << "painting again is no change to upload";
+  t->uploaded();
+  EXPECT_FLOAT_EQ(t->getPixel(1, 0).g, float(painted()[4 + 1]) / 255.0f);
+  EXPECT_EQ(remakes, 2);
+
+  // After a write the pixels are the texture's own: freeing them would lose the write.
+  t->uploaded();
+  t->setPixel(0, 0, Vec4(1));
+  t->uploaded();
+  EXPECT_TRUE(t->holdsPixels());
+  EXPECT_EQ(t->getPixel(0, 0), Vec4(1));
+  EXPECT_FLOAT_EQ(t->getPixel(1, 1).r, float(painted()[(4 + 1) * 4]) / 255.0f) << "the rest is the painted pixels";
+
+  // A remake that comes back the wrong size shows transparent, with a log line, instead of reading past the end.
+  auto broken = Texture::create(4, 2);
+  broken->name = "broken";
+  broken->freePixelsOnceUploaded([] { return std::vector<std::uint8_t>(3); });
+  broken->uploaded();
+  const std::size_t mark = Log::instance().history().size();
+  EXPECT_EQ(broken->pixels().size(), 4u * 2u * 4u);
+  EXPECT_EQ(broken->getPixel(3, 1), Vec4(0));
+  EXPECT_GT(Log::instance().history().size(), mark);
+}

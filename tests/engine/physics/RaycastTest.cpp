@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include "engine/physics/MeshCollider.h"
+#include "engine/physics/TriangleBvhCache.h"
 #include "tests/engine/physics/PhysicsTestKit.h"
 
 using namespace physics_test;
@@ -94,4 +95,33 @@ TEST_F(RaycastTest, UnusableRaysAreRefusedWithALogLine) {
   EXPECT_FALSE(world().sphereCast({0, 0, 0}, -1, {0, 0, 1}));
   EXPECT_TRUE(eng::Log::instance().findSince(from, "PhysicsWorld::raycast()"));
   EXPECT_TRUE(eng::Log::instance().findSince(from, "PhysicsWorld::sphereCast()"));
+}
+
+TEST_F(RaycastTest, TreePreparedAsideIsTheOneTheSameTrianglesUseLater) {
+  const std::vector<Vec3> vertices{{-2, 0, 0}, {2, 0, 0}, {2, 2, 4}, {-2, 2, 4}};
+  const std::vector<std::uint32_t> indices{0, 2, 1, 0, 3, 2};
+  auto& trees = engine.module<eng::TriangleBvhCache>();
+  {
+    // Made in a scene that is never opened, as a loading screen does it.
+    eng::Scene aside(engine, "aside", -1);
+    auto* c = aside.createObject("Ramp")->add<eng::MeshCollider>();
+    c->setMesh(vertices, indices);
+    c->prepareTree({1, 1, 1});
+    EXPECT_EQ(trees.built(), 1);
+    c->prepareTree({1, 1, 1});
+    EXPECT_EQ(trees.built(), 1) << "prepared once";
+  }
+  Object* ramp = scene->createObject("Ramp");
+  ramp->add<eng::MeshCollider>()->setMesh(vertices, indices);
+  Object* bigger = scene->createObject("BiggerRamp");
+  bigger->transform().setPosition({10, 0, 0});
+  bigger->transform().setLocalScale({2, 2, 2});
+  bigger->add<eng::MeshCollider>()->setMesh(vertices, indices);
+  scene->finishBuild();
+  steps(1);
+  EXPECT_EQ(trees.built(), 2) << "the ramp found its tree; the scaled one has other triangles and built its own";
+  auto hit = world().raycast({0, 10, 2}, {0, -1, 0});
+  ASSERT_TRUE(hit) << "the prepared tree is a working one";
+  EXPECT_EQ(&hit->collider->object(), ramp);
+  EXPECT_NEAR(hit->point.y, 1, 1e-3f);
 }

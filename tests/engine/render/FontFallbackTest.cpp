@@ -28,7 +28,7 @@ int inkOf(Font& font, const Font::Glyph& g) {
   if (g.page < 0) return 0;
   const Texture& t = *font.pages()[std::size_t(g.page)];
   int ink = 0;
-  const int x0 = int(g.u0 * Font::kPageSize), y0 = int(g.v1 * Font::kPageSize);
+  const int x0 = int(g.u0 * Font::kPageSize), y0 = int(g.v1 * float(t.height()));
   for (int y = y0; y < y0 + int(g.height); ++y)
     for (int x = x0; x < x0 + int(g.width); ++x) ink += t.pixels()[std::size_t(y) * Font::kPageSize + std::size_t(x)] > 0;
   return ink;

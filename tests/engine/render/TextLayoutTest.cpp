@@ -1,8 +1,12 @@
 // Text layout with the system font: alignment, line breaks and UTF-8.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <vector>
+
 #include "engine/render/Font.h"
 #include "engine/render/TextLayout.h"
+#include "engine/image/Texture.h"
 
 using namespace eng;
 
@@ -62,4 +66,31 @@ TEST(TextLayout, DecodesUtf8AndReplacesBrokenBytes) {
   EXPECT_EQ(decodeUtf8("a\xff" "b"), U"a\uFFFDb");
   EXPECT_EQ(decodeUtf8("\xc3"), U"\uFFFD");
   EXPECT_EQ(decodeUtf8("\xe2\x28\xa1"), U"\uFFFD(\uFFFD");
+}
+
+// Atlas pages start short and grow as glyphs fill them; glyphs placed before keep pointing at their ink.
+TEST(TextLayout, GlyphsKeepTheirInkWhenTheAtlasPageGrows) {
+  auto font = Font::load("/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf");
+  if (!font) GTEST_SKIP() << "DejaVu fonts are not installed";
+  auto ink = [&](const Font::Glyph& g) {
+    const Texture& t = *font->pages()[std::size_t(g.page)];
+    const int x0 = int(g.u0 * Font::kPageSize + 0.5f), y0 = int(g.v1 * float(t.height()) + 0.5f);
+    std::vector<std::uint8_t> cut;
+    for (int y = y0; y < y0 + int(g.height); ++y)
+      for (int x = x0; x < x0 + int(g.width); ++x) cut.push_back(t.pixels()[std::size_t(y) * Font::kPageSize + std::size_t(x)]);
+    return cut;
+  };
+  const Font::Glyph small = font->glyph(U'g', 20);
+  ASSERT_GE(small.page, 0);
+  const std::vector<std::uint8_t> before = ink(small);
+  const int firstHeight = font->pages()[0]->height();
+  const unsigned generation = font->generation();
+  for (char32_t c = U'A'; c <= U'Z'; ++c) font->glyph(c, 120);
+  EXPECT_GT(font->pages()[0]->height(), firstHeight);
+  EXPECT_NE(font->generation(), generation) << "cached layouts must be made again";
+  const Font::Glyph moved = font->glyph(U'g', 20);
+  EXPECT_EQ(moved.page, small.page);
+  EXPECT_NE(moved.v0, small.v0);
+  EXPECT_EQ(ink(moved), before);
+  EXPECT_GT(std::count_if(before.begin(), before.end(), [](std::uint8_t v) { return v > 0; }), 20);
 }
