@@ -113,6 +113,9 @@ double median(std::vector<double> v) {
   return v[v.size() / 2];
 }
 
+/// At most this share of the pixels (in %) may differ visibly between the frame as drawn and at full detail.
+constexpr double kVisiblyDifferentLimit = 0.4;
+
 /// Where the full frame's pictures go (--pictures DIR); empty: none are written.
 std::string pictureFolder;
 
@@ -136,8 +139,10 @@ void comparePictures(Engine& engine, WindowPlatform& window) {
     if (worst > 24) ++differ;
   }
   const double pixels = double(drawn.rgba.size() / 4);
-  std::printf("picture check: %.3f %% of pixels differ visibly (> 24 of 255) from the full-detail frame, mean difference %.3f\n",
-              100.0 * double(differ) / pixels, sum / (pixels * 3));
+  const double share = 100.0 * double(differ) / pixels;
+  std::printf("picture check: %.3f %% of pixels differ visibly (> 24 of 255) from the full-detail frame, mean difference %.3f "
+              "(limit %.2f %%: %s)\n",
+              share, sum / (pixels * 3), kVisiblyDifferentLimit, share < kVisiblyDifferentLimit ? "ok" : "OVER THE LIMIT");
   if (pictureFolder.empty()) return;
   writePng(pictureFolder + "/frame-drawn.png", drawn.width, drawn.height, drawn.rgba);
   writePng(pictureFolder + "/frame-full-detail.png", full.width, full.height, full.rgba);
@@ -164,30 +169,33 @@ void reportFrame(bool world = true, bool ui = true, bool gui = true) {
   Transform& cam = scene.findAny("Camera")->transform();
   // Wall time is what a player sees; the main thread's CPU time is steadier on a busy machine (the
   // software renderer's vertex work runs there, its pixel work on worker threads).
-  auto threadMs = [] {
+  // The whole process's CPU time adds the pixel work of the worker threads: what the frame costs the
+  // machine, steadier than wall time when others load it.
+  auto cpuMs = [](clockid_t clock) {
     timespec t{};
-    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+    clock_gettime(clock, &t);
     return double(t.tv_sec) * 1e3 + double(t.tv_nsec) * 1e-6;
   };
-  std::vector<double> ms, cpu;
+  std::vector<double> ms, cpu, all;
   for (int i = 0; i < 220; ++i) {
     // The camera sways, so culling has work to do each frame.
     cam.setPosition({std::sin(float(i) * 0.03f) * 8, 12, -30});
     const auto t0 = std::chrono::steady_clock::now();
-    const double c0 = threadMs();
+    const double c0 = cpuMs(CLOCK_THREAD_CPUTIME_ID), p0 = cpuMs(CLOCK_PROCESS_CPUTIME_ID);
     engine.step(1.0f / 60);
     glFinish();
-    const double c1 = threadMs();
+    const double c1 = cpuMs(CLOCK_THREAD_CPUTIME_ID), p1 = cpuMs(CLOCK_PROCESS_CPUTIME_ID);
     const auto t1 = std::chrono::steady_clock::now();
     if (i >= 20) {
       ms.push_back(std::chrono::duration<double, std::milli>(t1 - t0).count());
       cpu.push_back(c1 - c0);
+      all.push_back(p1 - p0);
     }
   }
   const FrameStats stats = window->renderer().lastFrame();
   std::printf("render frame 1280x720, %d meshes (%ld triangles), %d UI widgets, %s GUI pass: median %.2f ms "
-              "(main thread %.2f ms), draw calls %d, triangles drawn %ld\n",
-              info.meshes, info.triangles, info.widgets, gui ? "with" : "no", median(ms), median(cpu), stats.drawCalls,
+              "(main thread %.2f ms, all threads %.2f ms of CPU), draw calls %d, triangles drawn %ld\n",
+              info.meshes, info.triangles, info.widgets, gui ? "with" : "no", median(ms), median(cpu), median(all), stats.drawCalls,
               stats.triangles);
   if (world && ui && gui) {
     std::printf("%-44s %10.2f ms   budget <=     8.00 ms   %s\n", "500-mesh frame, software renderer (median)", median(ms),

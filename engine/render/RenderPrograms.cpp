@@ -18,6 +18,23 @@ std::optional<RenderPrograms> RenderPrograms::build(bool gles, std::string& log)
     if (!built) return std::nullopt;
     *s.target = std::move(*built);
   }
+  // Variants: the same bodies with a definition in front.
+  struct Variant {
+    ShaderProgram* target;
+    const shaders::Source* source;
+    std::string_view definition;
+    const char* suffix;
+  };
+  const Variant variants[] = {{&p.litUntextured, &shaders::lit, shaders::untextured, " (untextured)"},
+                              {&p.unlitUntextured, &shaders::unlit, shaders::untextured, " (untextured)"},
+                              {&p.skyWithoutSun, &shaders::sky, shaders::noSun, " (no sun)"}};
+  for (const Variant& s : variants) {
+    const std::string name = std::string(s.source->name) + s.suffix;
+    auto built = ShaderProgram::build(name, std::string(s.definition) + std::string(s.source->vertex),
+                                      std::string(s.definition) + std::string(s.source->fragment), gles, log);
+    if (!built) return std::nullopt;
+    *s.target = std::move(*built);
+  }
   return p;
 }
 

@@ -20,6 +20,7 @@
 #include "engine/render/MeshRenderer.h"
 #include "engine/render/RenderPrograms.h"
 #include "engine/render/RenderWorld.h"
+#include "engine/render/ShaderSources.h"
 #include "engine/render/SpriteRenderer.h"
 
 namespace eng {
@@ -47,6 +48,19 @@ Vertex3D makeVertex(const Vec3& p, const Vec3& n, const Vec2& uv, const Vec4& c)
   v.uv = uv;
   for (int k = 0; k < 4; ++k) v.color[k] = GpuMesh::toByte(c[k]);
   return v;
+}
+
+/// Whether the sun's disc or glow adds as much as half a step of an 8-bit colour anywhere in a view
+/// (looking along forward, reaching tanX and tanY to the sides); elsewhere the sky needs no sun at all.
+bool sunGlowReaches(const Vec3& toSun, const Vec3& sunColor, const Vec3& forward, float tanX, float tanY) {
+  const float brightest = std::max({sunColor.r, sunColor.g, sunColor.b}) * shaders::kSunGlow;
+  constexpr float kHalfStep = 0.5f / 255;
+  if (brightest <= kHalfStep) return false;
+  // The glow falls off as the tenth power of the cosine from the sun; the disc lies well inside.
+  const float reach = std::acos(std::pow(kHalfStep / brightest, 0.1f));
+  const float sunAngle = std::acos(std::clamp(glm::dot(glm::normalize(toSun), glm::normalize(forward)), -1.0f, 1.0f));
+  const float viewAngle = std::atan(std::sqrt(tanX * tanX + tanY * tanY));
+  return sunAngle - viewAngle < reach;
 }
 
 void drawElements(std::uint32_t first, std::uint32_t count) {
@@ -85,6 +99,18 @@ void SceneRenderer::draw(Scene& scene, Vec2 fb) {
   }
   glViewport(0, 0, GLsizei(fb.x), GLsizei(fb.y));
   glDisable(GL_SCISSOR_TEST);
+  // What follows (the UI) is binned while the world is drawn.
+  if (softwareCulling_) flushSent(0, true);
+}
+
+void SceneRenderer::flushSent(long triangles, bool now) {
+  // A software rasteriser starts drawing only what it was sent before a flush; until then its threads wait
+  // while this thread works out the geometry of the rest of the frame. Flushing every few thousand
+  // triangles lets both go on at once.
+  unflushed_ += triangles;
+  if (!now && unflushed_ < kFlushTriangles) return;
+  glFlush();
+  unflushed_ = 0;
 }
 
 void SceneRenderer::setFrameUniforms(const ShaderProgram& p, const View& v) const {
@@ -181,56 +207,40 @@ void SceneRenderer::drawCamera(RenderWorld& world, Camera& camera, Vec2 fb, bool
   cull.orthographic = camera.orthographic;
   cull.viewProjection = v.viewProj;
   cull.pixelsPerMetre = v.pixelsPerMetre;
-  for (ShaderKind kind : {ShaderKind::Lit, ShaderKind::Unlit}) {
-    const ShaderProgram& p = kind == ShaderKind::Lit ? programs_.lit : programs_.unlit;
-    bool set = false;
-    for (const auto& chunk : statics_.chunks()) {
-      if (chunk->key.kind != kind || chunk->gpu.indexCount() == 0 || !frustum.intersects(chunk->bounds)) continue;
-      if (!set) {
-        setFrameUniforms(p, v);
-        set = true;
-      }
-      p.set("uModel", Mat4(1.0f));
-      p.set("uNormalMatrix", glm::mat3(1.0f));
-      p.set("uColor", Vec4(1));
-      p.set("uUvTransform", Vec4(1, 1, 0, 0));
-      p.set("uSmoothness", chunk->key.smoothness);
-      p.set("uAdditive", 0.0f);
-      glActiveTexture(GL_TEXTURE0);
-      glBindTexture(GL_TEXTURE_2D, resources_.texture(chunk->texture));
-      if (softwareCulling_) {
-        StaticBatcher::cullForView(*chunk, cull);
-        chunk->gpu.bind();
-        if (chunk->gpu.indexCount() == 0) continue;
-        drawElements(0, chunk->gpu.indexCount());
-        stats_.count(chunk->gpu.indexCount() / 3);
-        continue;
-      }
-      chunk->gpu.bind();
-      // Groups of faces turned away from the camera are left out; neighbouring groups that stay go
-      // in one call.
-      std::uint32_t runFirst = 0, runCount = 0;
-      for (const StaticBatcher::FacingGroup& g : chunk->groups) {
-        const bool skip = StaticBatcher::facesAway(g, v.cameraPos, v.cameraForward, camera.orthographic) ||
-                          (g.count && !frustum.intersects(g.bounds));
-        if (!skip && g.count) {
-          if (runCount == 0) runFirst = g.first;
-          runCount = g.first + g.count - runFirst;
+  // Nearest patches first: the depth test then skips the pixels of what they hide.
+  std::vector<std::pair<float, StaticBatcher::Chunk*>> chunks;
+  for (const auto& chunk : statics_.chunks()) {
+    const Bounds& b = chunk->bounds;
+    const float d = camera.orthographic ? glm::dot(b.center() - v.cameraPos, v.cameraForward)
+                                        : glm::length(glm::clamp(v.cameraPos, b.min, b.max) - v.cameraPos);
+    chunks.emplace_back(d, chunk.get());
+  }
+  std::stable_sort(chunks.begin(), chunks.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
+  for (ShaderKind kind : {ShaderKind::Lit, ShaderKind::Unlit})
+    for (bool textured : {false, true}) {
+      const ShaderProgram& p = programs_.mesh(kind, textured);
+      bool set = false;
+      for (const auto& [distance, chunk] : chunks) {
+        if (chunk->key.kind != kind || (chunk->texture != nullptr) != textured || chunk->gpu.indexCount() == 0 ||
+            !frustum.intersects(chunk->bounds))
           continue;
+        if (!set) {
+          setFrameUniforms(p, v);
+          set = true;
         }
-        if (g.count == 0) continue;
-        if (runCount) {
-          drawElements(runFirst, runCount);
-          stats_.count(runCount / 3);
-          runCount = 0;
+        p.set("uModel", Mat4(1.0f));
+        p.set("uNormalMatrix", glm::mat3(1.0f));
+        p.set("uColor", Vec4(1));
+        p.set("uUvTransform", Vec4(1, 1, 0, 0));
+        p.set("uSmoothness", chunk->key.smoothness);
+        p.set("uAdditive", 0.0f);
+        if (textured) {
+          glActiveTexture(GL_TEXTURE0);
+          glBindTexture(GL_TEXTURE_2D, resources_.texture(chunk->texture));
         }
-      }
-      if (runCount) {
-        drawElements(runFirst, runCount);
-        stats_.count(runCount / 3);
+        drawChunk(*chunk, v, cull, frustum, camera.orthographic);
       }
     }
-  }
   drawOpaque(v, opaque);
   if (camera.clearFlags == Camera::ClearFlags::Sky) drawSky(v, world, camera, float(w) / float(h));
   drawBlobs(v, world);
@@ -238,12 +248,50 @@ void SceneRenderer::drawCamera(RenderWorld& world, Camera& camera, Vec2 fb, bool
   glBindVertexArray(0);
 }
 
+void SceneRenderer::drawChunk(StaticBatcher::Chunk& chunk, const View& v, const StaticBatcher::CullView& cull,
+                              const Frustum& frustum, bool orthographic) {
+  if (softwareCulling_) {
+    StaticBatcher::cullForView(chunk, cull);
+    chunk.gpu.bind();
+    if (chunk.gpu.indexCount() == 0) return;
+    drawElements(0, chunk.gpu.indexCount());
+    stats_.count(chunk.gpu.indexCount() / 3);
+    flushSent(chunk.gpu.indexCount() / 3, false);
+    return;
+  }
+  chunk.gpu.bind();
+  // Groups of faces turned away from the camera are left out; neighbouring groups that stay go in one
+  // call.
+  std::uint32_t runFirst = 0, runCount = 0;
+  for (const StaticBatcher::FacingGroup& g : chunk.groups) {
+    const bool skip = StaticBatcher::facesAway(g, v.cameraPos, v.cameraForward, orthographic) ||
+                      (g.count && !frustum.intersects(g.bounds));
+    if (!skip && g.count) {
+      if (runCount == 0) runFirst = g.first;
+      runCount = g.first + g.count - runFirst;
+      continue;
+    }
+    if (g.count == 0) continue;
+    if (runCount) {
+      drawElements(runFirst, runCount);
+      stats_.count(runCount / 3);
+      runCount = 0;
+    }
+  }
+  if (runCount) {
+    drawElements(runFirst, runCount);
+    stats_.count(runCount / 3);
+  }
+}
+
 void SceneRenderer::drawSky(const View& v, RenderWorld& world, const Camera& camera, float aspect) {
   // Drawn after the opaque world at the far plane, so that only the pixels it left empty are shaded.
   const RenderSettings& s = world.settings;
   const Transform& t = camera.transform();
   const float tanHalf = camera.orthographic ? 0.0f : std::tan(glm::radians(std::clamp(camera.fieldOfView, 1e-3f, 179.0f)) * 0.5f);
-  const ShaderProgram& p = programs_.sky;
+  const Vec3 sunColor = world.sun() && s.sunGlow ? v.lightColor : Vec3(0);
+  const ShaderProgram& p =
+      sunGlowReaches(-v.lightDir, sunColor, t.forward(), tanHalf * aspect, tanHalf) ? programs_.sky : programs_.skyWithoutSun;
   p.use();
   p.set("uRight", t.right() * (tanHalf * aspect));
   p.set("uUp", t.up() * tanHalf);
@@ -252,8 +300,7 @@ void SceneRenderer::drawSky(const View& v, RenderWorld& world, const Camera& cam
   p.set("uHorizon", Vec3(s.skyHorizonColor));
   p.set("uGround", Vec3(s.skyGroundColor));
   p.set("uSunDir", v.lightDir);
-  p.set("uSunColor", world.sun() ? v.lightColor : Vec3(0));
-  p.set("uSun", s.sunGlow ? 1.0f : 0.0f);
+  p.set("uSunColor", sunColor);
   glEnable(GL_DEPTH_TEST);
   glDepthFunc(GL_LEQUAL);
   glDepthMask(GL_FALSE);
@@ -334,32 +381,35 @@ void SceneRenderer::drawOpaque(const View& v, const std::vector<Visible>& items)
   if (!indices.empty()) {
     dynamicStream_.upload(vertices, indices, true);
     dynamicStream_.bind();
-    for (ShaderKind kind : {ShaderKind::Lit, ShaderKind::Unlit}) {
-      const ShaderProgram& p = kind == ShaderKind::Lit ? programs_.lit : programs_.unlit;
-      bool set = false;
-      for (const auto& [key, g] : groups) {
-        if (key.kind != kind) continue;
-        if (!set) {
-          setFrameUniforms(p, v);
-          p.set("uModel", Mat4(1.0f));
-          p.set("uNormalMatrix", glm::mat3(1.0f));
-          p.set("uColor", Vec4(1));
-          p.set("uUvTransform", Vec4(1, 1, 0, 0));
-          p.set("uAdditive", 0.0f);
-          set = true;
+    for (ShaderKind kind : {ShaderKind::Lit, ShaderKind::Unlit})
+      for (bool textured : {false, true}) {
+        const ShaderProgram& p = programs_.mesh(kind, textured);
+        bool set = false;
+        for (const auto& [key, g] : groups) {
+          if (key.kind != kind || (g.texture != nullptr) != textured) continue;
+          if (!set) {
+            setFrameUniforms(p, v);
+            p.set("uModel", Mat4(1.0f));
+            p.set("uNormalMatrix", glm::mat3(1.0f));
+            p.set("uColor", Vec4(1));
+            p.set("uUvTransform", Vec4(1, 1, 0, 0));
+            p.set("uAdditive", 0.0f);
+            set = true;
+          }
+          p.set("uSmoothness", key.smoothness);
+          if (textured) {
+            glActiveTexture(GL_TEXTURE0);
+            glBindTexture(GL_TEXTURE_2D, resources_.texture(g.texture));
+          }
+          drawElements(g.first, g.count);
+          stats_.count(g.count / 3);
         }
-        p.set("uSmoothness", key.smoothness);
-        glActiveTexture(GL_TEXTURE0);
-        glBindTexture(GL_TEXTURE_2D, resources_.texture(g.texture));
-        drawElements(g.first, g.count);
-        stats_.count(g.count / 3);
       }
-    }
   }
   for (const Visible* it : alone) {
     const GpuMesh* gpu = resources_.mesh(it->meshRef);
     if (!gpu || gpu->indexCount() == 0) continue;
-    const ShaderProgram& p = it->material->traits().kind == ShaderKind::Lit ? programs_.lit : programs_.unlit;
+    const ShaderProgram& p = programs_.mesh(it->material->traits().kind, it->material->mainTexture() != nullptr);
     setFrameUniforms(p, v);
     setMaterialUniforms(p, *it->material, it->world, false);
     gpu->bind();
@@ -454,7 +504,9 @@ void SceneRenderer::drawTransparent(const View& v, RenderWorld& world, std::vect
   glDepthMask(GL_FALSE);
   for (std::size_t i = 0; i < items.size();) {
     const Item& it = items[i];
-    const ShaderProgram& p = it.material->traits().kind == ShaderKind::Lit ? programs_.lit : programs_.unlit;
+    // A mesh samples its material's texture, a sprite its own.
+    const bool textured = it.mesh ? it.material->mainTexture() != nullptr : it.texture != nullptr;
+    const ShaderProgram& p = programs_.mesh(it.material->traits().kind, textured);
     setFrameUniforms(p, v);
     applyBlend(it.material->blendMode());
     if (it.mesh) {

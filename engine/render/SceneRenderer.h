@@ -21,6 +21,7 @@ class ShaderProgram;
 class MeshRenderer;
 class Material;
 class Mesh;
+class Frustum;
 struct RenderPrograms;
 
 class SceneRenderer {
@@ -56,10 +57,14 @@ class SceneRenderer {
   void drawCamera(RenderWorld& world, Camera& camera, Vec2 framebufferSize, bool fresh);
   void setFrameUniforms(const ShaderProgram& p, const View& v) const;
   void setMaterialUniforms(const ShaderProgram& p, const Material& m, const Mat4& world, bool baked);
+  void drawChunk(StaticBatcher::Chunk& chunk, const View& v, const StaticBatcher::CullView& cull, const Frustum& frustum,
+                 bool orthographic);
   void drawOpaque(const View& v, const std::vector<Visible>& items);
   void drawSky(const View& v, RenderWorld& world, const Camera& camera, float aspect);
   void drawBlobs(const View& v, RenderWorld& world);
   void drawTransparent(const View& v, RenderWorld& world, std::vector<Visible>& meshes);
+
+  void flushSent(long triangles, bool now);
 
   GpuResources& resources_;
   const RenderPrograms& programs_;
@@ -70,6 +75,9 @@ class SceneRenderer {
   GlVertexArray emptyVao_;
   bool softwareCulling_ = false;
   bool coarseCopies_ = true;
+  /// Triangles sent since the last flush, and how many make a flush worth it on a software rasteriser.
+  long unflushed_ = 0;
+  static constexpr long kFlushTriangles = 3000;
 };
 
 }  // namespace eng

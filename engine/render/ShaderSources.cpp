@@ -16,12 +16,16 @@ uniform vec4 uUvTransform;
 uniform vec4 uColor;
 uniform vec3 uCameraPos;
 uniform vec3 uCameraForward;
+#ifndef UNTEXTURED
 out vec2 vUv;
+#endif
 out vec4 vColor;
 out float vDepth;
 void main() {
   vec4 world = uModel * vec4(aPosition, 1.0);
+#ifndef UNTEXTURED
   vUv = aUv * uUvTransform.xy + uUvTransform.zw;
+#endif
   vColor = aColor * uColor;
   vDepth = dot(world.xyz - uCameraPos, uCameraForward);
   gl_Position = uViewProj * world;
@@ -29,16 +33,22 @@ void main() {
 )";
 
 constexpr std::string_view kUnlitFragment = R"(
+#ifndef UNTEXTURED
 in vec2 vUv;
+uniform sampler2D uMainTex;
+#endif
 in vec4 vColor;
 in float vDepth;
-uniform sampler2D uMainTex;
 uniform vec3 uFogColor;
 uniform vec3 uFog;
 uniform float uAdditive;
 out vec4 fragColor;
 void main() {
+#ifdef UNTEXTURED
+  vec4 base = vColor;
+#else
   vec4 base = texture(uMainTex, vUv) * vColor;
+#endif
   float fog = uFog.z * clamp((vDepth - uFog.x) / max(uFog.y - uFog.x, 0.001), 0.0, 1.0);
   // Added light fades out in fog instead of turning fog-coloured.
   vec3 target = mix(uFogColor, vec3(0.0), uAdditive);
@@ -47,7 +57,9 @@ void main() {
 )";
 
 // Lighting is worked out per vertex, as phones do: a directional light is exact per vertex on flat faces,
-// and a software rasteriser shades a million pixels a frame but only thousands of vertices.
+// and a software rasteriser shades a million pixels a frame but only thousands of vertices. Without a
+// texture (UNTEXTURED) the highlight is added to the colour in the vertex: the sum interpolates exactly
+// as its parts do, and a software rasteriser pays for every value it carries to the pixels.
 constexpr std::string_view kLitVertex = R"(
 layout(location = 0) in vec3 aPosition;
 layout(location = 1) in vec3 aNormal;
@@ -65,13 +77,17 @@ uniform vec3 uAmbientGround;
 uniform float uSmoothness;
 uniform vec3 uCameraPos;
 uniform vec3 uCameraForward;
+#ifndef UNTEXTURED
 out vec2 vUv;
-out vec4 vColor;
 out vec3 vShine;
+#endif
+out vec4 vColor;
 out float vDepth;
 void main() {
   vec4 world = uModel * vec4(aPosition, 1.0);
+#ifndef UNTEXTURED
   vUv = aUv * uUvTransform.xy + uUvTransform.zw;
+#endif
   vec3 n = normalize(uNormalMatrix * aNormal);
   vec3 toLight = -uLightDir;
   float diffuse = max(dot(n, toLight), 0.0);
@@ -86,26 +102,37 @@ void main() {
   float e = mix(6.0, 96.0, uSmoothness);
   float t = max(1.0 - (1.0 - max(dot(n, normalize(toLight + toEye)), 0.0)) * e * 0.25, 0.0);
   t *= t;
-  vShine = uLightColor * (t * t * uSmoothness * 0.6 * step(0.0001, diffuse));
+  vec3 shine = uLightColor * (t * t * uSmoothness * 0.6 * step(0.0001, diffuse));
+#ifdef UNTEXTURED
+  vColor.rgb += shine;
+#else
+  vShine = shine;
+#endif
   vDepth = dot(world.xyz - uCameraPos, uCameraForward);
   gl_Position = uViewProj * world;
 }
 )";
 
 constexpr std::string_view kLitFragment = R"(
+#ifndef UNTEXTURED
 in vec2 vUv;
-in vec4 vColor;
 in vec3 vShine;
-in float vDepth;
 uniform sampler2D uMainTex;
+#endif
+in vec4 vColor;
+in float vDepth;
 uniform vec3 uFogColor;
 uniform vec3 uFog;
 out vec4 fragColor;
 void main() {
+#ifdef UNTEXTURED
+  vec4 color = vColor;
+#else
   vec4 texel = texture(uMainTex, vUv);
-  vec3 color = texel.rgb * vColor.rgb + vShine;
+  vec4 color = vec4(texel.rgb * vColor.rgb + vShine, texel.a * vColor.a);
+#endif
   float fog = uFog.z * clamp((vDepth - uFog.x) / max(uFog.y - uFog.x, 0.001), 0.0, 1.0);
-  fragColor = vec4(mix(color, uFogColor, fog), texel.a * vColor.a);
+  fragColor = vec4(mix(color.rgb, uFogColor, fog), color.a);
 }
 )";
 
@@ -123,24 +150,29 @@ void main() {
 }
 )";
 
+// The sun's disc and glow cost a third of the sky's pixel work; NO_SUN leaves them out, for views they
+// cannot reach.
 constexpr std::string_view kSkyFragment = R"(
+const float kSunDisc = 1.5;
+const float kSunGlow = 0.16;
 in vec3 vDir;
 uniform vec3 uTop;
 uniform vec3 uHorizon;
 uniform vec3 uGround;
 uniform vec3 uSunDir;
 uniform vec3 uSunColor;
-uniform float uSun;
 out vec4 fragColor;
 void main() {
   vec3 dir = normalize(vDir);
   float y = dir.y;
   vec3 color = y > 0.0 ? mix(uHorizon, uTop, sqrt(y)) : mix(uHorizon, uGround, sqrt(min(-y * 4.0, 1.0)));
+#ifndef NO_SUN
   float s = max(dot(dir, -uSunDir), 0.0);
   float s2 = s * s;
   float s4 = s2 * s2;
   float glow = s4 * s4 * s2;
-  color += uSunColor * uSun * (smoothstep(0.9985, 0.9993, s) * 1.5 + glow * 0.16);
+  color += uSunColor * (smoothstep(0.9985, 0.9993, s) * kSunDisc + glow * kSunGlow);
+#endif
   fragColor = vec4(color, 1.0);
 }
 )";
@@ -215,6 +247,8 @@ void main() {
 
 const Source lit{"Lit", kLitVertex, kLitFragment};
 const Source unlit{"Unlit", kMeshVertex, kUnlitFragment};
+const std::string_view untextured = "#define UNTEXTURED\n";
+const std::string_view noSun = "#define NO_SUN\n";
 const Source sky{"Sky", kSkyVertex, kSkyFragment};
 const Source blob{"Blob", kBlobVertex, kBlobFragment};
 const Source screen{"Screen", kScreenVertex, kScreenFragment};

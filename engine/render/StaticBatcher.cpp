@@ -134,14 +134,25 @@ void StaticBatcher::build(Chunk& chunk) {
   indices.insert(indices.end(), coarseIndices.begin(), coarseIndices.end());
   members.insert(members.end(), coarseMembers.begin(), coarseMembers.end());
   chunk.gpu.upload(vertices, indices);
-  chunk.indices = indices;
-  chunk.triangleMembers = std::move(members);
-  chunk.planes.clear();
-  chunk.planes.reserve(indices.size() / 3);
-  for (std::size_t t = 0; t + 2 < indices.size(); t += 3) {
-    const Vec3 a = vertices[indices[t]].position, b = vertices[indices[t + 1]].position, c = vertices[indices[t + 2]].position;
+  // The same triangles member by member, level by level, each with its plane, for cutting them down
+  // to what a view sees.
+  constexpr std::uint32_t kSlots = kCoarseLevels + 1;
+  auto slotOf = [&](std::uint32_t tag) { return (tag & kMemberMask) * kSlots + (tag >> kLevelShift); };
+  chunk.memberStart.assign(chunk.members.size() * kSlots + 1, 0);
+  for (std::uint32_t tag : members) ++chunk.memberStart[slotOf(tag) + 1];
+  for (std::size_t i = 1; i < chunk.memberStart.size(); ++i) chunk.memberStart[i] += chunk.memberStart[i - 1];
+  std::vector<std::uint32_t> next(chunk.memberStart.begin(), chunk.memberStart.end() - 1);
+  chunk.indices.assign(indices.size(), 0);
+  chunk.planes.assign(members.size(), Vec4(0));
+  for (std::size_t t = 0; t < members.size(); ++t) {
+    const std::uint32_t to = next[slotOf(members[t])]++;
+    const std::uint32_t ia = indices[3 * t], ib = indices[3 * t + 1], ic = indices[3 * t + 2];
+    chunk.indices[3 * to] = ia;
+    chunk.indices[3 * to + 1] = ib;
+    chunk.indices[3 * to + 2] = ic;
+    const Vec3 a = vertices[ia].position, b = vertices[ib].position, c = vertices[ic].position;
     const Vec3 n = glm::cross(b - a, c - a);
-    chunk.planes.emplace_back(n, glm::dot(n, a));
+    chunk.planes[to] = Vec4(n, glm::dot(n, a));
   }
   chunk.culledFor = Mat4(std::numeric_limits<float>::quiet_NaN());
 }
@@ -169,19 +180,35 @@ void StaticBatcher::cullForView(Chunk& chunk, const CullView& view) {
     // The front is the side the normal points to; an eye on that side sees it.
     return view.orthographic ? -glm::dot(Vec3(plane), view.forward) > 0 : glm::dot(Vec3(plane), view.eye) - plane.w > 0;
   };
-  std::vector<std::uint32_t> visible;
-  visible.reserve(chunk.indices.size() / 2);
-  for (const FacingGroup& g : chunk.groups) {
-    if (g.count == 0 || facesAway(g, view.eye, view.forward, view.orthographic)) continue;
-    for (std::uint32_t i = g.first; i < g.first + g.count; i += 3)
-      if (use[chunk.triangleMembers[i / 3]] == 1 && facesEye(i / 3))
-        visible.insert(visible.end(), {chunk.indices[i], chunk.indices[i + 1], chunk.indices[i + 2]});
+  // Nearest members first (for an orthographic view: by depth), so that the rasteriser's depth test
+  // skips the pixels they hide instead of shading them.
+  std::vector<std::pair<float, std::uint32_t>> order;
+  order.reserve(use.size());
+  for (std::uint32_t k = 0; k < use.size(); ++k) {
+    if (use[k] == 0) continue;
+    const Bounds& b = chunk.memberBounds[k];
+    const float d = view.orthographic ? glm::dot(b.center() - view.eye, view.forward)
+                                      : glm::length(glm::clamp(view.eye, b.min, b.max) - view.eye);
+    order.emplace_back(d, k);
   }
-  for (std::uint32_t i = chunk.coarseFirst; i + 2 < chunk.indices.size(); i += 3)
-    if (const std::uint32_t tag = chunk.triangleMembers[i / 3];
-        use[tag & kMemberMask] == (tag >> kLevelShift) + 1 && facesEye(i / 3))
-      visible.insert(visible.end(), {chunk.indices[i], chunk.indices[i + 1], chunk.indices[i + 2]});
-  chunk.gpu.uploadIndices(visible);
+  std::sort(order.begin(), order.end());
+  constexpr std::uint32_t kSlots = kCoarseLevels + 1;
+  // Written through a pointer into a buffer kept from call to call: this runs for every patch in view
+  // whenever the camera moves.
+  thread_local std::vector<std::uint32_t> visible;
+  if (visible.size() < chunk.indices.size()) visible.resize(chunk.indices.size());
+  std::uint32_t* out = visible.data();
+  for (const auto& [distance, k] : order) {
+    const std::uint32_t slot = k * kSlots + (use[k] - 1u);
+    for (std::uint32_t t = chunk.memberStart[slot]; t < chunk.memberStart[slot + 1]; ++t)
+      if (facesEye(t)) {
+        out[0] = chunk.indices[3 * t];
+        out[1] = chunk.indices[3 * t + 1];
+        out[2] = chunk.indices[3 * t + 2];
+        out += 3;
+      }
+  }
+  chunk.gpu.uploadIndices(std::span<const std::uint32_t>(visible.data(), std::size_t(out - visible.data())));
 }
 
 void StaticBatcher::sortByFacing(Chunk& chunk, const std::vector<Vertex3D>& vertices, std::vector<std::uint32_t>& indices,

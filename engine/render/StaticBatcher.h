@@ -47,13 +47,15 @@ class StaticBatcher {
     GpuMesh gpu;
     std::vector<Member> members;
     std::array<FacingGroup, 12> groups;
-    /// The indices in group order, then the coarse copies' triangles; each triangle's plane (normal,
-    /// distance) and member (with the coarse copy's level in the top two bits), for culling on the CPU.
+    /// Where the coarse copies' triangles start in the GPU's buffer; the facing groups cover only what
+    /// comes before.
+    std::uint32_t coarseFirst = 0;
+    /// For culling on the CPU, the triangles by member and level (fine, then each coarse copy): their
+    /// indices and planes (normal, distance). Member k's triangles at level l are those from
+    /// memberStart[k * (kCoarseLevels + 1) + l] up to the next start.
     std::vector<std::uint32_t> indices;
     std::vector<Vec4> planes;
-    std::vector<std::uint32_t> triangleMembers;
-    /// Where the coarse copies' triangles start; the facing groups cover only what comes before.
-    std::uint32_t coarseFirst = 0;
+    std::vector<std::uint32_t> memberStart;
     /// Per member: its world bounds, and how far its coarse copies stray in metres (0: it has none).
     std::vector<Bounds> memberBounds;
     std::vector<std::array<float, kCoarseLevels>> memberError;
@@ -85,7 +87,8 @@ class StaticBatcher {
   const std::vector<std::unique_ptr<Chunk>>& chunks() const { return chunks_; }
   /// Cuts the chunk's GPU index list down to the triangles that face the eye, of members in view, far
   /// ones from their coarse copies (software rasterisers pay for every triangle they are sent, back
-  /// faces and off-screen ones too). Nothing to do while the view stays put.
+  /// faces and off-screen ones too), nearest members first so that what they hide is never shaded.
+  /// Nothing to do while the view stays put.
   static void cullForView(Chunk& chunk, const CullView& view);
   /// Whether every triangle of the group faces away from an eye anywhere in front of it (a
   /// perspective camera at eye, or an orthographic one looking along forward).

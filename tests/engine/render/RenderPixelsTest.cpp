@@ -68,6 +68,29 @@ TEST_F(RenderPixels, SkyBehindALitBox) {
   EXPECT_EQ(c.a, 1.0f);
 }
 
+TEST_F(RenderPixels, TheSunsGlowFadesOutOfViewWithoutAStep) {
+  GL_OR_SKIP();
+  // Views the glow cannot reach are drawn without it: turning the sun away, step by step, must never make
+  // the sky jump where it stops being drawn.
+  auto sunAt = [&](float yaw) {
+    sun->transform().setEulerAngles({-10, 180 + yaw, 0});  // shining towards the camera, from the yaw's side
+    return draw();
+  };
+  const CapturedImage facing = sunAt(0);
+  const CapturedImage away = sunAt(180);
+  EXPECT_GT(centre(facing).r, centre(away).r + 0.08f) << "the glow shows round a sun in view";
+  // From where the glow still lights the side of the view to well beyond its reach, in half degrees.
+  CapturedImage last = sunAt(75);
+  int worstStep = 0;
+  for (float yaw = 75.5f; yaw <= 130; yaw += 0.5f) {
+    const CapturedImage next = sunAt(yaw);
+    for (std::size_t i = 0; i < next.rgba.size(); ++i) worstStep = std::max(worstStep, std::abs(int(next.rgba[i]) - int(last.rgba[i])));
+    last = next;
+  }
+  EXPECT_LE(worstStep, 1);
+  EXPECT_EQ(last.rgba, away.rgba) << "far enough away, the sun adds nothing";
+}
+
 TEST_F(RenderPixels, TheSunLightsTheFacesTurnedToIt) {
   GL_OR_SKIP();
   box({0, 0, 5}, {0.8f, 0.8f, 0.8f, 1}, Vec3(2));
@@ -203,6 +226,55 @@ TEST_F(RenderPixels, FarStaticCurvesAreDrawnCoarseAndLookTheSame) {
         break;
       }
   EXPECT_LT(differ * 100, fine.width * fine.height) << "under 1 % of pixels change visibly";
+}
+
+TEST_F(RenderPixels, SurfacesWithoutATextureLookAsOnAWhiteOne) {
+  GL_OR_SKIP();
+  // Surfaces without a texture are drawn by their own programs; they must look as a white texture does:
+  // highlights, fog and see-through colours included, for batched, merged and lone meshes alike.
+  settings().fog = true;
+  settings().fogStart = 4;
+  settings().fogEnd = 30;
+  struct Case {
+    const char* shader;
+    float alpha;
+  };
+  const Case cases[] = {{"Standard", 1}, {"Unlit", 1}, {"Transparent", 0.5f}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.shader);
+    Scene& s = engine.loadEmptyScene("Untextured");
+    s.finishBuild();
+    Object* camera = s.createObject("Camera");
+    camera->setTag("MainCamera");
+    camera->add<Camera>();
+    s.createObject("Sun")->add<Light>()->transform().setEulerAngles({20, 10, 0});
+    s.system<RenderWorld>().settings.fogStart = 4;
+    s.system<RenderWorld>().settings.fogEnd = 30;
+    std::vector<std::shared_ptr<Material>> materials;
+    const std::shared_ptr<Mesh> shapes[] = {makeSphere({1.2f, 24, 16}), makeBox({Vec3(1.5f)}), makeSphere({0.5f, 12, 8})};
+    const Vec3 places[] = {{-1, 0, 5}, {1.5f, 0, 9}, {0, -1, 4}};
+    for (int i = 0; i < 3; ++i) {
+      auto m = Material::create(c.shader, {0.8f, 0.5f - 0.1f * float(i), 0.3f, c.alpha});
+      m->setSmoothness(0.9f);
+      materials.push_back(m);
+      Object* o = s.createObject("Shape");
+      o->add<MeshFilter>(shapes[i]);
+      o->add<MeshRenderer>(m, i == 1);  // a batched box, a lone big sphere, a merged small one
+      o->transform().setPosition(places[i]);
+    }
+    const CapturedImage plain = draw();
+    auto white = Texture::create(4, 4);
+    white->fill({1, 1, 1, 1});
+    for (auto& m : materials) m->setMainTexture(white);
+    const CapturedImage textured = draw();
+    ASSERT_EQ(plain.rgba.size(), textured.rgba.size());
+    int worst = 0;
+    for (std::size_t i = 0; i < plain.rgba.size(); ++i) worst = std::max(worst, std::abs(int(plain.rgba[i]) - int(textured.rgba[i])));
+    EXPECT_LE(worst, 1);
+    // The big sphere, left of the centre, shows its own colour, not the sky's.
+    const Vec4 onSphere = pixel(plain, plain.width * 2 / 5, plain.height / 2);
+    EXPECT_GT(onSphere.r, onSphere.b + 0.1f);
+  }
 }
 
 TEST_F(RenderPixels, SmallMovingMeshesShareDrawCalls) {
