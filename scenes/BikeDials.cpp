@@ -9,21 +9,19 @@
 
 #include "engine/core/Engine.h"
 #include "engine/core/GeneratedAssets.h"
+#include "engine/image/ColorByte.h"
 #include "engine/image/Texture.h"
 
 namespace {
 constexpr float kPi = 3.14159265f;
 
-// A channel as Texture::setPixel stores it (rounded to nearest, halves up); in double the sum is exact.
-std::uint8_t channel(float v) { return std::uint8_t(int(double(std::clamp(v, 0.0f, 1.0f) * 255.0f) + 0.5)); }
-
 // Writes straight into the pixels: a dial face is tens of thousands of them, made once.
 void put(std::vector<std::uint8_t>& pixels, int width, int x, int y, const eng::Vec4& c) {
   std::uint8_t* p = pixels.data() + (std::size_t(y) * std::size_t(width) + std::size_t(x)) * 4;
-  p[0] = channel(c.r);
-  p[1] = channel(c.g);
-  p[2] = channel(c.b);
-  p[3] = channel(c.a);
+  p[0] = eng::colorByte(c.r);
+  p[1] = eng::colorByte(c.g);
+  p[2] = eng::colorByte(c.b);
+  p[3] = eng::colorByte(c.a);
 }
 }  // namespace
 

@@ -6,6 +6,7 @@
 #include <cmath>
 #include <vector>
 
+#include "engine/image/ColorByte.h"
 #include "engine/image/Sprite.h"
 #include "engine/image/Texture.h"
 #include "engine/ui/IconPainter.h"
@@ -55,8 +56,7 @@ class Picture {
     std::vector<std::uint8_t> out;
     out.reserve(pixels_.size() * 4);
     for (const Vec4& p : pixels_)
-      // Rounded to nearest, halves up (std::lround's result); in double the sum is exact and cheaper.
-      for (int i = 0; i < 4; ++i) out.push_back(std::uint8_t(int(double(std::clamp(p[i], 0.0f, 1.0f) * 255) + 0.5)));
+      for (int i = 0; i < 4; ++i) out.push_back(eng::colorByte(p[i]));
     return out;
   }
 

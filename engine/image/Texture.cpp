@@ -7,6 +7,7 @@
 #include <cmath>
 
 #include "engine/core/Log.h"
+#include "engine/image/ColorByte.h"
 #include "engine/image/ImageCodec.h"
 
 namespace eng {
@@ -14,7 +15,6 @@ namespace eng {
 namespace {
 std::atomic<std::uint64_t> nextTextureId{1};
 
-std::uint8_t toByte(float v) { return std::uint8_t(std::lround(std::clamp(v, 0.0f, 1.0f) * 255.0f)); }
 }  // namespace
 
 Texture::Texture(int width, int height, TextureFormat format, bool mipmaps)
@@ -109,12 +109,12 @@ void Texture::setPixel(int x, int y, const Vec4& c) {
   keepPixels();
   const std::size_t i = (std::size_t(y) * std::size_t(width_) + std::size_t(x)) * std::size_t(bytesPerPixel());
   if (format_ == TextureFormat::Alpha8) {
-    pixels_[i] = toByte(c.a);
+    pixels_[i] = colorByte(c.a);
   } else {
-    pixels_[i] = toByte(c.r);
-    pixels_[i + 1] = toByte(c.g);
-    pixels_[i + 2] = toByte(c.b);
-    pixels_[i + 3] = toByte(c.a);
+    pixels_[i] = colorByte(c.r);
+    pixels_[i + 1] = colorByte(c.g);
+    pixels_[i + 2] = colorByte(c.b);
+    pixels_[i + 3] = colorByte(c.a);
   }
   ++revision_;
 }
@@ -122,9 +122,9 @@ void Texture::setPixel(int x, int y, const Vec4& c) {
 void Texture::fill(const Vec4& c) {
   keepPixels();
   if (format_ == TextureFormat::Alpha8) {
-    std::fill(pixels_.begin(), pixels_.end(), toByte(c.a));
+    std::fill(pixels_.begin(), pixels_.end(), colorByte(c.a));
   } else {
-    const std::uint8_t px[4] = {toByte(c.r), toByte(c.g), toByte(c.b), toByte(c.a)};
+    const std::uint8_t px[4] = {colorByte(c.r), colorByte(c.g), colorByte(c.b), colorByte(c.a)};
     for (std::size_t i = 0; i < pixels_.size(); i += 4) std::copy(px, px + 4, pixels_.begin() + std::ptrdiff_t(i));
   }
   ++revision_;

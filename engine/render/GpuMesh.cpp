@@ -6,6 +6,7 @@
 #include <cstddef>
 #include <vector>
 
+#include "engine/image/ColorByte.h"
 #include "engine/render/Mesh.h"
 
 namespace eng {
@@ -25,8 +26,6 @@ GpuMesh::GpuMesh() : vao_(makeVertexArray()), vbo_(makeBuffer()), ibo_(makeBuffe
   glVertexAttribPointer(3, 4, GL_UNSIGNED_BYTE, GL_TRUE, stride, reinterpret_cast<void*>(offsetof(Vertex3D, color)));
   glBindVertexArray(0);
 }
-
-std::uint8_t GpuMesh::toByte(float v) { return std::uint8_t(std::lround(std::clamp(v, 0.0f, 1.0f) * 255.0f)); }
 
 void GpuMesh::upload(std::span<const Vertex3D> vertices, std::span<const std::uint32_t> indices, bool stream) {
   const GLenum usage = stream ? GL_STREAM_DRAW : GL_STATIC_DRAW;
@@ -52,7 +51,7 @@ void GpuMesh::upload(const Mesh& mesh) {
     v[i].normal = i < mesh.normals.size() ? mesh.normals[i] : Vec3(0, 1, 0);
     v[i].uv = i < mesh.uvs.size() ? mesh.uvs[i] : Vec2(0);
     const Vec4 c = i < mesh.colors.size() ? mesh.colors[i] : Vec4(1);
-    for (int k = 0; k < 4; ++k) v[i].color[k] = toByte(c[k]);
+    for (int k = 0; k < 4; ++k) v[i].color[k] = colorByte(c[k]);
   }
   // Indices that point past the vertices would read outside the buffer; such a mesh draws nothing.
   if (!mesh.valid()) {

@@ -33,8 +33,6 @@ class GpuMesh {
   void bind() const { glBindVertexArray(vao_.get()); }
   std::uint32_t indexCount() const { return indexCount_; }
 
-  static std::uint8_t toByte(float v);
-
  private:
   GlVertexArray vao_;
   GlBuffer vbo_;

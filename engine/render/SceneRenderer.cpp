@@ -7,6 +7,7 @@
 
 #include "engine/core/Object.h"
 #include "engine/core/Scene.h"
+#include "engine/image/ColorByte.h"
 #include "engine/image/Sprite.h"
 #include "engine/render/BatchKey.h"
 #include "engine/render/BlobShadow.h"
@@ -46,7 +47,7 @@ Vertex3D makeVertex(const Vec3& p, const Vec3& n, const Vec2& uv, const Vec4& c)
   v.position = p;
   v.normal = n;
   v.uv = uv;
-  for (int k = 0; k < 4; ++k) v.color[k] = GpuMesh::toByte(c[k]);
+  for (int k = 0; k < 4; ++k) v.color[k] = colorByte(c[k]);
   return v;
 }
 

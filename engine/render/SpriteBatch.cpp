@@ -3,6 +3,7 @@
 
 #include <cstddef>
 
+#include "engine/image/ColorByte.h"
 #include "engine/render/GpuMesh.h"
 #include "engine/render/GpuResources.h"
 #include "engine/render/ShaderProgram.h"
@@ -30,7 +31,7 @@ ScreenVertex SpriteBatch::vertex(Vec2 p, Vec2 uv, const Vec4& c, float mode) {
   ScreenVertex v;
   v.position = p;
   v.uv = uv;
-  for (int k = 0; k < 4; ++k) v.color[k] = GpuMesh::toByte(c[k]);
+  for (int k = 0; k < 4; ++k) v.color[k] = colorByte(c[k]);
   v.mode = mode;
   return v;
 }

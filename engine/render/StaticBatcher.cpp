@@ -6,6 +6,7 @@
 #include <cmath>
 
 #include "engine/core/Object.h"
+#include "engine/image/ColorByte.h"
 #include "engine/render/Frustum.h"
 #include "engine/render/Material.h"
 #include "engine/render/Mesh.h"
@@ -112,7 +113,7 @@ void StaticBatcher::build(Chunk& chunk) {
         v.normal = len > 0 ? n / len : Vec3(0, 1, 0);
         v.uv = from.uvs[i] * scale + offset;
         const Vec4 c = (from.colors.empty() ? Vec4(1) : from.colors[i]) * tint;
-        for (int q = 0; q < 4; ++q) v.color[q] = GpuMesh::toByte(c[q]);
+        for (int q = 0; q < 4; ++q) v.color[q] = colorByte(c[q]);
         vertices.push_back(v);
       }
       for (std::uint32_t i : from.indices) to.push_back(base + i);

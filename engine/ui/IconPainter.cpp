@@ -4,6 +4,8 @@
 #include <algorithm>
 #include <cmath>
 
+#include "engine/image/ColorByte.h"
+
 namespace eng {
 
 namespace shapes {
@@ -123,10 +125,9 @@ void IconPainter::fillSoft(const Shape& shape, const Vec4& color, float softness
 
 std::vector<std::uint8_t> IconPainter::rgba() const {
   std::vector<std::uint8_t> out(pixels_.size() * 4);
-  // Rounded to nearest, halves up, as std::lround does; in double the sum is exact and cheaper.
   for (std::size_t i = 0; i < pixels_.size(); ++i)
     for (int k = 0; k < 4; ++k)
-      out[i * 4 + std::size_t(k)] = std::uint8_t(int(double(std::clamp(pixels_[i][k], 0.0f, 1.0f) * 255) + 0.5));
+      out[i * 4 + std::size_t(k)] = colorByte(pixels_[i][k]);
   return out;
 }
 
