@@ -27,8 +27,7 @@ class GeneratedAssets : public EngineModule {
     const Key key{std::type_index(typeid(T)), name};
     if (auto it = entries_.find(key); it != entries_.end()) return std::static_pointer_cast<const T>(it->second);
     std::shared_ptr<const T> made = std::forward<Make>(make)();
-    if (made) entries_.emplace(key, made);
-    ++made_;
+    keep(key, made);
     return made;
   }
   /// Makes the asset in a later frame, one queued job a frame, so that the scene that needs it finds it
@@ -50,8 +49,7 @@ class GeneratedAssets : public EngineModule {
       if (entries_.count(key)) return true;
       std::shared_ptr<const T> made = step();
       if (!made) return false;
-      entries_.emplace(key, made);
-      ++made_;
+      keep(key, made);
       return true;
     });
   }
@@ -77,6 +75,11 @@ class GeneratedAssets : public EngineModule {
 
  private:
   using Key = std::pair<std::type_index, std::string>;
+  /// Counts a make and keeps what it gave (a null result is not kept, so it is tried again).
+  void keep(const Key& key, std::shared_ptr<const void> made) {
+    if (made) entries_.emplace(key, std::move(made));
+    ++made_;
+  }
   std::map<Key, std::shared_ptr<const void>> entries_;
   std::deque<std::function<bool()>> queue_;
   int made_ = 0;
