@@ -5,6 +5,7 @@
 
 #include "engine/core/Behaviour.h"
 #include "progress/GameplayMode.h"
+#include "progress/MenuReturn.h"
 
 namespace eng {
 class Object;
@@ -45,8 +46,8 @@ class MAPlayUI : public eng::Behaviour {
 
   /// The running controller.
   inline static MAPlayUI* inst = nullptr;
-  /// The next-level path was taken: the menu opens at the level list.
-  inline static bool isnextClick = false;
+  /// The next-level path was taken: the menu opens at the level list (kept by the menu's layer).
+  inline static bool& isnextClick = MenuReturn::isnextClick;
   /// The settings drawer is open.
   inline static bool tfunction = false;
 

@@ -8,10 +8,9 @@
 #include "engine/ui/Button.h"
 #include "engine/ui/Slider.h"
 #include "engine/ui/Text.h"
-// Only MAPlayUI's inline statics are read here, so the menu library needs no link to the gameplay one.
-#include "gameplay/MAPlayUI.h"
 #include "progress/FirstRun.h"
 #include "progress/GameplayMode.h"
+#include "progress/MenuReturn.h"
 #include "progress/ProgressKeys.h"
 #include "progress/SceneNames.h"
 #include "progress/StoreLinks.h"
@@ -43,7 +42,7 @@ void LGENQ::start() {
   unlockLevels(compare2, levelnum2, stuntsimg);
   unlockLevels(store.getInt(ProgressKeys::Compare3), levelnum3, DeathImg);
 
-  if (MAPlayUI::isnextClick) {
+  if (MenuReturn::isnextClick) {
     show(MainPanel, false);
     if (auto mode = storedGameplayMode(store)) {
       switch (*mode) {

@@ -7,7 +7,7 @@
 #include "engine/ui/Button.h"
 #include "engine/ui/Slider.h"
 #include "engine/ui/Text.h"
-#include "gameplay/MAPlayUI.h"
+#include "progress/MenuReturn.h"
 #include "progress/LGENQ.h"
 
 namespace {
@@ -22,7 +22,7 @@ struct MenuTest : ::testing::Test {
 
   void SetUp() override {
     eng::Log::instance().setConsoleLevel(eng::LogLevel::Error);
-    MAPlayUI::isnextClick = false;
+    MenuReturn::isnextClick = false;
     engine.scenes().add("GamePlay", [](eng::Scene&) {});
   }
   void open(MenuSizes ramps = {}, MenuSizes others = {}) {
