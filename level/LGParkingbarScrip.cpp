@@ -108,7 +108,7 @@ void LGParkingbarScrip::advance(Phase phase, eng::Slider* slider, int target, fl
   }
   slider->setValue(slider->value() + engine().time().deltaTime() * rate);
   dumpingvalue = int(std::trunc(slider->value()));
-  if (text) text->text = "+" + std::to_string(dumpingvalue);
+  if (text) text->text = std::string("+").append(std::to_string(dumpingvalue));
 }
 
 void LGParkingbarScrip::endPhase(Phase phase) {
@@ -128,7 +128,7 @@ void LGParkingbarScrip::endPhase(Phase phase) {
     case Phase::Bonus:
       bslider = false;
       cashnmber += dumpingvalue;
-      if (cashEarned) cashEarned->text = " " + std::to_string(cashnmber);
+      if (cashEarned) cashEarned->text = std::string(" ").append(std::to_string(cashnmber));
       pay(dumpingvalue);
       startRoutine(completed());
       break;

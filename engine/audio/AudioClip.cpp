@@ -7,7 +7,6 @@
 #include <iterator>
 #include <vector>
 
-#include "engine/audio/VorbisCodec.h"
 #include "engine/audio/WavCodec.h"
 #include "engine/core/Log.h"
 
@@ -29,10 +28,11 @@ AudioClipRef AudioClip::decode(std::string name, std::span<const std::uint8_t> b
   std::optional<PcmData> pcm;
   if (WavCodec::looksLikeWav(bytes)) {
     pcm = WavCodec::decode(bytes, error);
-  } else if (VorbisCodec::looksLikeOgg(bytes)) {
-    pcm = VorbisCodec::decode(bytes, error);
+  } else if (bytes.size() >= 4 && std::equal(bytes.begin(), bytes.begin() + 4, "OggS")) {
+    // Every sound the game plays is made by code or read as WAV; no decoder is linked for Ogg.
+    error = "Ogg files are not read, only WAV";
   } else {
-    error = bytes.empty() ? "empty file" : "neither WAV nor Ogg Vorbis";
+    error = bytes.empty() ? "empty file" : "not a WAV file";
   }
   if (!pcm) {
     logWarning("Audio: cannot decode sound " + name + ": " + error + "; the sound stays silent");

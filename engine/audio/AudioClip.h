@@ -1,4 +1,4 @@
-// A sound in memory: decoded from a WAV or Ogg Vorbis file, or made by code. Immutable once made.
+// A sound in memory: decoded from a WAV file, or made by code. Immutable once made.
 #pragma once
 
 #include <cstdint>
@@ -16,7 +16,7 @@ using AudioClipRef = std::shared_ptr<const AudioClip>;
 
 class AudioClip {
  public:
-  /// Reads and decodes a file by its contents (WAV or Ogg); nullptr and a log line when it is missing or damaged.
+  /// Reads and decodes a file by its contents (WAV); nullptr and a log line when it is missing or damaged.
   static AudioClipRef load(const std::filesystem::path& file);
   /// Decodes file contents held in memory; nullptr and a log line naming the clip when they are damaged.
   static AudioClipRef decode(std::string name, std::span<const std::uint8_t> bytes);

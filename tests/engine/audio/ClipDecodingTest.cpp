@@ -1,4 +1,4 @@
-// Sound file decoding: every WAV sample kind we read, Ogg Vorbis, and damaged or missing files.
+// Sound file decoding: every WAV sample kind we read, and unreadable, damaged or missing files.
 #include <gtest/gtest.h>
 
 #include <cstring>
@@ -11,9 +11,6 @@
 #include "engine/audio/WavCodec.h"
 #include "engine/core/Log.h"
 #include "tests/engine/audio/SignalAnalysis.h"
-#ifdef SD_HAVE_VORBISENC
-#include "tests/engine/audio/VorbisTestEncoder.h"
-#endif
 
 namespace {
 
@@ -113,7 +110,7 @@ TEST(ClipDecoding, DamagedDataGivesNoClipAndALogLine) {
   Bytes twelveBits = makeWav(1, 1, 16, 100);
   twelveBits[34] = 12;
   Bytes noData(good.begin(), good.begin() + 36);
-  Bytes oggGarbage = {'O', 'g', 'g', 'S', 0, 2, 0, 0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15};
+  Bytes ogg = {'O', 'g', 'g', 'S', 0, 2, 0, 0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15};
   const std::pair<const char*, Bytes> cases[] = {
       {"empty", {}},
       {"text", {'h', 'e', 'l', 'l', 'o'}},
@@ -121,7 +118,7 @@ TEST(ClipDecoding, DamagedDataGivesNoClipAndALogLine) {
       {"six channels", sixChannels},
       {"12-bit samples", twelveBits},
       {"no data chunk", noData},
-      {"damaged ogg", oggGarbage},
+      {"ogg", ogg},
   };
   for (const auto& [name, bytes] : cases) {
     SCOPED_TRACE(name);
@@ -164,22 +161,6 @@ TEST(ClipDecoding, FilesRoundTripAndMissingFilesAreLogged) {
   EXPECT_FALSE(eng::AudioClip::load(dir));
   std::filesystem::remove_all(dir);
 }
-
-#ifdef SD_HAVE_VORBISENC
-TEST(ClipDecoding, OggVorbisKeepsItsTone) {
-  auto tone = eng::SoundSynth::tone("tone", 660, 0.5f, 0.5f);
-  const Bytes ogg = sdtest::encodeVorbis(tone->pcm());
-  ASSERT_FALSE(ogg.empty());
-  auto clip = eng::AudioClip::decode("tone.ogg", ogg);
-  ASSERT_TRUE(clip);
-  EXPECT_EQ(clip->channels(), 1);
-  EXPECT_EQ(clip->sampleRate(), 44100);
-  EXPECT_NEAR(clip->length(), 0.5f, 0.02f);
-  const auto s = sdtest::slice(sdtest::firstChannel(clip->pcm()), 0.2, 0.8);
-  EXPECT_NEAR(sdtest::toneAmplitude(s, 660, 44100), 0.5, 0.05);
-  EXPECT_LT(sdtest::toneAmplitude(s, 440, 44100), 0.02);
-}
-#endif
 
 TEST(SoundSynth, GameSoundsAreUsableAndLoopsHaveNoSeam) {
   struct Case {
