@@ -6,8 +6,10 @@ set(CPACK_PACKAGE_VENDOR "The Stunt Drive team")
 set(CPACK_PACKAGE_CONTACT "The Stunt Drive team <team@stuntdrive.invalid>")
 set(CPACK_PACKAGE_VERSION ${PROJECT_VERSION})
 set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "3D stunt-driving game with ramps, tubes and spikes")
-set(CPACK_PACKAGE_DESCRIPTION "Stunt Drive is a single-player stunt-driving game: pick a track mode and a level,
-buy a vehicle in the showroom and drive it over ramps, through tubes and past spikes to the finish.")
+# Debian shows the description as it is: lines of at most 80 characters.
+set(CPACK_PACKAGE_DESCRIPTION "Stunt Drive is a single-player stunt-driving game: pick a track mode and a
+level, buy a vehicle in the showroom and drive it over ramps, through tubes and
+past spikes to the finish.")
 set(CPACK_GENERATOR DEB)
 set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
 set(CPACK_DEBIAN_PACKAGE_SECTION games)
