@@ -22,7 +22,10 @@ void DesktopSettingsKeeper::apply(eng::WindowPlatform* window) {
 
 void DesktopSettingsKeeper::endFrame() {
   if (!window_ || window_->offscreen()) return;
-  const bool fullscreen = window_->context().fullscreen();
+  keepFullscreen(window_->context().fullscreen());
+}
+
+void DesktopSettingsKeeper::keepFullscreen(bool fullscreen) {
   if (fullscreen == settings_.fullscreen) return;
   settings_.fullscreen = fullscreen;
   if (!settings_.save(file_)) eng::logWarning("settings: cannot write " + file_.string());

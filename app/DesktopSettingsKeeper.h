@@ -20,6 +20,8 @@ class DesktopSettingsKeeper : public eng::EngineModule {
   /// Resolution and volume onto the window and the audio; the full-screen flag is read at window creation.
   void apply(eng::WindowPlatform* window);
   void endFrame() override;
+  /// Keeps the window's full-screen state: written to the file when it differs from the kept one.
+  void keepFullscreen(bool fullscreen);
 
  private:
   std::filesystem::path file_;

@@ -33,20 +33,21 @@ class DataLocationTest : public ::testing::Test {
 };
 }  // namespace
 
-TEST_F(DataLocationTest, BuildTreeProgramPrefersTheSourceDataOverAnInstalledCopy) {
-  ship("src/data");
-  ship("prefix/share/stuntdrive");
-  ship("xdg1/stuntdrive");
-  places.executable = root / "src/build/app/stuntdrive";
-  EXPECT_EQ(findData(places).found, at("src/data"));
-}
-
-TEST_F(DataLocationTest, InstalledProgramFindsItsOwnDataFirstEvenWhenThePrefixMoved) {
-  ship("moved/share/stuntdrive");
-  ship("prefix/share/stuntdrive");
-  ship("src/data");
-  places.executable = root / "moved/bin/stuntdrive";
-  EXPECT_EQ(findData(places).found, at("moved/share/stuntdrive"));
+TEST_F(DataLocationTest, AProgramFindsTheDataThatBelongsToItFirst) {
+  struct Case {
+    const char* program;
+    const char* expected;
+  } cases[] = {
+      // A build-tree program prefers the source data over an installed copy.
+      {"src/build/app/stuntdrive", "src/data"},
+      // An installed program finds its own data first, even when its prefix moved.
+      {"moved/bin/stuntdrive", "moved/share/stuntdrive"},
+  };
+  for (const char* dir : {"src/data", "prefix/share/stuntdrive", "moved/share/stuntdrive", "xdg1/stuntdrive"}) ship(dir);
+  for (const Case& c : cases) {
+    places.executable = root / c.program;
+    EXPECT_EQ(findData(places).found, at(c.expected)) << c.program;
+  }
 }
 
 TEST_F(DataLocationTest, FallsBackThroughPrefixThenXdgDirsButNeverToTheSourceTreeOfAnInstalledProgram) {

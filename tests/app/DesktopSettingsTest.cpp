@@ -1,10 +1,14 @@
 // The desktop settings file: values read back as written, bad values fall back one by one with a
-// reason, and the progress store is never part of it.
+// reason, the progress store is never part of it, and the full-screen choice made in play is kept.
 #include <gtest/gtest.h>
+
+#include <unistd.h>
 
 #include <fstream>
 
 #include "app/DesktopSettings.h"
+#include "app/DesktopSettingsKeeper.h"
+#include "engine/core/Engine.h"
 
 TEST(DesktopSettings, WrittenValuesReadBackAndAMissingFileGivesTheDefaults) {
   const auto dir = std::filesystem::temp_directory_path() / "sd-desktop-settings";
@@ -45,4 +49,40 @@ TEST(DesktopSettings, EachBadValueFallsBackAloneAndSaysWhy) {
       EXPECT_TRUE(problems.empty()) << c.text;
     }
   }
+}
+
+TEST(DesktopSettingsKeeper, TheFullScreenChoiceIsKeptForTheNextStart) {
+  const auto dir = std::filesystem::temp_directory_path() / ("sd-settings-keeper-" + std::to_string(::getpid()));
+  std::filesystem::remove_all(dir);
+  std::filesystem::create_directories(dir);
+  const auto file = dir / DesktopSettings::kFileName;
+  const DesktopSettings chosen{.fullscreen = false, .resolutionScale = 0.6f, .masterVolume = 0.4f};
+  ASSERT_TRUE(chosen.save(file));
+  auto keeperAt = [&](eng::Engine& engine) -> DesktopSettingsKeeper& {
+    engine.app().setPersistentDataPath(dir);
+    auto& keeper = engine.module<DesktopSettingsKeeper>();
+    keeper.load();
+    return keeper;
+  };
+  {
+    eng::Engine engine;
+    DesktopSettingsKeeper& keeper = keeperAt(engine);
+    std::filesystem::remove(file);
+    keeper.keepFullscreen(false);
+    EXPECT_FALSE(std::filesystem::exists(file)) << "nothing changed, nothing written";
+    keeper.keepFullscreen(true);  // F11
+  }
+  std::vector<std::string> problems;
+  DesktopSettings expected = chosen;
+  expected.fullscreen = true;
+  EXPECT_EQ(DesktopSettings::load(file, problems), expected) << "the other settings stay as they were";
+  {
+    eng::Engine engine;
+    DesktopSettingsKeeper& keeper = keeperAt(engine);
+    EXPECT_TRUE(keeper.settings().fullscreen) << "the next start opens full screen";
+    keeper.keepFullscreen(false);
+  }
+  EXPECT_FALSE(DesktopSettings::load(file, problems).fullscreen);
+  EXPECT_TRUE(problems.empty());
+  std::filesystem::remove_all(dir);
 }

@@ -1,6 +1,8 @@
 // The facade and the placement components against a fake ad service that records what it was asked.
 #include <gtest/gtest.h>
 
+#include <functional>
+
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
 #include "engine/net/AddressOpener.h"
@@ -75,6 +77,15 @@ struct FacadeTest : ::testing::Test {
     o->setActive(false);
     return {o, o->add<T>()};
   }
+  // Makes such a panel when called, with the placement's fields set by `set`.
+  template <class T, class Set>
+  std::function<eng::Object*()> placed(const char* name, Set set) {
+    return [this, name, set] {
+      auto [o, c] = panel<T>(name);
+      set(*c);
+      return o;
+    };
+  }
   using Calls = std::vector<std::string>;
 };
 }  // namespace
@@ -91,39 +102,30 @@ TEST_F(FacadeTest, BackToMainMenuShowsTheInterstitialFromItsSecondActivationInAR
 }
 
 TEST_F(FacadeTest, PanelsShowAndHideTheirAdvertsAsTheirPlacementsSay) {
-  auto [pause, panelAds] = panel<PanelAds>("PausePanel");
-  panelAds->PanelAdsIndex = 6;
-  panelAds->SmartBannerIndex = 7;
-  pause->setActive(true);
-  pause->setActive(false);
-  EXPECT_EQ(fake->calls, (Calls{"hide banner", "banner 6", "interstitial 6", "hide banner", "banner 7"}));
-
-  fake->calls.clear();
-  auto [privacy, privacyAd] = panel<PrivacyPolicyAd>("QuitPanel");
-  privacyAd->sceneIndex = 1;
-  privacy->setActive(true);
-  privacy->setActive(false);
-  EXPECT_EQ(fake->calls, (Calls{"hide banner", "hide banner", "banner 1"}));
-
-  fake->calls.clear();
-  auto [loading, loadingAd] = panel<LoadingAd>("LoadingPanel");
-  loadingAd->sceneIndex = 5;
-  loading->setActive(true);
-  loading->setActive(false);
-  EXPECT_EQ(fake->calls, (Calls{"hide banner", "banner 5", "hide banner"}));
-
-  fake->calls.clear();
-  auto [modes, selection] = panel<SelectionSceneAds>("modeSelection");
-  selection->sceneIndex = 2;
-  modes->setActive(true);
-  EXPECT_EQ(fake->calls, (Calls{"interstitial 2", "hide banner", "banner 2"}));
-
-  fake->calls.clear();
-  auto [card, native] = panel<BrindleNativeAd>("NativeCard");
-  native->sceneIndex = 4;
-  card->setActive(true);
-  card->setActive(false);
-  EXPECT_EQ(fake->calls, (Calls{"native 4 NativeCard", "hide native 4"}));
+  struct Case {
+    std::function<eng::Object*()> make;  // the inactive panel with its placement set
+    bool thenHide;
+    Calls expected;
+  } cases[] = {
+      {placed<PanelAds>("PausePanel", [](PanelAds& c) { c.PanelAdsIndex = 6, c.SmartBannerIndex = 7; }), true,
+       {"hide banner", "banner 6", "interstitial 6", "hide banner", "banner 7"}},
+      {placed<PrivacyPolicyAd>("QuitPanel", [](PrivacyPolicyAd& c) { c.sceneIndex = 1; }), true,
+       {"hide banner", "hide banner", "banner 1"}},
+      {placed<LoadingAd>("LoadingPanel", [](LoadingAd& c) { c.sceneIndex = 5; }), true,
+       {"hide banner", "banner 5", "hide banner"}},
+      {placed<SelectionSceneAds>("modeSelection", [](SelectionSceneAds& c) { c.sceneIndex = 2; }), false,
+       {"interstitial 2", "hide banner", "banner 2"}},
+      {placed<BrindleNativeAd>("NativeCard", [](BrindleNativeAd& c) { c.sceneIndex = 4; }), true,
+       {"native 4 NativeCard", "hide native 4"}},
+  };
+  for (const Case& c : cases) {
+    eng::Object* o = c.make();
+    SCOPED_TRACE(o->name());
+    fake->calls.clear();
+    o->setActive(true);
+    if (c.thenHide) o->setActive(false);
+    EXPECT_EQ(fake->calls, c.expected);
+  }
 }
 
 TEST_F(FacadeTest, IconAdvertsRefreshEveryEightAndAHalfSecondsWhileShown) {

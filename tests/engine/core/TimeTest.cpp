@@ -28,8 +28,8 @@ TEST(Time, PhysicsStepsRunZeroOneOrSeveralTimesPerFrame) {
   EXPECT_EQ(counter->steps, 3);
   EXPECT_FLOAT_EQ(counter->seenDelta, 0.02f) << "physics-step calls read the step as the frame time";
   EXPECT_FLOAT_EQ(engine.time().deltaTime(), 0.05f);
-  engine.step(5.0f);  // a stall is capped, not paid back in a burst
-  EXPECT_LE(counter->steps, 3 + 17);
+  engine.step(5.0f);  // a stall is capped, not paid back in a burst: a third of a second's steps
+  EXPECT_EQ(counter->steps, 3 + 17);
 }
 
 TEST(Time, TimeScaleScalesGameTimeButNotRealTime) {

@@ -1,6 +1,8 @@
-// Determinism: the same 60-second drive, run twice in fresh engines, ends in exactly the same state.
+// Determinism: the same 60-second drive, run twice in fresh engines, ends in exactly the same state,
+// and on a given platform in the state pinned here.
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <cstring>
 
 #include "tests/engine/physics/PhysicsTestKit.h"
@@ -18,7 +20,25 @@ struct Outcome {
     std::memcpy(&bits, &f, sizeof bits);
     trajectoryHash = (trajectoryHash ^ bits) * 1099511628211ull;
   }
+  /// The whole run in one number: the path, the end state and the trigger count.
+  std::uint64_t fingerprint() const {
+    Outcome all = *this;
+    for (float f : state) all.mix(f);
+    all.mix(float(triggerEvents));
+    return all.trajectoryHash;
+  }
 };
+
+// The drive's fingerprint on each platform the game is built for. A new Bullet, compiler or change of
+// our physics moves it; when it moves on purpose, check that the game still drives right and pin the
+// new value. Other platforms are told the value they produce.
+#if defined(__x86_64__)
+constexpr std::uint64_t kPinned = 0x69d4aef30735bfddull;
+#elif defined(__aarch64__)
+constexpr std::uint64_t kPinned = 0;
+#else
+constexpr std::uint64_t kPinned = 0;
+#endif
 
 // Counts what a level's trigger sees, so the events are part of what must repeat.
 struct Counter : eng::Behaviour {
@@ -88,4 +108,13 @@ TEST(PhysicsDeterminismTest, SameSixtySecondDriveEndsInTheSameState) {
   EXPECT_EQ(first.triggerEvents, second.triggerEvents);
   EXPECT_GT(first.triggerEvents, 0) << "the drive goes through the gate";
   EXPECT_GT(glm::length(Vec3(first.state[0], 0, first.state[2])), 50.0f) << "and gets somewhere";
+}
+
+TEST(PhysicsDeterminismTest, TheDriveEndsWhereThisPlatformPinnedIt) {
+  eng::Log::instance().setConsoleLevel(eng::LogLevel::Error);
+  const std::uint64_t found = drive().fingerprint();
+  char text[32];
+  std::snprintf(text, sizeof text, "0x%016llx", static_cast<unsigned long long>(found));
+  if (kPinned == 0) GTEST_SKIP() << "no value pinned for this platform; it gives " << text;
+  EXPECT_EQ(found, kPinned) << "the physics moved: this run gives " << text;
 }

@@ -280,14 +280,31 @@ TEST_F(RenderPixels, SurfacesWithoutATextureLookAsOnAWhiteOne) {
 TEST_F(RenderPixels, SmallMovingMeshesShareDrawCalls) {
   GL_OR_SKIP();
   auto material = Material::create("Standard", {0.9f, 0.9f, 0.2f, 1});
-  for (int i = 0; i < 60; ++i) {
+  auto yellowPixels = [](const CapturedImage& img) {
+    int n = 0;
+    for (int y = 0; y < img.height; ++y)
+      for (int x = 0; x < img.width; ++x) {
+        const Vec4 p = pixel(img, x, y);
+        n += p.r > 0.4f && p.g > 0.4f && p.b < 0.6f * p.r;
+      }
+    return n;
+  };
+  auto sphereAt = [&](Vec3 at) {
     Object* o = scene->createObject("Moving");
     o->add<MeshFilter>(makeSphere({0.3f, 12, 8}));
     o->add<MeshRenderer>(material);
-    o->transform().setPosition({float(i % 10) - 4.5f, float(i / 10) - 2.5f, 12});
-  }
-  draw();
+    o->transform().setPosition(at);
+    return o;
+  };
+  Object* alone = sphereAt({0, 0, 12});
+  const int one = yellowPixels(draw());
+  ASSERT_GT(one, 10) << "one sphere shows";
+  scene->destroy(alone);
+  for (int i = 0; i < 60; ++i) sphereAt({float(i % 10) - 4.5f, float(i / 10) - 2.5f, 12});
+  const int all = yellowPixels(draw());
   EXPECT_LE(window->renderer().lastFrame().drawCalls, 2);
+  // Merged or not, every sphere is drawn.
+  EXPECT_NEAR(all, 60 * one, 60 * one / 4);
 }
 
 TEST_F(RenderPixels, ABrokenMeshDrawsNothingAndHarmsNothing) {

@@ -84,6 +84,13 @@ TEST_F(UiDraw, AScreenOfWidgetsTakesOneOrTwoDrawCalls) {
     UiBuilder::button(*canvas, {.label = std::to_string(i), .icon = Icon::Star, .place = {{0, 0}, at, {56, 36}}, .fontSize = 12});
   }
   UiBuilder::slider(*canvas, {.place = {{0.5f, 1}, {0, -10}, {200, 14}}, .value = 0.3f});
-  draw();
+  const CapturedImage img = draw();
   EXPECT_LE(window->renderer().lastFrame().drawCalls, 2);
+  // And all of it is on screen: each button's face, beside its label, is not the background.
+  const Vec4 background = pixel(img, 310, 5);
+  for (int i = 0; i < 20; ++i) {
+    SCOPED_TRACE(i);
+    const Vec4 face = pixel(img, 20 + (i % 5) * 60 + 16, 20 + (i / 5) * 40);
+    EXPECT_GT(glm::length(Vec3(face) - Vec3(background)), 0.15f);
+  }
 }

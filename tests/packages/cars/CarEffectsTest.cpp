@@ -51,6 +51,19 @@ TEST_F(CarEffectsTest, AHandbrakeTurnLeavesMarksAndSmoke) {
 TEST_F(CarEffectsTest, ADropLandsWithDustButAShortHopDoesNot) {
   rig({0, 0.4f, 0});
   EXPECT_EQ(fx->landings(), 0) << "settling on the springs is not a landing";
+  // A hop off the springs: a moment in the air and a soft touch-down.
+  car.body->setVelocity(car.body->velocity() + eng::Vec3(0, 2.5f, 0));
+  const cars::CarController& c = *car.controller;
+  auto onGround = [&] { return c.groundedFL || c.groundedFR || c.groundedRL || c.groundedRR; };
+  bool leftTheGround = false;
+  for (int i = 0; i < 60; ++i) {
+    run(0.02f);
+    leftTheGround = leftTheGround || !onGround();
+  }
+  ASSERT_TRUE(leftTheGround) << "the hop must leave the ground to test anything";
+  ASSERT_TRUE(onGround());
+  EXPECT_EQ(fx->landings(), 0) << "a hop is not a landing";
+  EXPECT_EQ(smoke->aliveCount(), 0) << "and throws no dust";
   car.body->setPosition({0, 6, 0});
   run(2);
   EXPECT_EQ(fx->landings(), 1);
