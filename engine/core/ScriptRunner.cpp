@@ -230,20 +230,48 @@ int ScriptRunner::run() {
   return 0;
 }
 
-void ScriptRunner::addBuiltins() {
-  using Args = std::vector<std::string>;
-  auto need = [](const Args& a, std::size_t n, const char* usage) -> std::optional<std::string> {
-    if (a.size() != n) return std::string("usage: ") + usage;
-    return std::nullopt;
-  };
+namespace {
 
-  addCommand("scene", [need](ScriptRunner& r, const Args& a) -> std::optional<std::string> {
+using Args = std::vector<std::string>;
+
+std::optional<std::string> need(const Args& a, std::size_t n, const char* usage) {
+  if (a.size() != n) return std::string("usage: ") + usage;
+  return std::nullopt;
+}
+
+// The first live component of a type on a named object, for checks no other command covers.
+Component* componentOf(ScriptRunner& r, const std::string& name, const std::string& type, std::string& error) {
+  Object* o = anyObject(r.engine(), name);
+  if (!o) {
+    error = "no object named " + name;
+    return nullptr;
+  }
+  for (auto& c : o->components())
+    if (!c->isDestroyed() && c->typeName() == type) return c.get();
+  error = name + " has no " + type;
+  return nullptr;
+}
+
+}  // namespace
+
+void ScriptRunner::addBuiltins() {
+  addTimeCommands();
+  addInputCommands();
+  addStoreAndOperationCommands();
+  addStateChecks();
+  addComponentChecks();
+  addEndCommands();
+}
+
+// Scene loads and the passing of frames and seconds.
+void ScriptRunner::addTimeCommands() {
+  addCommand("scene", [](ScriptRunner& r, const Args& a) -> std::optional<std::string> {
     if (auto u = need(a, 1, "scene NAME|INDEX")) return u;
     bool ok = integer(a[0]) ? r.engine().loadSceneNow(*integer(a[0])) : r.engine().loadSceneNow(a[0]);
     if (!ok) return "no such scene: " + a[0];
     return std::nullopt;
   });
-  addCommand("frames", [need](ScriptRunner& r, const Args& a) -> std::optional<std::string> {
+  addCommand("frames", [](ScriptRunner& r, const Args& a) -> std::optional<std::string> {
     if (auto u = need(a, 1, "frames N")) return u;
     auto n = integer(a[0]);
     if (!n || *n < 0 || *n > kMaxFrames)
@@ -251,7 +279,7 @@ void ScriptRunner::addBuiltins() {
     r.frames(*n);
     return std::nullopt;
   });
-  addCommand("seconds", [need](ScriptRunner& r, const Args& a) -> std::optional<std::string> {
+  addCommand("seconds", [](ScriptRunner& r, const Args& a) -> std::optional<std::string> {
     if (auto u = need(a, 1, "seconds S")) return u;
     auto s = number(a[0]);
     if (!s || *s < 0 || *s > kMaxSeconds)
@@ -260,8 +288,12 @@ void ScriptRunner::addBuiltins() {
     while (r.engine().time().realtimeSinceStartup() < end && !r.engine().quitRequested()) r.engine().step();
     return std::nullopt;
   });
-  auto keyCommand = [need](const char* usage, int mode) {
-    return [need, usage, mode](ScriptRunner& r, const Args& a) -> std::optional<std::string> {
+}
+
+// Keys and fingers, as the platform would report them.
+void ScriptRunner::addInputCommands() {
+  auto keyCommand = [](const char* usage, int mode) {
+    return [usage, mode](ScriptRunner& r, const Args& a) -> std::optional<std::string> {
       if (auto u = need(a, 1, usage)) return u;
       auto key = keyFromName(a[0]);
       if (!key) return "unknown key: " + a[0];
@@ -278,8 +310,8 @@ void ScriptRunner::addBuiltins() {
   addCommand("key down", keyCommand("key down KEY", 0));
   addCommand("key up", keyCommand("key up KEY", 1));
   addCommand("key tap", keyCommand("key tap KEY", 2));
-  auto touchCommand = [need](const char* usage, PointerEvent::Type type) {
-    return [need, usage, type](ScriptRunner& r, const Args& a) -> std::optional<std::string> {
+  auto touchCommand = [](const char* usage, PointerEvent::Type type) {
+    return [usage, type](ScriptRunner& r, const Args& a) -> std::optional<std::string> {
       if (auto u = need(a, 3, usage)) return u;
       auto id = integer(a[0]);
       auto x = number(a[1]), y = number(a[2]);
@@ -291,7 +323,10 @@ void ScriptRunner::addBuiltins() {
   addCommand("touch down", touchCommand("touch down ID X Y", PointerEvent::Type::Down));
   addCommand("touch move", touchCommand("touch move ID X Y", PointerEvent::Type::Move));
   addCommand("touch up", touchCommand("touch up ID X Y", PointerEvent::Type::Up));
+}
 
+// Operations by name and store writes.
+void ScriptRunner::addStoreAndOperationCommands() {
   addCommand("invoke", [](ScriptRunner& r, const Args& a) -> std::optional<std::string> {
     if (a.size() != 2 && a.size() != 3) return std::string("usage: invoke TYPE OPERATION [INT]");
     Scene* s = r.engine().currentScene();
@@ -306,7 +341,7 @@ void ScriptRunner::addBuiltins() {
     b->invokeOperation(a[1], arg);
     return std::nullopt;
   });
-  addCommand("pref set", [need](ScriptRunner& r, const Args& a) -> std::optional<std::string> {
+  addCommand("pref set", [](ScriptRunner& r, const Args& a) -> std::optional<std::string> {
     if (auto u = need(a, 3, "pref set int|float|string KEY VALUE")) return u;
     PreferencesStore& store = r.engine().store();
     if (a[0] == "int") {
@@ -324,9 +359,12 @@ void ScriptRunner::addBuiltins() {
     }
     return std::nullopt;
   });
+}
 
-  auto activeCheck = [need](bool wanted) {
-    return [need, wanted](ScriptRunner& r, const Args& a) -> std::optional<std::string> {
+// Checks of objects, the store, the scene, the log, time and volume.
+void ScriptRunner::addStateChecks() {
+  auto activeCheck = [](bool wanted) {
+    return [wanted](ScriptRunner& r, const Args& a) -> std::optional<std::string> {
       if (auto u = need(a, 1, wanted ? "expect active NAME" : "expect inactive NAME")) return u;
       Object* o = anyObject(r.engine(), a[0]);
       if (!o) return "no object named " + a[0];
@@ -337,7 +375,7 @@ void ScriptRunner::addBuiltins() {
   };
   addCommand("expect active", activeCheck(true));
   addCommand("expect inactive", activeCheck(false));
-  addCommand("expect pref", [need](ScriptRunner& r, const Args& a) -> std::optional<std::string> {
+  addCommand("expect pref", [](ScriptRunner& r, const Args& a) -> std::optional<std::string> {
     if (auto u = need(a, 2, "expect pref KEY VALUE")) return u;
     const auto& values = r.engine().store().values();
     auto it = values.find(a[0]);
@@ -359,21 +397,21 @@ void ScriptRunner::addBuiltins() {
     }
     return std::nullopt;
   });
-  addCommand("expect scene", [need](ScriptRunner& r, const Args& a) -> std::optional<std::string> {
+  addCommand("expect scene", [](ScriptRunner& r, const Args& a) -> std::optional<std::string> {
     if (auto u = need(a, 1, "expect scene NAME")) return u;
     Scene* s = r.engine().currentScene();
     const std::string found = s ? s->name() : "no scene";
     if (found != a[0]) return expectedFound(a[0], found);
     return std::nullopt;
   });
-  addCommand("expect log", [need](ScriptRunner& r, const Args& a) -> std::optional<std::string> {
+  addCommand("expect log", [](ScriptRunner& r, const Args& a) -> std::optional<std::string> {
     if (auto u = need(a, 1, "expect log TEXT")) return u;
     std::size_t mark = r.logMark_;
     if (!Log::instance().findSince(mark, a[0])) return "expected a log line containing \"" + a[0] + "\", found none";
     r.logMark_ = mark;  // just past the line found, so lines of the same frame can be checked one by one
     return std::nullopt;
   });
-  addCommand("expect timescale", [need](ScriptRunner& r, const Args& a) -> std::optional<std::string> {
+  addCommand("expect timescale", [](ScriptRunner& r, const Args& a) -> std::optional<std::string> {
     if (auto u = need(a, 1, "expect timescale X")) return u;
     auto x = number(a[0]);
     if (!x) return "not a number: " + a[0];
@@ -381,7 +419,7 @@ void ScriptRunner::addBuiltins() {
     if (!sameNumber(*x, found)) return expectedFound(a[0], formatNumber(found));
     return std::nullopt;
   });
-  addCommand("expect volume", [need](ScriptRunner& r, const Args& a) -> std::optional<std::string> {
+  addCommand("expect volume", [](ScriptRunner& r, const Args& a) -> std::optional<std::string> {
     if (auto u = need(a, 1, "expect volume X")) return u;
     auto x = number(a[0]);
     if (!x) return "not a number: " + a[0];
@@ -389,19 +427,11 @@ void ScriptRunner::addBuiltins() {
     if (!sameNumber(*x, found)) return expectedFound(a[0], formatNumber(found));
     return std::nullopt;
   });
-  // A component's dumped field, for checks no other command covers (speeds, fields of view, distances).
-  auto componentOf = [](ScriptRunner& r, const std::string& name, const std::string& type, std::string& error) -> Component* {
-    Object* o = anyObject(r.engine(), name);
-    if (!o) {
-      error = "no object named " + name;
-      return nullptr;
-    }
-    for (auto& c : o->components())
-      if (!c->isDestroyed() && c->typeName() == type) return c.get();
-    error = name + " has no " + type;
-    return nullptr;
-  };
-  addCommand("expect field", [need, componentOf](ScriptRunner& r, const Args& a) -> std::optional<std::string> {
+}
+
+// Checks of one component: a dumped field, its enabled flag.
+void ScriptRunner::addComponentChecks() {
+  addCommand("expect field", [](ScriptRunner& r, const Args& a) -> std::optional<std::string> {
     if (auto u = need(a, 5, "expect field NAME TYPE FIELD MIN MAX")) return u;
     std::string error;
     Component* c = componentOf(r, a[0], a[1], error);
@@ -430,7 +460,7 @@ void ScriptRunner::addBuiltins() {
       return expectedFound(a[0] + " " + a[1] + "." + a[2] + " in [" + a[3] + ", " + a[4] + "]", raw);
     return std::nullopt;
   });
-  addCommand("expect enabled", [need, componentOf](ScriptRunner& r, const Args& a) -> std::optional<std::string> {
+  addCommand("expect enabled", [](ScriptRunner& r, const Args& a) -> std::optional<std::string> {
     if (auto u = need(a, 3, "expect enabled NAME TYPE true|false")) return u;
     if (a[2] != "true" && a[2] != "false") return std::string("the last word must be true or false");
     std::string error;
@@ -440,7 +470,11 @@ void ScriptRunner::addBuiltins() {
     if (c->enabled() != want) return expectedFound(a[0] + " " + a[1] + " enabled " + a[2], c->enabled() ? "true" : "false");
     return std::nullopt;
   });
-  addCommand("expect quit", [need](ScriptRunner& r, const Args& a) -> std::optional<std::string> {
+}
+
+// The end of a run and the scene dump.
+void ScriptRunner::addEndCommands() {
+  addCommand("expect quit", [](ScriptRunner& r, const Args& a) -> std::optional<std::string> {
     if (auto u = need(a, 0, "expect quit")) return u;
     if (!r.engine().quitRequested()) return std::string("expected the game to have quit, it is still running");
     return std::nullopt;

@@ -45,6 +45,12 @@ class ScriptRunner {
 
  private:
   void addBuiltins();
+  void addTimeCommands();
+  void addInputCommands();
+  void addStoreAndOperationCommands();
+  void addStateChecks();
+  void addComponentChecks();
+  void addEndCommands();
   static bool isExpectQuit(const ScriptLine& line);
   const Handler* handlerFor(const ScriptLine& line, std::size_t& used) const;
 

@@ -145,11 +145,24 @@ void SceneRenderer::drawCamera(RenderWorld& world, Camera& camera, Vec2 fb, bool
   const GLint x = GLint(std::lround(vp.x * fb.x)), y = GLint(std::lround(vp.y * fb.y));
   const GLsizei w = GLsizei(std::lround(vp.width * fb.x)), h = GLsizei(std::lround(vp.height * fb.y));
   if (w <= 0 || h <= 0) return;
+  clearViewport(camera, x, y, w, h, fresh);
+  const View v = viewOf(world, camera, w, h);
+  const Frustum frustum(v.viewProj);
+  std::vector<Visible> opaque, transparent;
+  gatherVisible(world, v, frustum, opaque, transparent);
+  drawStatics(v, camera, frustum);
+  drawOpaque(v, opaque);
+  if (camera.clearFlags == Camera::ClearFlags::Sky) drawSky(v, world, camera, float(w) / float(h));
+  drawBlobs(v, world);
+  drawTransparent(v, world, transparent);
+  glBindVertexArray(0);
+}
+
+void SceneRenderer::clearViewport(const Camera& camera, int x, int y, int w, int h, bool fresh) {
   glViewport(x, y, w, h);
   glScissor(x, y, w, h);
   glEnable(GL_SCISSOR_TEST);
   glDepthMask(GL_TRUE);
-  const RenderSettings& s = world.settings;
   if (camera.clearFlags == Camera::ClearFlags::SolidColor) {
     const Vec4& c = camera.backgroundColor;
     glClearColor(c.r, c.g, c.b, 1);
@@ -157,7 +170,9 @@ void SceneRenderer::drawCamera(RenderWorld& world, Camera& camera, Vec2 fb, bool
   } else if (camera.clearFlags != Camera::ClearFlags::Nothing && !fresh) {
     glClear(GL_DEPTH_BUFFER_BIT);
   }
+}
 
+SceneRenderer::View SceneRenderer::viewOf(RenderWorld& world, Camera& camera, int w, int h) const {
   View v;
   v.view = camera.viewMatrix();
   v.viewProj = camera.projectionMatrix(float(w) / float(h)) * v.view;
@@ -167,7 +182,7 @@ void SceneRenderer::drawCamera(RenderWorld& world, Camera& camera, Vec2 fb, bool
   v.pixelsPerMetre = camera.orthographic || !coarseCopies_ || !softwareCulling_
                          ? 0.0f
                          : float(h) / (2 * std::tan(glm::radians(std::clamp(camera.fieldOfView, 1e-3f, 179.0f)) * 0.5f));
-  v.settings = &s;
+  v.settings = &world.settings;
   if (Light* sun = world.sun()) {
     v.lightDir = glm::normalize(sun->direction());
     v.lightColor = Vec3(sun->color) * sun->intensity;
@@ -175,11 +190,12 @@ void SceneRenderer::drawCamera(RenderWorld& world, Camera& camera, Vec2 fb, bool
     v.lightDir = glm::normalize(Vec3(0.3f, -1, 0.4f));
     v.lightColor = Vec3(0);
   }
+  return v;
+}
 
-  // Gather what this camera can see.
-  const Frustum frustum(v.viewProj);
+void SceneRenderer::gatherVisible(RenderWorld& world, const View& v, const Frustum& frustum,
+                                  std::vector<Visible>& opaque, std::vector<Visible>& transparent) {
   const Mat4& view = v.view;
-  std::vector<Visible> opaque, transparent;
   auto consider = [&](const MeshRenderer* r) {
     MeshFilter* f = r->filter();
     if (!f || !f->mesh() || f->mesh()->indices.empty()) return;
@@ -193,7 +209,9 @@ void SceneRenderer::drawCamera(RenderWorld& world, Camera& camera, Vec2 fb, bool
   };
   for (const MeshRenderer* r : world.dynamicRenderers()) consider(r);
   for (const MeshRenderer* r : transparentStatics_) consider(r);
+}
 
+void SceneRenderer::drawStatics(const View& v, const Camera& camera, const Frustum& frustum) {
   glEnable(GL_DEPTH_TEST);
   glDepthFunc(GL_LEQUAL);
   glDepthMask(GL_TRUE);
@@ -242,11 +260,6 @@ void SceneRenderer::drawCamera(RenderWorld& world, Camera& camera, Vec2 fb, bool
         drawChunk(*chunk, v, cull, frustum, camera.orthographic);
       }
     }
-  drawOpaque(v, opaque);
-  if (camera.clearFlags == Camera::ClearFlags::Sky) drawSky(v, world, camera, float(w) / float(h));
-  drawBlobs(v, world);
-  drawTransparent(v, world, transparent);
-  glBindVertexArray(0);
 }
 
 void SceneRenderer::drawChunk(StaticBatcher::Chunk& chunk, const View& v, const StaticBatcher::CullView& cull,

@@ -55,6 +55,13 @@ class SceneRenderer {
     float depth;
   };
   void drawCamera(RenderWorld& world, Camera& camera, Vec2 framebufferSize, bool fresh);
+  // The stages of one camera's picture, in order.
+  void clearViewport(const Camera& camera, int x, int y, int width, int height, bool fresh);
+  View viewOf(RenderWorld& world, Camera& camera, int width, int height) const;
+  void gatherVisible(RenderWorld& world, const View& v, const Frustum& frustum, std::vector<Visible>& opaque,
+                     std::vector<Visible>& transparent);
+  /// Batched static geometry, nearest patches first.
+  void drawStatics(const View& v, const Camera& camera, const Frustum& frustum);
   void setFrameUniforms(const ShaderProgram& p, const View& v) const;
   void setMaterialUniforms(const ShaderProgram& p, const Material& m, const Mat4& world, bool baked);
   void drawChunk(StaticBatcher::Chunk& chunk, const View& v, const StaticBatcher::CullView& cull, const Frustum& frustum,
