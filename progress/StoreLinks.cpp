@@ -6,6 +6,7 @@
 #include "engine/core/IniFile.h"
 #include "engine/core/Log.h"
 #include "engine/net/AddressOpener.h"
+#include "engine/net/UrlEncoding.h"
 
 namespace {
 bool isHostChar(char c) {
@@ -34,7 +35,7 @@ std::optional<std::string> address(const StoreLinkSettings& s, std::string_view 
     eng::logError("store link: store." + std::string(idSetting) + " is empty; link not opened");
     return std::nullopt;
   }
-  return s.webHost + std::string(path) + percentEncode(id);
+  return s.webHost + std::string(path) + eng::percentEncode(id);
 }
 }  // namespace
 
@@ -49,23 +50,6 @@ std::optional<std::string> appPageAddress(const StoreLinkSettings& settings) {
 
 std::optional<std::string> developerPageAddress(const StoreLinkSettings& settings) {
   return address(settings, "/store/apps/developer?id=", settings.developerId, "developer_id");
-}
-
-std::string percentEncode(std::string_view text) {
-  static const char* hex = "0123456789ABCDEF";
-  std::string out;
-  for (unsigned char c : text) {
-    const bool plain = (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '-' ||
-                       c == '.' || c == '_' || c == '~';
-    if (plain) {
-      out += char(c);
-    } else {
-      out += '%';
-      out += hex[c >> 4];
-      out += hex[c & 15];
-    }
-  }
-  return out;
 }
 
 void openStoreAddress(eng::Engine& engine, const std::string& address) {

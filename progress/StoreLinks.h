@@ -24,8 +24,5 @@ std::optional<std::string> appPageAddress(const StoreLinkSettings& settings);
 /// The maker's page: host + "/store/apps/developer?id=" + developer id.
 std::optional<std::string> developerPageAddress(const StoreLinkSettings& settings);
 
-/// Percent-encodes everything but letters, digits and "-._~", so a setting cannot add to the query.
-std::string percentEncode(std::string_view text);
-
 /// Hands an address to the platform's opener; logged either way.
 void openStoreAddress(eng::Engine& engine, const std::string& address);

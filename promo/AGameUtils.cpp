@@ -6,6 +6,7 @@
 #include "engine/core/IniFile.h"
 #include "engine/core/Log.h"
 #include "engine/net/AddressOpener.h"
+#include "engine/net/UrlEncoding.h"
 #include "packages/ads/HouseAdService.h"
 #include "progress/StoreLinks.h"
 
@@ -48,11 +49,11 @@ void installPromo(eng::Engine& engine) {
 }
 
 void AGameUtils::rateUsLink(eng::Engine& engine) {
-  engine.module<eng::AddressOpener>().open("market://details?id=" + percentEncode(PACKAGE_NAME));
+  engine.module<eng::AddressOpener>().open("market://details?id=" + eng::percentEncode(PACKAGE_NAME));
 }
 
 void AGameUtils::moreAppsLink(eng::Engine& engine) {
-  engine.module<eng::AddressOpener>().open("market://search?q=pub:" + percentEncode(MORE_APPS_DN));
+  engine.module<eng::AddressOpener>().open("market://search?q=pub:" + eng::percentEncode(MORE_APPS_DN));
 }
 
 void AGameUtils::SendFeedbackMail(eng::Engine& engine) {
@@ -61,7 +62,7 @@ void AGameUtils::SendFeedbackMail(eng::Engine& engine) {
     return;
   }
   const std::string subject = PRODUCT_NAME + " " + PACKAGE_NAME + " " + EMAIL_VERSION;
-  engine.module<eng::AddressOpener>().open("mailto:" + EMAIL_ID + "?subject=" + percentEncode(subject));
+  engine.module<eng::AddressOpener>().open("mailto:" + EMAIL_ID + "?subject=" + eng::percentEncode(subject));
 }
 
 }  // namespace BrindleAdSdk

@@ -16,6 +16,7 @@
 #include "promo/AdIDs.h"
 #include "promo/Korvexlocal.h"
 #include "promo/NetworkHandler.h"
+#include "promo/ProductName.h"
 #include "promo/StringCipher.h"
 #include "promo/UtilsSdk.h"
 
@@ -110,11 +111,7 @@ void KorvexAds::ParseJson() {
 
 std::string KorvexAds::GetProductName(const std::string& s) {
   eng::logError("getstringname     " + s);
-  if (s.find('/') == std::string::npos || s.find('.') == std::string::npos) return s;
-  const std::string last = s.substr(s.rfind('/') + 1);
-  const auto dot = last.rfind('.');
-  // A last segment without a "." is its own id (the cut would have nothing to cut at).
-  return dot == std::string::npos ? last : last.substr(0, dot);
+  return productNameOf(s);
 }
 
 bool KorvexAds::isapppresent(const std::string&) {

@@ -13,6 +13,7 @@
 #include "promo/BrindleAds.h"
 #include "promo/IconCache.h"
 #include "promo/KorvexAds.h"
+#include "promo/ProductName.h"
 
 namespace BrindleAdSdk {
 namespace {
@@ -23,12 +24,7 @@ std::shared_ptr<eng::Sprite> spriteOver(const std::shared_ptr<eng::Texture>& t) 
 }
 }  // namespace
 
-std::string MiniADdIcon_script::GetProductName(const std::string& s) {
-  if (s.find('/') == std::string::npos || s.find('.') == std::string::npos) return s;
-  const std::string last = s.substr(s.rfind('/') + 1);
-  const auto dot = last.rfind('.');
-  return dot == std::string::npos ? last : last.substr(0, dot);
-}
+std::string MiniADdIcon_script::GetProductName(const std::string& s) { return productNameOf(s); }
 
 eng::Image* MiniADdIcon_script::image() const { return object().get<eng::Image>(); }
 eng::Image* MiniADdIcon_script::childImage() const { return child ? child->get<eng::Image>() : nullptr; }

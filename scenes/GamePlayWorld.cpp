@@ -8,14 +8,13 @@
 #include "engine/core/Scene.h"
 #include "engine/physics/BoxCollider.h"
 #include "engine/render/Camera.h"
-#include "engine/render/Light.h"
-#include "engine/render/RenderWorld.h"
 #include "gameplay/LevelPlacement.h"
 #include "gameplay/ShowroomOrbit.h"
 #include "level/CourseAutopilot.h"
 #include "level/CourseTrack.h"
 #include "scenes/CourseBuilder.h"
 #include "scenes/Shapes.h"
+#include "scenes/SkyAndSun.h"
 #include "scenes/VehicleModels.h"
 
 namespace {
@@ -102,17 +101,6 @@ eng::Object* buildCamera(eng::Scene& scene, const char* name, Vec3 at, Vec3 targ
   return cam;
 }
 
-void buildSkyAndSun(eng::Scene& scene) {
-  eng::RenderSettings& look = scene.system<eng::RenderWorld>().settings;
-  look.skyTopColor = {0.20f, 0.42f, 0.85f, 1};
-  look.skyHorizonColor = {0.78f, 0.86f, 0.96f, 1};
-  look.fogColor = look.skyHorizonColor;
-  look.fogStart = 250;
-  look.fogEnd = 2200;
-  eng::Object* sun = scene.createObject("Sun");
-  sun->add<eng::Light>()->intensity = 1.05f;
-  sun->transform().setEulerAngles({50, -30, 0});
-}
 }  // namespace
 
 // A base is the rock the start deck stands over: a mesa whose top is at the base's height, reaching far

@@ -8,12 +8,11 @@
 #include "engine/core/Scene.h"
 #include "engine/physics/BoxCollider.h"
 #include "engine/render/Camera.h"
-#include "engine/render/Light.h"
-#include "engine/render/RenderWorld.h"
 #include "packages/cars/CarCamera.h"
 #include "progress/ProgressKeys.h"
 #include "scenes/CarSetup.h"
 #include "scenes/Shapes.h"
+#include "scenes/SkyAndSun.h"
 #include "scenes/VehicleModels.h"
 
 namespace {
@@ -22,14 +21,7 @@ constexpr Vec3 kStart{0, 0.05f, -1400};
 }  // namespace
 
 void buildTestTrackScene(eng::Scene& scene) {
-  eng::RenderSettings& look = scene.system<eng::RenderWorld>().settings;
-  look.skyTopColor = {0.20f, 0.42f, 0.85f, 1};
-  look.skyHorizonColor = {0.78f, 0.86f, 0.96f, 1};
-  look.fogColor = look.skyHorizonColor;
-  look.fogStart = 250;
-  look.fogEnd = 2200;
-  scene.createObject("Sun")->add<eng::Light>()->intensity = 1.05f;
-  scene.find("Sun")->transform().setEulerAngles({50, -30, 0});
+  buildSkyAndSun(scene);
 
   eng::Object* track = scene.createObject("Track");
   shape::add(scene, track, "Asphalt", {.kind = shape::Kind::Box, .center = {0, -0.5f, 0}, .size = {400, 1, 3000},

@@ -3,16 +3,9 @@
 
 #include <cctype>
 
-namespace eng {
+#include "engine/net/UrlEncoding.h"
 
-namespace {
-int hexValue(char c) {
-  if (c >= '0' && c <= '9') return c - '0';
-  if (c >= 'a' && c <= 'f') return c - 'a' + 10;
-  if (c >= 'A' && c <= 'F') return c - 'A' + 10;
-  return -1;
-}
-}  // namespace
+namespace eng {
 
 bool FileAddress::hasControlCharacter(std::string_view address) {
   for (unsigned char c : address)
@@ -79,21 +72,12 @@ std::optional<std::filesystem::path> FileAddress::toPath(std::string_view addres
   }
   rest.remove_prefix(slash);
   rest = rest.substr(0, rest.find_first_of("?#"));
-  std::string path;
-  for (std::size_t i = 0; i < rest.size(); ++i) {
-    if (rest[i] != '%') {
-      path += rest[i];
-      continue;
-    }
-    const int hi = i + 2 < rest.size() ? hexValue(rest[i + 1]) : -1;
-    const int lo = i + 2 < rest.size() ? hexValue(rest[i + 2]) : -1;
-    if (hi < 0 || lo < 0) {
-      error = "bad %-escape in file address";
-      return std::nullopt;
-    }
-    path += char(hi * 16 + lo);
-    i += 2;
+  const std::optional<std::string> decoded = percentDecode(rest);
+  if (!decoded) {
+    error = "bad %-escape in file address";
+    return std::nullopt;
   }
+  const std::string& path = *decoded;
   if (path.find('\0') != std::string::npos) {
     error = "file address holds a NUL character";
     return std::nullopt;

@@ -11,6 +11,14 @@ std::atomic<std::uint64_t> nextMeshId{1};
 
 Mesh::Mesh() : id_(nextMeshId++) {}
 
+void Mesh::clear() {
+  positions.clear();
+  normals.clear();
+  uvs.clear();
+  colors.clear();
+  indices.clear();
+}
+
 void Mesh::markChanged() {
   bounds_ = Bounds();
   for (const Vec3& p : positions) bounds_.encapsulate(p);

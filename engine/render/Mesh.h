@@ -31,6 +31,8 @@ class Mesh {
   std::size_t triangleCount() const { return indices.size() / 3; }
   /// Call after changing the arrays: recomputes the bounds and tells the renderer to upload again.
   void markChanged();
+  /// Empties every array, keeping their capacity for the next fill (markChanged is still to call).
+  void clear();
   /// Smooth normals from the triangles (shared vertices average their faces).
   void recalculateNormals();
   /// Appends another mesh moved by a transform (normals turned with it).

@@ -64,11 +64,7 @@ void ParticleSystem::emit(const ParticleBurst& b) {
 void ParticleSystem::clear() {
   particles_.clear();
   if (mesh_) {
-    mesh_->positions.clear();
-    mesh_->normals.clear();
-    mesh_->uvs.clear();
-    mesh_->colors.clear();
-    mesh_->indices.clear();
+    mesh_->clear();
     mesh_->markChanged();
   }
 }
@@ -95,11 +91,7 @@ void ParticleSystem::rebuild(const Vec3& eye, const Vec3& forward, const Vec3& c
   if (!mesh_) mesh_ = Mesh::create();
   Mesh& m = *mesh_;
   const bool wasEmpty = m.positions.empty();
-  m.positions.clear();
-  m.normals.clear();
-  m.uvs.clear();
-  m.colors.clear();
-  m.indices.clear();
+  m.clear();
   if (particles_.empty() && wasEmpty) return;
   const Vec3 right0 = glm::normalize(glm::cross(camUp, forward));
   for (const Particle& p : particles_) {

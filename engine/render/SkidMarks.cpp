@@ -41,11 +41,7 @@ void SkidMarks::clear() {
   next_ = 0;
   used_ = 0;
   if (!mesh_) return;
-  mesh_->positions.clear();
-  mesh_->normals.clear();
-  mesh_->uvs.clear();
-  mesh_->colors.clear();
-  mesh_->indices.clear();
+  mesh_->clear();
   mesh_->markChanged();
 }
 

@@ -6,6 +6,9 @@
 #include "engine/core/Log.h"
 #include "engine/ui/Image.h"
 #include "tests/scenes/SceneFixture.h"
+#include "tests/engine/core/ExpectNear.h"
+
+using eng::test::expectNear;
 
 namespace {
 using eng::Vec3;
@@ -59,12 +62,6 @@ const Row kRows[] = {
     {2, 3, {838, 16.3f, 24.5f}, 180, Own, 30, {}},
 };
 
-void expectNear(const Vec3& found, const Vec3& wanted, const std::string& what) {
-  EXPECT_NEAR(found.x, wanted.x, 1e-2f) << what;
-  EXPECT_NEAR(found.y, wanted.y, 1e-2f) << what;
-  EXPECT_NEAR(found.z, wanted.z, 1e-2f) << what;
-}
-
 float wrapped(float degrees) { return eng::wrapDegrees(degrees); }
 
 struct Placement : SceneFixture {
@@ -93,11 +90,11 @@ TEST_F(Placement, EveryRowActivatesItsLevelAndPlacesItsObjects) {
         EXPECT_EQ(named(name)->activeSelf(), name == what) << what << ": " << name;
       }
     const auto& end = named("Endpoint")->transform();
-    expectNear(end.position(), r.endpoint, what + " Endpoint");
-    expectNear(end.eulerAngles(), {0, wrapped(r.yaw), 0}, what + " Endpoint yaw");
-    expectNear(named("boundery")->transform().position(), r.boundery.value_or(bounderyHome), what + " boundery");
-    expectNear(named("bbase")->transform().position(), r.base == Bbase ? Vec3(0, r.height, 0) : bbaseHome, what + " bbase");
-    expectNear(named("MAPlayUI")->transform().position(), r.base == Own ? Vec3(0, r.height, 0) : ownHome, what + " own base");
+    expectNear(end.position(), r.endpoint, 1e-2f, what + " Endpoint");
+    expectNear(end.eulerAngles(), {0, wrapped(r.yaw), 0}, 1e-2f, what + " Endpoint yaw");
+    expectNear(named("boundery")->transform().position(), r.boundery.value_or(bounderyHome), 1e-2f, what + " boundery");
+    expectNear(named("bbase")->transform().position(), r.base == Bbase ? Vec3(0, r.height, 0) : bbaseHome, 1e-2f, what + " bbase");
+    expectNear(named("MAPlayUI")->transform().position(), r.base == Own ? Vec3(0, r.height, 0) : ownHome, 1e-2f, what + " own base");
   }
 }
 
@@ -128,8 +125,8 @@ TEST_F(Placement, LevelOrModeOutsideTheTablesActivatesAndMovesNothing) {
     for (int m = 0; m < 3; ++m)
       for (int n = 0; n < kCounts[m]; ++n)
         EXPECT_FALSE(named(std::string(kLists[m]) + "[" + std::to_string(n) + "]")->activeSelf());
-    expectNear(named("Endpoint")->transform().position(), endHome, "Endpoint");
-    expectNear(named("bbase")->transform().position(), bbaseHome, "bbase");
+    expectNear(named("Endpoint")->transform().position(), endHome, 1e-2f, "Endpoint");
+    expectNear(named("bbase")->transform().position(), bbaseHome, 1e-2f, "bbase");
     // The showroom still comes up.
     EXPECT_TRUE(named("CarModle[0]")->activeSelf());
     EXPECT_EQ(MAPlayUI::inst->cash->text, " 750");

@@ -5,15 +5,13 @@
 #include <vector>
 
 #include "engine/core/Engine.h"
+#include "tests/engine/core/ExpectNear.h"
 
 using eng::Vec3;
 
+using eng::test::expectNear;
+
 namespace {
-void expectNear(const Vec3& a, const Vec3& b, float tol = 1e-3f) {
-  EXPECT_NEAR(a.x, b.x, tol);
-  EXPECT_NEAR(a.y, b.y, tol);
-  EXPECT_NEAR(a.z, b.z, tol);
-}
 // Angles compare on the circle, so 359.9995 and 0 are the same.
 float circularGap(float a, float b) {
   float d = std::fmod(std::abs(a - b), 360.0f);

@@ -8,15 +8,13 @@
 #include "engine/gui/GuiModule.h"
 #include "engine/image/Texture.h"
 #include "tests/engine/render/OffscreenEngine.h"
+#include "tests/engine/core/ExpectNear.h"
 
 using namespace eng;
 
-namespace {
-void expectNear(Vec2 got, Vec2 want) {
-  EXPECT_NEAR(got.x, want.x, 1e-3f);
-  EXPECT_NEAR(got.y, want.y, 1e-3f);
-}
+using eng::test::expectNear;
 
+namespace {
 struct Readout : Behaviour {
   std::string_view typeName() const override { return "Readout"; }
   int passes = 0;

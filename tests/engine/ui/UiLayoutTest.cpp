@@ -4,8 +4,11 @@
 #include "engine/render/Camera.h"
 #include "engine/ui/UiLayout.h"
 #include "tests/engine/ui/UiFixture.h"
+#include "tests/engine/core/ExpectNear.h"
 
 using namespace eng;
+
+using eng::test::expectNear;
 
 namespace {
 struct UiLayout : test::UiFixture {
@@ -14,11 +17,6 @@ struct UiLayout : test::UiFixture {
   }
 };
 
-void expectNear(std::optional<Vec2> got, Vec2 want, float tol = 1e-3f) {
-  ASSERT_TRUE(got);
-  EXPECT_NEAR(got->x, want.x, tol);
-  EXPECT_NEAR(got->y, want.y, tol);
-}
 }  // namespace
 
 TEST_F(UiLayout, AnchorsPivotAndSizeFollowTheParentAndTheScreen) {
