@@ -25,7 +25,7 @@ bool CourseAutopilot::findTargets() {
   return line_.findTrack(scene()) && car;
 }
 
-void CourseAutopilot::update() {
+void CourseAutopilot::fixedUpdate() {
   if (!holdLooked_ && !holdWhileActive.empty()) hold_ = scene().findAny(holdWhileActive);
   holdLooked_ = true;
   if (hold_ && hold_->activeInHierarchy()) return;

@@ -32,7 +32,8 @@ class CourseAutopilot : public eng::Behaviour {
   const CoursePath* path() const { return line_.path(); }
 
  protected:
-  void update() override;
+  /// Decides once a physics step, so the car gets the same commands at any frame rate.
+  void fixedUpdate() override;
 
  private:
   bool findTargets();

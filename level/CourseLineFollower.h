@@ -31,6 +31,8 @@ class CourseLineFollower {
   };
   /// Tracks the body along the line and aims at a point further ahead the faster it goes.
   Aim aim(const eng::Transform& body, float speed);
+  /// The same for a pose seen at some other moment (a driver who reacts late).
+  Aim aim(const eng::Vec3& position, const eng::Quat& rotation, float speed);
 
   /// Lowers a stretch's speed (m/s) for a vehicle's own limits, given the stretch and the next one.
   using StretchLimit = std::function<float(const PathSample& here, const PathSample& next, float speed)>;
