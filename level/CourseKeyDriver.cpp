@@ -22,6 +22,20 @@ constexpr float kSteerBand = 0.12f;
 constexpr float kWheelRate = 3.0f;
 // A person keeps some speed in hand below what the line allows.
 constexpr float kSpeedShare = 1.0f;
+// Sideways pull a person takes a curve with on the road, m/s^2, well inside what the tyres hold.
+constexpr float kCurvePull = 5.5f;
+
+// On the road a person slows for a curve; kickers and landings keep the speed the jump needs.
+float curveLimit(const PathSample& here, const PathSample& next, float speed) {
+  if (here.surface != Surface::Road && here.surface != Surface::Beam) return speed;
+  const float run = next.distance - here.distance;
+  if (run <= 0.01f) return speed;
+  const eng::Vec2 a = glm::normalize(eng::Vec2(here.forward.x, here.forward.z) + 1e-6f);
+  const eng::Vec2 b = glm::normalize(eng::Vec2(next.forward.x, next.forward.z) + 1e-6f);
+  const float turn = std::acos(std::clamp(glm::dot(a, b), -1.0f, 1.0f));
+  const float curvature = turn / run;
+  return curvature < 1e-4f ? speed : std::min(speed, std::sqrt(kCurvePull / curvature));
+}
 }  // namespace
 
 bool CourseKeyDriver::demo = false;
@@ -38,7 +52,10 @@ const CourseKeyDriver::Seen& CourseKeyDriver::seenNow(double now) {
   seen_.push_back({now, car->transform().position(), body ? body->velocity() : eng::Vec3(0), car->transform().rotation(), car->speedKmh(),
                    airborne});
   // Keep the newest view that is at least a reaction time old; drop the ones before it.
-  while (seen_.size() > 1 && seen_[1].at <= now - reactionSeconds) seen_.pop_front();
+  while (seen_.size() > 1 && seen_[1].at <= now - reactionSeconds) {
+    earlier_ = seen_.front();
+    seen_.pop_front();
+  }
   return seen_.front();
 }
 
@@ -80,7 +97,7 @@ void CourseKeyDriver::update() {
   const float wheelAngle = std::atan(aim.curvature * car->settings.wheelBase) * kRadToDeg;
   const float limit = std::max(1.0f, cars::steerLimit(car->settings, view.kmh));
   const float steer = view.airborne ? 0.0f : std::clamp(wheelAngle / limit, -1.0f, 1.0f);
-  targetKmh_ = line_.speedTargetKmh(aim.along, view.kmh / 3.6f, kBraking) * kSpeedShare;
+  targetKmh_ = line_.speedTargetKmh(aim.along, view.kmh / 3.6f, kBraking, curveLimit) * kSpeedShare;
 
   // The wheel as felt: it turns while an arrow is held and centres when both are up.
   const float dt = lastFrame_ < 0 ? 0.0f : float(now - lastFrame_);
@@ -96,13 +113,16 @@ void CourseKeyDriver::update() {
   const int holding = keys_[SteerRight].down ? 1 : (keys_[SteerLeft].down ? -1 : 0);
   int hands = holding;
   if (std::abs(error) > kSteerBand) hands = (feltSteer_ != 0 && (feltSteer_ > 0) != (error > 0)) && std::abs(steer) < std::abs(feltSteer_) ? 0 : (error > 0 ? 1 : -1);
-  else if (holding != 0 && (error > 0 ? 1 : -1) != holding) hands = 0;
+  // Held past what was wanted: let go (but a curve at full lock is held at full lock).
+  else if (holding != 0 && error * float(holding) < -kSteerBand * 0.5f && std::abs(steer) < 0.95f) hands = 0;
   if (hands != 1) want(SteerRight, false, now);
   if (hands != -1) want(SteerLeft, false, now);
   if (hands == 1) want(SteerRight, true, now);
   if (hands == -1) want(SteerLeft, true, now);
 
-  const float kmh = view.kmh;
+  // It feels the car slowing or gathering speed, and lets go of a pedal before the target is reached.
+  const float span = float(view.at - earlier_.at);
+  const float kmh = span > 1e-3f && span < 0.5f ? view.kmh + (view.kmh - earlier_.kmh) / span * late : view.kmh;
   if (targetKmh_ < 1) {
     // Past the end: off the throttle, brake to a stop and hold it with the handbrake.
     want(Throttle, false, now);

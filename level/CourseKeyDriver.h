@@ -70,6 +70,8 @@ class CourseKeyDriver : public eng::Behaviour {
   eng::Object* hold_ = nullptr;
   bool holdLooked_ = false;
   std::deque<Seen> seen_;
+  /// The view before the one it sees now: how fast the speed changes.
+  Seen earlier_{};
   std::deque<double> recentChanges_;
   KeyState keys_[KeyCount] = {{eng::Key::Up}, {eng::Key::Down}, {eng::Key::Left}, {eng::Key::Right}, {eng::Key::Space}};
   long changes_ = 0;
