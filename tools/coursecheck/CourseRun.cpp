@@ -13,6 +13,7 @@
 #include "engine/core/Log.h"
 #include "engine/core/ScriptRunner.h"
 #include "engine/render/Camera.h"
+#include "engine/render/WindowPlatform.h"
 #include "engine/physics/Collision.h"
 #include "engine/physics/BoxCollider.h"
 #include "engine/render/MeshRenderer.h"
@@ -22,6 +23,7 @@
 #include "level/player_Car.h"
 #include "packages/cars/CarController.h"
 #include "progress/ProgressKeys.h"
+#include "tools/coursecheck/CourseSheet.h"
 #include "tools/coursecheck/GlideFraming.h"
 
 namespace {
@@ -158,6 +160,19 @@ CourseRunResult runCourse(GameplayMode mode, int level, const CourseRunSettings&
   auto* hits = car->object().add<ObstacleHits>();
   auto* stunts = car->object().get<player_Car>();
 
+  // The sheet's frames are drawn by a window of their own, only when taken: the run itself stays the
+  // headless program's, so a sheet never changes what the course check finds.
+  std::unique_ptr<eng::WindowPlatform> camera;
+  CourseSheet sheet;
+  if (settings.sheetFolder) {
+    eng::WindowDef def;
+    def.offscreen = true;
+    def.vsync = false;
+    std::string why;
+    camera = eng::WindowPlatform::create(engine, def, &why);
+    if (!camera) std::fprintf(stderr, "coursecheck: no picture for the sheet (%s)\n", why.c_str());
+  }
+
   const auto wallStart = std::chrono::steady_clock::now();
   const float startTime = engine.time().time();
   const int startLevel = level;
@@ -169,6 +184,8 @@ CourseRunResult runCourse(GameplayMode mode, int level, const CourseRunSettings&
     const float now = engine.time().time();
     r.seconds = now - startTime;
     r.progress = driver.progress();
+    if (camera && sheet.frames() < CourseSheet::kFrames && r.progress >= r.length * (float(sheet.frames()) + 0.5f) / CourseSheet::kFrames)
+      sheet.addFrame(camera->capture(engine), r.progress);
     const eng::Vec3 at = car->transform().position();
     // The glide to the level's viewpoint: the camera leaves the chase and the car must stay large.
     if (stunts && stunts->insideStuntZone() && stunts->stuntZonesModThree() == 0 && stunts->Player_Car_Camera && stunts->stunt_point_One)
@@ -212,6 +229,20 @@ CourseRunResult runCourse(GameplayMode mode, int level, const CourseRunSettings&
     else if (r.seconds > settings.timeout) fail("out of time");
   }
   r.hits = hits->hits;
+  if (settings.sheetFolder) {
+    // A run that ended early shows where it ended as its last frame.
+    if (camera && sheet.frames() < CourseSheet::kFrames) sheet.addFrame(camera->capture(engine), r.progress);
+    std::error_code ec;
+    std::filesystem::create_directories(*settings.sheetFolder, ec);
+    // One file per course, driver and frame rate: ramps_01.png, ramps_01_keys_jitter.png, ...
+    char name[80];
+    const int rate = int(std::lround(1 / settings.frameTime));
+    std::snprintf(name, sizeof name, "%s_%02d%s%s.png", storedValue(mode) == 0 ? "ramps" : (storedValue(mode) == 1 ? "impossible" : "death"),
+                  level + 1, settings.keys ? "_keys" : "",
+                  settings.jitter ? "_jitter" : (rate == 50 ? "" : ("_" + std::to_string(rate) + "fps").c_str()));
+    if (!sheet.write(*settings.sheetFolder / name, r.name, *track->course, *track->path))
+      r.failure += (r.failure.empty() ? "" : "; ") + std::string("the sheet could not be written");
+  }
   if (r.lowestGlideShare < settings.glideShare) {
     char share[120];
     std::snprintf(share, sizeof share, "the glide shows the car only %.1f %% of the screen high", r.lowestGlideShare * 100);

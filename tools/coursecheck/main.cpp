@@ -2,7 +2,7 @@
 // human-like key driver, at one or more frame rates, and prints per course and rate whether it was
 // finished, in what time, and where it failed. Courses run in child processes, a few at a time.
 //
-//   coursecheck [--data DIR] [--rate 50|60|30|144|jitter ...] [--keys] [--full] [--jobs N] [--vehicle N]
+//   coursecheck [--data DIR] [--rate 50|60|30|144|jitter ...] [--keys] [--full] [--sheets DIR] [--jobs N] [--vehicle N]
 //               [--layout] [ramps:3 impossible:0 ...]
 #include <sys/wait.h>
 #include <unistd.h>
@@ -145,13 +145,22 @@ int main(int argc, char** argv) {
     else if (a == "--timeout") settings.timeout = std::strtof(next().c_str(), nullptr);
     else if (a == "--layout") layoutOnly = true;
     else if (a == "--keys") keys = true;
+    else if (a == "--sheets") {
+      const std::string v = next();
+      if (v.empty()) {
+        std::fprintf(stderr, "coursecheck: --sheets needs a folder\n");
+        return 2;
+      }
+      settings.sheetFolder = v;
+    }
     else if (a == "--full") full = true;
     else if (a == "--help") {
       std::puts(
-          "coursecheck [--data DIR] [--rate 50|60|30|144|jitter ...] [--keys] [--full] [--jobs N] [--vehicle N] [--timeout S]\n"
-          "            [--layout] [MODE:LEVEL ...]\n"
+          "coursecheck [--data DIR] [--rate 50|60|30|144|jitter ...] [--keys] [--full] [--sheets DIR] [--jobs N] [--vehicle N]\n"
+          "            [--timeout S] [--layout] [MODE:LEVEL ...]\n"
           "  --rate   frames a second (repeatable; default 50); jitter draws each frame from 1/144 to 1/30 s\n"
           "  --keys   the human-like driver on the keyboard instead of the autopilot\n"
+          "  --sheets a contact sheet per course in DIR: the course from above, pieces named, 8 frames along the way\n"
           "  --full   every rate with the autopilot, and the key driver on every Ramps course and Impossible 1-6");
       return 0;
     } else {
