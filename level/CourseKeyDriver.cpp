@@ -49,7 +49,7 @@ bool CourseKeyDriver::findTargets() {
 const CourseKeyDriver::Seen& CourseKeyDriver::seenNow(double now) {
   const bool airborne = !car->groundedFL && !car->groundedFR && !car->groundedRL && !car->groundedRR;
   const auto* body = car->object().get<eng::Rigidbody>();
-  seen_.push_back({now, car->transform().position(), body ? body->velocity() : eng::Vec3(0), car->transform().rotation(), car->speedKmh(),
+  seen_.push_back({now, double(engine().time().time()), car->transform().position(), body ? body->velocity() : eng::Vec3(0), car->transform().rotation(), car->speedKmh(),
                    airborne});
   // Keep the newest view that is at least a reaction time old; drop the ones before it.
   while (seen_.size() > 1 && seen_[1].at <= now - reactionSeconds) {
@@ -91,7 +91,7 @@ void CourseKeyDriver::update() {
   const Seen& view = seenNow(now);
 
   // What it sees is late, so it looks where the car will be by now, as a driver anticipates.
-  const float late = float(now - view.at);
+  const float late = float(double(engine().time().time()) - view.gameAt);
   const CourseLineFollower::Aim aim = line_.aim(view.position + view.velocity * late, view.rotation, view.kmh / 3.6f);
   offLine_ = line_.offLine();
   const float wheelAngle = std::atan(aim.curvature * car->settings.wheelBase) * kRadToDeg;
@@ -121,7 +121,7 @@ void CourseKeyDriver::update() {
   if (hands == -1) want(SteerLeft, true, now);
 
   // It feels the car slowing or gathering speed, and lets go of a pedal before the target is reached.
-  const float span = float(view.at - earlier_.at);
+  const float span = float(view.gameAt - earlier_.gameAt);
   const float kmh = span > 1e-3f && span < 0.5f ? view.kmh + (view.kmh - earlier_.kmh) / span * late : view.kmh;
   if (targetKmh_ < 1) {
     // Past the end: off the throttle, brake to a stop and hold it with the handbrake.

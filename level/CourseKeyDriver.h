@@ -47,6 +47,8 @@ class CourseKeyDriver : public eng::Behaviour {
  private:
   struct Seen {
     double at;
+    /// Game time then: slow motion moves the car less in the same real time.
+    double gameAt;
     eng::Vec3 position;
     eng::Vec3 velocity;
     eng::Quat rotation;
