@@ -24,9 +24,13 @@ constexpr float kWheelRate = 3.0f;
 constexpr float kSpeedShare = 1.0f;
 // Sideways pull a person takes a curve with on the road, m/s^2, well inside what the tyres hold.
 constexpr float kCurvePull = 5.5f;
+// Speed on a beam, m/s for every metre of its width.
+constexpr float kBeamSpeedPerMetre = 2.5f;
 
 // On the road a person slows for a curve; kickers and landings keep the speed the jump needs.
 float curveLimit(const PathSample& here, const PathSample& next, float speed) {
+  // A narrow beam is taken at a walking pace of the hands: no faster than its width allows a late fix.
+  if (here.surface == Surface::Beam) speed = std::min(speed, kBeamSpeedPerMetre * here.width);
   if (here.surface != Surface::Road && here.surface != Surface::Beam) return speed;
   const float run = next.distance - here.distance;
   if (run <= 0.01f) return speed;
