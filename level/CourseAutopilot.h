@@ -36,10 +36,6 @@ class CourseAutopilot : public eng::Behaviour {
   void fixedUpdate() override;
 
  private:
-  bool findTargets();
-
   CourseLineFollower line_;
-  eng::Object* hold_ = nullptr;
-  bool holdLooked_ = false;
   float targetKmh_ = 0;
 };

@@ -20,8 +20,6 @@ constexpr float kRadToDeg = 57.2957795f;
 constexpr float kSteerBand = 0.12f;
 // How fast the wheel follows a held arrow, full lock per second (the keyboard axis's own rate).
 constexpr float kWheelRate = 3.0f;
-// A person keeps some speed in hand below what the line allows.
-constexpr float kSpeedShare = 1.0f;
 // Sideways pull a person takes a curve with on the road, m/s^2, well inside what the tyres hold.
 constexpr float kCurvePull = 5.5f;
 // Speed on a beam, m/s for every metre of its width.
@@ -43,12 +41,6 @@ float curveLimit(const PathSample& here, const PathSample& next, float speed) {
 }  // namespace
 
 bool CourseKeyDriver::demo = false;
-
-bool CourseKeyDriver::findTargets() {
-  if (car && !car->object().activeInHierarchy()) car = nullptr;
-  if (!car) car = scene().findFirst<cars::CarController>();
-  return line_.findTrack(scene()) && car;
-}
 
 const CourseKeyDriver::Seen& CourseKeyDriver::seenNow(double now) {
   const bool airborne = !car->groundedFL && !car->groundedFR && !car->groundedRL && !car->groundedRR;
@@ -87,10 +79,7 @@ void CourseKeyDriver::releaseAll() {
 void CourseKeyDriver::onDisable() { releaseAll(); }
 
 void CourseKeyDriver::update() {
-  if (!holdLooked_ && !holdWhileActive.empty()) hold_ = scene().findAny(holdWhileActive);
-  holdLooked_ = true;
-  if (hold_ && hold_->activeInHierarchy()) return;
-  if (!findTargets()) return;
+  if (!line_.takeWheel(scene(), holdWhileActive, car)) return;
   const double now = engine().time().unscaledTime();
   const Seen& view = seenNow(now);
 
@@ -101,7 +90,7 @@ void CourseKeyDriver::update() {
   const float wheelAngle = std::atan(aim.curvature * car->settings.wheelBase) * kRadToDeg;
   const float limit = std::max(1.0f, cars::steerLimit(car->settings, view.kmh));
   const float steer = view.airborne ? 0.0f : std::clamp(wheelAngle / limit, -1.0f, 1.0f);
-  targetKmh_ = line_.speedTargetKmh(aim.along, view.kmh / 3.6f, kBraking, curveLimit) * kSpeedShare;
+  targetKmh_ = line_.speedTargetKmh(aim.along, view.kmh / 3.6f, kBraking, curveLimit);
 
   // The wheel as felt: it turns while an arrow is held and centres when both are up.
   const float dt = lastFrame_ < 0 ? 0.0f : float(now - lastFrame_);

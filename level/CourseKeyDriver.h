@@ -62,15 +62,12 @@ class CourseKeyDriver : public eng::Behaviour {
     double since = -1e9;
   };
 
-  bool findTargets();
   const Seen& seenNow(double now);
   /// Presses or lets go of one key if the driver's hands allow it now; true when it changed.
   bool want(Pedal which, bool down, double now);
   void releaseAll();
 
   CourseLineFollower line_;
-  eng::Object* hold_ = nullptr;
-  bool holdLooked_ = false;
   std::deque<Seen> seen_;
   /// The view before the one it sees now: how fast the speed changes.
   Seen earlier_{};

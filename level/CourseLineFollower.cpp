@@ -6,6 +6,7 @@
 #include "engine/core/Scene.h"
 #include "engine/core/Transform.h"
 #include "level/CourseTrack.h"
+#include "packages/cars/CarController.h"
 
 bool CourseLineFollower::findTrack(eng::Scene& scene) {
   if (track_ && !track_->object().activeInHierarchy()) track_ = nullptr;
@@ -20,6 +21,15 @@ bool CourseLineFollower::findTrack(eng::Scene& scene) {
         }
   }
   return path() != nullptr;
+}
+
+bool CourseLineFollower::takeWheel(eng::Scene& scene, const std::string& holdWhileActive, cars::CarController*& car) {
+  if (!holdLooked_ && !holdWhileActive.empty()) hold_ = scene.findAny(holdWhileActive);
+  holdLooked_ = true;
+  if (hold_ && hold_->activeInHierarchy()) return false;
+  if (car && !car->object().activeInHierarchy()) car = nullptr;
+  if (!car) car = scene.findFirst<cars::CarController>();
+  return findTrack(scene) && car;
 }
 
 const CoursePath* CourseLineFollower::path() const { return track_ && track_->path ? track_->path.get() : nullptr; }

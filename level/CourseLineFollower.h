@@ -5,11 +5,16 @@
 #pragma once
 
 #include <functional>
+#include <string>
 
 #include "level/CoursePath.h"
 #include "packages/cars/CarInput.h"
 
+namespace cars {
+class CarController;
+}
 namespace eng {
+class Object;
 class Scene;
 class Transform;
 }  // namespace eng
@@ -20,6 +25,10 @@ class CourseLineFollower {
   /// Keeps the active, unbroken course of the scene, finding it again when the one held is no longer
   /// active (a new level starts the progress over). False while there is none.
   bool findTrack(eng::Scene& scene);
+  /// What a car's driver does before each decision: waits while the object named `holdWhileActive` is
+  /// active (the showroom's panel), keeps the active car (found when `car` is empty or inactive) and the
+  /// active course. False while there is nothing to drive yet.
+  bool takeWheel(eng::Scene& scene, const std::string& holdWhileActive, cars::CarController*& car);
   const CoursePath* path() const;
   CourseTrack* track() const { return track_; }
 
@@ -55,6 +64,8 @@ class CourseLineFollower {
 
  private:
   CourseTrack* track_ = nullptr;
+  eng::Object* hold_ = nullptr;
+  bool holdLooked_ = false;
   std::size_t hint_ = 0;
   float progress_ = 0;
   float offLine_ = 0;
