@@ -40,6 +40,7 @@ const char* usageText() {
          "  --run-seconds SECONDS   length of a headless run without a script (default 8)\n"
          "  --platform NAME         desktop or android behaviour\n"
          "  --autopilot             the autopilot drives the car confirmed in the showroom\n"
+         "  --autopilot=keys        a driver with a person's reactions drives it through the keyboard\n"
          "  --help                  show this text\n";
 }
 
@@ -56,6 +57,9 @@ std::optional<std::string> parseOptions(const std::vector<std::string>& args, Op
       o.headless = true;
     } else if (a == "--autopilot") {
       o.autopilot = true;
+    } else if (a == "--autopilot=keys") {
+      o.autopilot = true;
+      o.autopilotKeys = true;
     } else if (a == "--help" || a == "-h") {
       o.help = true;
     } else if (a == "--fixed-dt" || a == "--screenshot-at" || a == "--run-seconds") {

@@ -11,6 +11,8 @@ struct Options {
   bool help = false;
   /// The autopilot drives the car confirmed in the showroom along the level's course.
   bool autopilot = false;
+  /// With --autopilot=keys: the driver plays through the keyboard as a person does, not the autopilot.
+  bool autopilotKeys = false;
   std::optional<float> fixedDt;
   std::optional<std::filesystem::path> dataDir;
   std::optional<unsigned long long> seed;

@@ -6,15 +6,13 @@
 #include <vector>
 
 #include "app/DataLocation.h"
+#include "app/GameSetup.h"
 #include "app/Identity.h"
 #include "app/Options.h"
 #include "app/Services.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
 #include "engine/core/ScriptRunner.h"
-#include "level/CourseAutopilot.h"
-#include "scenes/GamePlayAssets.h"
-#include "scenes/SceneList.h"
 
 namespace {
 bool haveDisplay() {
@@ -62,14 +60,10 @@ int main(int argc, char** argv) {
   // A headless demo run without a script steps at 60 frames a second so that it ends quickly.
   if (headless && !options.script && !settings.fixedFrameTime) settings.fixedFrameTime = 1.0f / 60.0f;
 
-  CourseAutopilot::demo = options.autopilot;
   // Before the engine: it reads the store, and a damaged store must be reported in the log file too.
   eng::Log::instance().openFile(settings.persistentDataPath / (std::string(identity::kAppName) + ".log"));
   eng::Engine engine(settings);
-  registerScenes(engine.scenes());
-  // What the gameplay scene makes by code is made in the first frames (the splash, the menu), not in its load.
-  prepareGamePlayAssets(engine);
-  installServices(engine, options, headless);
+  setUpGame(engine, options, headless);
 
   const std::string first = options.scene ? *options.scene : "0";
   if (!(options.sceneIndex ? engine.loadSceneNow(*options.sceneIndex) : startScene(engine, first))) {

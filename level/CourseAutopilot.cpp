@@ -19,17 +19,8 @@ constexpr float kRadToDeg = 57.2957795f;
 
 bool CourseAutopilot::demo = false;
 
-bool CourseAutopilot::findTargets() {
-  if (car && !car->object().activeInHierarchy()) car = nullptr;
-  if (!car) car = scene().findFirst<cars::CarController>();
-  return line_.findTrack(scene()) && car;
-}
-
-void CourseAutopilot::update() {
-  if (!holdLooked_ && !holdWhileActive.empty()) hold_ = scene().findAny(holdWhileActive);
-  holdLooked_ = true;
-  if (hold_ && hold_->activeInHierarchy()) return;
-  if (!findTargets()) return;
+void CourseAutopilot::fixedUpdate() {
+  if (!line_.takeWheel(scene(), holdWhileActive, car)) return;
   const float kmh = car->speedKmh();
   const CourseLineFollower::Aim aim = line_.aim(car->transform(), kmh / 3.6f);
   const float wheelAngle = std::atan(aim.curvature * car->settings.wheelBase) * kRadToDeg;

@@ -32,13 +32,10 @@ class CourseAutopilot : public eng::Behaviour {
   const CoursePath* path() const { return line_.path(); }
 
  protected:
-  void update() override;
+  /// Decides once a physics step, so the car gets the same commands at any frame rate.
+  void fixedUpdate() override;
 
  private:
-  bool findTargets();
-
   CourseLineFollower line_;
-  eng::Object* hold_ = nullptr;
-  bool holdLooked_ = false;
   float targetKmh_ = 0;
 };

@@ -6,6 +6,7 @@
 #include "engine/core/Scene.h"
 #include "engine/core/Transform.h"
 #include "level/CourseTrack.h"
+#include "packages/cars/CarController.h"
 
 bool CourseLineFollower::findTrack(eng::Scene& scene) {
   if (track_ && !track_->object().activeInHierarchy()) track_ = nullptr;
@@ -22,11 +23,23 @@ bool CourseLineFollower::findTrack(eng::Scene& scene) {
   return path() != nullptr;
 }
 
+bool CourseLineFollower::takeWheel(eng::Scene& scene, const std::string& holdWhileActive, cars::CarController*& car) {
+  if (!holdLooked_ && !holdWhileActive.empty()) hold_ = scene.findAny(holdWhileActive);
+  holdLooked_ = true;
+  if (hold_ && hold_->activeInHierarchy()) return false;
+  if (car && !car->object().activeInHierarchy()) car = nullptr;
+  if (!car) car = scene.findFirst<cars::CarController>();
+  return findTrack(scene) && car;
+}
+
 const CoursePath* CourseLineFollower::path() const { return track_ && track_->path ? track_->path.get() : nullptr; }
 
 CourseLineFollower::Aim CourseLineFollower::aim(const eng::Transform& body, float speed) {
+  return aim(body.position(), body.rotation(), speed);
+}
+
+CourseLineFollower::Aim CourseLineFollower::aim(const eng::Vec3& pos, const eng::Quat& rotation, float speed) {
   const CoursePath& p = *path();
-  const eng::Vec3 pos = body.position();
   hint_ = nearestSample(p, pos, hint_);
   const PathSample& here = p.samples[hint_];
   Aim a;
@@ -36,7 +49,7 @@ CourseLineFollower::Aim CourseLineFollower::aim(const eng::Transform& body, floa
   offLine_ = glm::length(pos - pointAt(p, a.along, false));
 
   const float lookAhead = std::clamp(6.0f + 0.45f * std::abs(speed), 8.0f, 32.0f);
-  const eng::Vec3 local = body.inverseTransformDirection(pointAt(p, a.along + lookAhead, true) - pos);
+  const eng::Vec3 local = glm::inverse(rotation) * (pointAt(p, a.along + lookAhead, true) - pos);
   const float flat = std::max(1.0f, std::sqrt(local.x * local.x + local.z * local.z));
   a.curvature = 2 * std::sin(std::atan2(local.x, local.z)) / flat;
   return a;

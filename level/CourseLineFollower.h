@@ -5,11 +5,16 @@
 #pragma once
 
 #include <functional>
+#include <string>
 
 #include "level/CoursePath.h"
 #include "packages/cars/CarInput.h"
 
+namespace cars {
+class CarController;
+}
 namespace eng {
+class Object;
 class Scene;
 class Transform;
 }  // namespace eng
@@ -20,6 +25,10 @@ class CourseLineFollower {
   /// Keeps the active, unbroken course of the scene, finding it again when the one held is no longer
   /// active (a new level starts the progress over). False while there is none.
   bool findTrack(eng::Scene& scene);
+  /// What a car's driver does before each decision: waits while the object named `holdWhileActive` is
+  /// active (the showroom's panel), keeps the active car (found when `car` is empty or inactive) and the
+  /// active course. False while there is nothing to drive yet.
+  bool takeWheel(eng::Scene& scene, const std::string& holdWhileActive, cars::CarController*& car);
   const CoursePath* path() const;
   CourseTrack* track() const { return track_; }
 
@@ -31,6 +40,8 @@ class CourseLineFollower {
   };
   /// Tracks the body along the line and aims at a point further ahead the faster it goes.
   Aim aim(const eng::Transform& body, float speed);
+  /// The same for a pose seen at some other moment (a driver who reacts late).
+  Aim aim(const eng::Vec3& position, const eng::Quat& rotation, float speed);
 
   /// Lowers a stretch's speed (m/s) for a vehicle's own limits, given the stretch and the next one.
   using StretchLimit = std::function<float(const PathSample& here, const PathSample& next, float speed)>;
@@ -53,6 +64,8 @@ class CourseLineFollower {
 
  private:
   CourseTrack* track_ = nullptr;
+  eng::Object* hold_ = nullptr;
+  bool holdLooked_ = false;
   std::size_t hint_ = 0;
   float progress_ = 0;
   float offLine_ = 0;

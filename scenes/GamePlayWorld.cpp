@@ -11,6 +11,7 @@
 #include "gameplay/LevelPlacement.h"
 #include "gameplay/ShowroomOrbit.h"
 #include "level/CourseAutopilot.h"
+#include "level/CourseKeyDriver.h"
 #include "level/CourseTrack.h"
 #include "scenes/CourseBuilder.h"
 #include "scenes/Shapes.h"
@@ -143,6 +144,7 @@ GamePlayWorld buildGamePlayWorld(eng::Scene& scene, const CourseHooks& hooks) {
   orbit->target = kSpawnPoint;
   for (const VehicleDef& v : vehicleDefs()) orbit->extraDistance.push_back(std::max(0.0f, (v.length - 4.2f) * 1.2f));
   if (CourseAutopilot::demo) scene.createObject("Autopilot")->add<CourseAutopilot>()->holdWhileActive = "CarSelectionPanel";
+  if (CourseKeyDriver::demo) scene.createObject("KeyDriver")->add<CourseKeyDriver>()->holdWhileActive = "CarSelectionPanel";
   w.drivecam = buildCamera(scene, "drivecam", kSpawnPoint + Vec3(0, 3.6f, -9), kSpawnPoint + Vec3(0, 1.2f, 6), 60, false);
   return w;
 }

@@ -17,6 +17,11 @@ TEST(Options, ParsesEveryOption) {
   EXPECT_EQ(*o.scene, "GamePlay");
   EXPECT_FLOAT_EQ(o.screenshotAt, 2.5f);
   EXPECT_EQ(*o.stats, "frames.csv");
+  EXPECT_FALSE(o.autopilotKeys);
+  Options keys;
+  ASSERT_FALSE(parseOptions({"--autopilot=keys"}, keys));
+  EXPECT_TRUE(keys.autopilot && keys.autopilotKeys);
+  EXPECT_TRUE(parseOptions({"--autopilot=robot"}, keys)) << "an unknown driver is an error";
 }
 
 TEST(Options, SceneIsANameOrAnIndexThatFits) {

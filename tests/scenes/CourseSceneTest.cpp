@@ -1,10 +1,12 @@
 // The courses in the real "GamePlay" scene: every level's course is built when its level is active and
 // only then, its finish deck lies under the end point, and a bad course file leaves a level that still
 // builds, marked broken, with the file and line in the log.
+#include <algorithm>
 #include <cmath>
 #include <filesystem>
 #include <fstream>
 #include <string>
+#include <vector>
 
 #include <unistd.h>
 
@@ -12,6 +14,7 @@
 #include "engine/physics/PhysicsWorld.h"
 #include "engine/render/MeshRenderer.h"
 #include "level/CourseAutopilot.h"
+#include "level/CourseKeyDriver.h"
 #include "level/CourseTrack.h"
 #include "packages/cars/CarController.h"
 #include "tests/scenes/SceneFixture.h"
@@ -114,6 +117,45 @@ TEST_F(CourseScene, DemoAutopilotWaitsForTheShowroomThenDrivesTheConfirmedCar) {
   ASSERT_TRUE(pilot);
   EXPECT_GT(pilot->progress(), 10) << "past the start deck and onto the course";
   EXPECT_LT(pilot->offLine(), 3);
+}
+
+// The key driver plays only through the arrow keys and space, with a person's hands: no press shorter
+// than 0.08 s, no more than 6 key changes in any second (of real time, slow motion or not).
+TEST_F(CourseScene, KeyDriverDrivesWithAPersonsHandsOnTheKeyboard) {
+  CourseKeyDriver::demo = true;
+  open("GamePlay");
+  CourseKeyDriver::demo = false;
+  auto* car = named("CarModle[0]")->get<cars::CarController>();
+  ASSERT_TRUE(car);
+  MAPlayUI::inst->ModleSelctionBtn();
+  const eng::Key keys[] = {eng::Key::Up, eng::Key::Down, eng::Key::Left, eng::Key::Right, eng::Key::Space};
+  bool held[5] = {};
+  double pressedAt[5] = {};
+  std::vector<double> changes;
+  double shortest = 1e9;
+  int mostInASecond = 0;
+  for (int i = 0; i < 1000; ++i) {
+    engine.step(0.02f);
+    const double now = engine.time().unscaledTime();
+    for (int k = 0; k < 5; ++k) {
+      const bool down = engine.input().getKey(keys[k]);
+      if (down == held[k]) continue;
+      if (!down) shortest = std::min(shortest, now - pressedAt[k]);
+      pressedAt[k] = now;
+      held[k] = down;
+      changes.push_back(now);
+      const auto inLastSecond = std::count_if(changes.begin(), changes.end(), [&](double t) { return t > now - 1.0 + 1e-6; });
+      mostInASecond = std::max(mostInASecond, int(inLastSecond));
+    }
+  }
+  auto* driver = engine.currentScene()->findFirst<CourseKeyDriver>();
+  ASSERT_TRUE(driver);
+  EXPECT_GT(driver->progress(), 150) << "the keys drive the car down the course";
+  EXPECT_GT(changes.size(), 4u) << "it steers and works the pedals";
+  EXPECT_EQ(long(changes.size()), driver->keyChanges()) << "every change went through the keyboard";
+  EXPECT_GE(shortest, 0.08 - 1e-6);
+  EXPECT_LE(mostInASecond, 6);
+  for (eng::Key k : keys) engine.input().setKey(k, false);
 }
 
 }  // namespace

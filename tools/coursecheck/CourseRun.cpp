@@ -1,23 +1,30 @@
-// Drives one course: the real "GamePlay" scene with the level chosen in the store, the car confirmed in
-// the showroom, the autopilot at the wheel; ends at the finish, a failure, a standstill or the timeout.
+// Plays one course as the program does; ends at the finish, a failure, a standstill or the timeout.
 #include "tools/coursecheck/CourseRun.h"
 
 #include <chrono>
 #include <cmath>
 #include <cstdio>
+#include <random>
 #include <sstream>
 
+#include "app/GameSetup.h"
+#include "app/Services.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
+#include "engine/core/ScriptRunner.h"
+#include "engine/render/Camera.h"
+#include "engine/render/WindowPlatform.h"
 #include "engine/physics/Collision.h"
 #include "engine/physics/BoxCollider.h"
 #include "engine/render/MeshRenderer.h"
-#include "gameplay/MAPlayUI.h"
 #include "level/CourseAutopilot.h"
+#include "level/CourseKeyDriver.h"
 #include "level/CourseTrack.h"
+#include "level/player_Car.h"
 #include "packages/cars/CarController.h"
 #include "progress/ProgressKeys.h"
-#include "scenes/SceneList.h"
+#include "tools/coursecheck/CourseSheet.h"
+#include "tools/coursecheck/GlideFraming.h"
 
 namespace {
 
@@ -65,6 +72,30 @@ std::string where(const CourseTrack& track, float along) {
   return out.str();
 }
 
+// Where the driver is along the line, whichever of the two drives.
+struct Driver {
+  CourseAutopilot* pilot = nullptr;
+  CourseKeyDriver* keys = nullptr;
+  cars::CarController* car() const { return pilot ? pilot->car : (keys ? keys->car : nullptr); }
+  float progress() const { return pilot ? pilot->progress() : (keys ? keys->progress() : 0); }
+  float offLine() const { return pilot ? pilot->offLine() : (keys ? keys->offLine() : 0); }
+};
+
+// The player's way into a course, in the scenario commands a test script of the program uses.
+std::string courseScript(GameplayMode mode, int level, int vehicle) {
+  std::ostringstream s;
+  s << "net offline on\n"
+    << "pref set int First 1\n"
+    << "pref set int mode " << storedValue(mode) << "\n"
+    << "pref set int level_number " << level << "\n"
+    << "pref set int MNum " << vehicle << "\n";
+  if (vehicle != 0) s << "pref set int " << ProgressKeys::carKey(vehicle) << " 1\n";
+  s << "scene GamePlay\n"
+    << "frames 2\n"
+    << "invoke MAPlayUI ModleSelctionBtn\n";
+  return s.str();
+}
+
 }  // namespace
 
 CourseRunResult runCourse(GameplayMode mode, int level, const CourseRunSettings& settings) {
@@ -75,18 +106,24 @@ CourseRunResult runCourse(GameplayMode mode, int level, const CourseRunSettings&
   eng::EngineSettings es;
   es.headless = true;
   es.dataPath = settings.dataFolder;
-  es.fixedFrameTime = settings.step;
+  es.seed = 7;
+  es.fixedFrameTime = settings.frameTime;
+  Options options;
+  options.headless = true;
+  options.autopilot = true;
+  options.autopilotKeys = settings.keys;
+  options.script = "";
   eng::Engine engine(es);
-  registerScenes(engine.scenes());
-  engine.store().setInt("mode", storedValue(mode));
-  engine.store().setInt("level_number", level);
-  engine.store().setInt("MNum", settings.vehicle);
-  if (settings.vehicle != 0) engine.store().setInt(ProgressKeys::carKey(settings.vehicle), 1);
-  if (!engine.loadSceneNow("GamePlay")) {
-    r.failure = "the GamePlay scene did not load";
-    return r;
+  setUpGame(engine, options, true);
+  {
+    eng::ScriptRunner runner(engine);
+    addScriptCommands(runner);
+    std::string error;
+    if (!runner.loadText(courseScript(mode, level, settings.vehicle), error) || runner.run() != 0) {
+      r.failure = "the way into the course failed: " + error;
+      return r;
+    }
   }
-  engine.step(settings.step);
   eng::Scene& scene = *engine.currentScene();
   CourseTrack* track = nullptr;
   for (auto& o : scene.objects())
@@ -109,34 +146,56 @@ CourseRunResult runCourse(GameplayMode mode, int level, const CourseRunSettings&
     if (box->object().compareTag("Sspikes")) spikes.push_back(box);
   }
 
-  std::vector<eng::Object*> spinning;
-  if (settings.spinTubes)
-    for (auto* r : track->object().getAllInChildren<eng::MeshRenderer>())
-      if (r->object().name() == "Tube" && !r->isStatic()) spinning.push_back(&r->object());
-  MAPlayUI::inst->ModleSelctionBtn();
-  eng::Object* pilotObject = scene.createObject("Autopilot");
-  auto* pilot = pilotObject->add<CourseAutopilot>();
-  engine.step(settings.step);
-  cars::CarController* car = pilot->car;
+  std::mt19937 random(unsigned(storedValue(mode) * 100 + level));
+  std::uniform_real_distribution<float> jitter(1.0f / 144, 1.0f / 30);
+  auto frame = [&] { engine.step(settings.jitter ? jitter(random) : settings.frameTime); };
+  const Driver driver{scene.findFirst<CourseAutopilot>(), scene.findFirst<CourseKeyDriver>()};
+  // The driver takes the wheel once the showroom has closed and a physics step has run.
+  for (int i = 0; i < 100 && !driver.car(); ++i) frame();
+  cars::CarController* car = driver.car();
   if (!car) {
     r.failure = "no car to drive";
     return r;
   }
   auto* hits = car->object().add<ObstacleHits>();
+  auto* stunts = car->object().get<player_Car>();
+
+  // The sheet's frames are drawn by a window of their own, only when taken: the run itself stays the
+  // headless program's, so a sheet never changes what the course check finds.
+  std::unique_ptr<eng::WindowPlatform> camera;
+  CourseSheet sheet;
+  if (settings.sheetFolder) {
+    eng::WindowDef def;
+    def.offscreen = true;
+    def.vsync = false;
+    std::string why;
+    camera = eng::WindowPlatform::create(engine, def, &why);
+    if (!camera) std::fprintf(stderr, "coursecheck: no picture for the sheet (%s)\n", why.c_str());
+  }
 
   const auto wallStart = std::chrono::steady_clock::now();
   const float startTime = engine.time().time();
   const int startLevel = level;
   float lastProgress = 0, lastMoveTime = startTime, upSince = startTime;
+  std::string glideWhere;
   bool done = false;
   while (!done) {
-    engine.step(settings.step);
-    // What the tube rotator does once a frame, for scenes that do not spin their tubes yet.
-    for (eng::Object* t : spinning) t->transform().rotate({0, 0, 1});
+    frame();
     const float now = engine.time().time();
     r.seconds = now - startTime;
-    r.progress = pilot->progress();
+    r.progress = driver.progress();
+    if (camera && sheet.frames() < CourseSheet::kFrames && r.progress >= r.length * (float(sheet.frames()) + 0.5f) / CourseSheet::kFrames)
+      sheet.addFrame(camera->capture(engine), r.progress);
     const eng::Vec3 at = car->transform().position();
+    // The glide to the level's viewpoint: the camera leaves the chase and the car must stay large.
+    if (stunts && stunts->insideStuntZone() && stunts->stuntZonesModThree() == 0 && stunts->Player_Car_Camera && stunts->stunt_point_One)
+      if (const auto* cam = stunts->Player_Car_Camera->get<eng::Camera>()) {
+        const float share = screenHeightShare(*cam, car->object());
+        if (share < r.lowestGlideShare) {
+          r.lowestGlideShare = share;
+          glideWhere = where(*track, driver.progress());
+        }
+      }
     if ((endpoint && insideFinish(*endpoint, at)) || active(scene, "CompletePanel") ||
         engine.store().getInt("level_number") > startLevel) {
       r.finished = true;
@@ -144,9 +203,9 @@ CourseRunResult runCourse(GameplayMode mode, int level, const CourseRunSettings&
     }
     auto fail = [&](const std::string& why) {
       char pos[120];
-      std::snprintf(pos, sizeof pos, " (car at %.0f, %.0f, %.0f, %.1f m off the line, %.0f km/h)", at.x, at.y, at.z, pilot->offLine(),
+      std::snprintf(pos, sizeof pos, " (car at %.0f, %.0f, %.0f, %.1f m off the line, %.0f km/h)", at.x, at.y, at.z, driver.offLine(),
                     car->speedKmh());
-      r.failure = why + " at " + where(*track, pilot->progress()) + pos;
+      r.failure = why + " at " + where(*track, driver.progress()) + pos;
       done = true;
     };
     if (active(scene, "FailPanel") || active(scene, "FailText")) fail("the run failed");
@@ -162,14 +221,33 @@ CourseRunResult runCourse(GameplayMode mode, int level, const CourseRunSettings&
       upSince = now;
     }
     if (done) break;
-    if (pilot->progress() > lastProgress + 1) {
-      lastProgress = pilot->progress();
+    if (driver.progress() > lastProgress + 1) {
+      lastProgress = driver.progress();
       lastMoveTime = now;
     }
     if (now - lastMoveTime > 15) fail("stuck");
     else if (r.seconds > settings.timeout) fail("out of time");
   }
   r.hits = hits->hits;
+  if (settings.sheetFolder) {
+    // A run that ended early shows where it ended as its last frame.
+    if (camera && sheet.frames() < CourseSheet::kFrames) sheet.addFrame(camera->capture(engine), r.progress);
+    std::error_code ec;
+    std::filesystem::create_directories(*settings.sheetFolder, ec);
+    // One file per course, driver and frame rate: ramps_01.png, ramps_01_keys_jitter.png, ...
+    char name[80];
+    const int rate = int(std::lround(1 / settings.frameTime));
+    std::snprintf(name, sizeof name, "%s_%02d%s%s.png", storedValue(mode) == 0 ? "ramps" : (storedValue(mode) == 1 ? "impossible" : "death"),
+                  level + 1, settings.keys ? "_keys" : "",
+                  settings.jitter ? "_jitter" : (rate == 50 ? "" : ("_" + std::to_string(rate) + "fps").c_str()));
+    if (!sheet.write(*settings.sheetFolder / name, r.name, *track->course, *track->path))
+      r.failure += (r.failure.empty() ? "" : "; ") + std::string("the sheet could not be written");
+  }
+  if (r.lowestGlideShare < settings.glideShare) {
+    char share[120];
+    std::snprintf(share, sizeof share, "the glide shows the car only %.1f %% of the screen high", r.lowestGlideShare * 100);
+    r.failure += (r.failure.empty() ? "" : "; ") + std::string(share) + " at " + glideWhere;
+  }
   const double wall = std::chrono::duration<double>(std::chrono::steady_clock::now() - wallStart).count();
   r.speedup = wall > 0 ? double(r.seconds) / wall : 0;
   return r;

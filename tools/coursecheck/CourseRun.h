@@ -1,7 +1,10 @@
-// One course driven by the autopilot in the real gameplay scene, headless at a fixed step.
+// One course played the way the program plays it: the program's set-up, the level chosen in the store
+// and the car confirmed in the showroom by the scenario commands a test script uses, the program's
+// demo driver at the wheel, and frames of the chosen length (or a jittering one).
 #pragma once
 
 #include <filesystem>
+#include <optional>
 #include <string>
 
 #include "progress/GameplayMode.h"
@@ -21,15 +24,23 @@ struct CourseRunResult {
   int hits = 0;
   /// Simulated seconds per wall-clock second.
   double speedup = 0;
+  /// The smallest share of the screen's height the car took during a slow-motion glide (1 without one).
+  float lowestGlideShare = 1;
 };
 
 struct CourseRunSettings {
   std::filesystem::path dataFolder;
-  float step = 0.02f;
+  /// Length of every frame, seconds; with `jitter` each frame is drawn from 1/144 to 1/30 instead.
+  float frameTime = 0.02f;
+  bool jitter = false;
   float timeout = 300;
   int vehicle = 0;
-  /// Turn the spinning tubes here, a degree a frame, when the scene's own rotators are not there.
-  bool spinTubes = false;
+  /// The human-like driver on the keyboard instead of the autopilot.
+  bool keys = false;
+  /// The course fails when a glide frames the car smaller than this share of the screen height.
+  float glideShare = 0.08f;
+  /// A contact sheet (top view and chase frames) is written into this folder.
+  std::optional<std::filesystem::path> sheetFolder;
 };
 
 CourseRunResult runCourse(GameplayMode mode, int level, const CourseRunSettings& settings);

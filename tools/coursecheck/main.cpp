@@ -1,7 +1,9 @@
-// coursecheck: drives every course with the autopilot, headless, and prints per course whether it was
+// coursecheck: plays every course headless the way the program does, with the autopilot or the
+// human-like key driver, at one or more frame rates, and prints per course and rate whether it was
 // finished, in what time, and where it failed. Courses run in child processes, a few at a time.
 //
-//   coursecheck [--data DIR] [--step S] [--jobs N] [--vehicle N] [--spin-tubes] [--layout] [ramps:3 impossible:0 ...]
+//   coursecheck [--data DIR] [--rate 50|60|30|144|jitter ...] [--keys] [--full] [--sheets DIR] [--jobs N] [--vehicle N]
+//               [--layout] [ramps:3 impossible:0 ...]
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -22,7 +24,19 @@ namespace {
 struct Job {
   GameplayMode mode;
   int level;
+  /// Frames a second, 0 for the jittering frame time.
+  int rate = 50;
+  bool keys = false;
 };
+
+std::string rateName(int rate) { return rate == 0 ? "jitter" : "1/" + std::to_string(rate); }
+
+bool parseRate(const std::string& s, int& out) {
+  if (s == "jitter") out = 0;
+  else if (s == "50" || s == "60" || s == "30" || s == "144") out = std::atoi(s.c_str());
+  else return false;
+  return true;
+}
 
 const char* modeName(GameplayMode m) {
   return m == GameplayMode::Ramps ? "ramps" : (m == GameplayMode::Impossible ? "impossible" : "death");
@@ -44,14 +58,15 @@ bool parseJob(const std::string& s, Job& out) {
 }
 
 // One line per course, tab-separated, so the parent can read it back from the child's pipe.
-std::string encode(const CourseRunResult& r) {
+std::string encode(const CourseRunResult& r, const Job& j) {
   char buf[1024];
-  std::snprintf(buf, sizeof buf, "%d\t%d\t%s\t%d\t%.2f\t%.0f\t%.0f\t%.0f\t%s\t%d", storedValue(r.mode), r.level, r.name.c_str(),
-                r.finished ? 1 : 0, r.seconds, r.progress, r.length, r.speedup, r.failure.c_str(), r.hits);
+  std::snprintf(buf, sizeof buf, "%d\t%d\t%s\t%d\t%.2f\t%.0f\t%.0f\t%.0f\t%s\t%d\t%s\t%s\t%.0f", storedValue(r.mode), r.level,
+                r.name.c_str(), r.finished && r.failure.empty() ? 1 : 0, r.seconds, r.progress, r.length, r.speedup, r.failure.c_str(),
+                r.hits, rateName(j.rate).c_str(), j.keys ? "keys" : "autopilot", double(r.lowestGlideShare * 100));
   return buf;
 }
 
-// mode level name finished seconds progress length speedup failure
+// mode level name passed seconds progress length speedup failure hits rate driver glide
 std::vector<std::string> fields(const std::string& line) {
   std::vector<std::string> f;
   std::size_t from = 0;
@@ -66,14 +81,14 @@ std::vector<std::string> fields(const std::string& line) {
 
 void printRow(const std::string& line) {
   const std::vector<std::string> f = fields(line);
-  if (f.size() < 9) {
-    std::printf("| ? | ? | %s | NO | | | | | |\n", line.c_str());
+  if (f.size() < 13) {
+    std::printf("| ? | ? | ? | ? | %s | NO | | | | | | |\n", line.c_str());
     return;
   }
   const auto mode = gameplayModeFromStored(std::atoi(f[0].c_str()));
-  std::printf("| %s %s | %s | %s | %s s | %s / %s m | %s | %sx | %s |\n", mode ? modeName(*mode) : "?", f[1].c_str(), f[2].c_str(),
-              f[3] == "1" ? "yes" : "NO", f[4].c_str(), f[5].c_str(), f[6].c_str(), f.size() > 9 ? f[9].c_str() : "?", f[7].c_str(),
-              f[8].c_str());
+  std::printf("| %s:%d | %s | %s | %s | %s | %s s | %s / %s m | %s %% | %s | %sx | %s |\n", mode ? modeName(*mode) : "?",
+              std::atoi(f[1].c_str()), f[2].c_str(), f[11].c_str(), f[10].c_str(), f[3] == "1" ? "yes" : "NO", f[4].c_str(),
+              f[5].c_str(), f[6].c_str(), f[12].c_str(), f[9].c_str(), f[7].c_str(), f[8].c_str());
   std::fflush(stdout);
 }
 
@@ -110,20 +125,43 @@ int main(int argc, char** argv) {
   // A tool of the build tree: the source tree's data unless told otherwise.
   settings.dataFolder = SD_DATA_DIR;
   int jobsAtOnce = 4;
-  bool layoutOnly = false;
-  std::vector<Job> jobs;
+  bool layoutOnly = false, keys = false, full = false;
+  std::vector<int> rates;
+  std::vector<Job> courses;
   for (int i = 1; i < argc; ++i) {
     const std::string a = argv[i];
     auto next = [&]() -> std::string { return i + 1 < argc ? argv[++i] : ""; };
+    int rate = 0;
     if (a == "--data") settings.dataFolder = next();
-    else if (a == "--step") settings.step = std::strtof(next().c_str(), nullptr);
-    else if (a == "--jobs") jobsAtOnce = std::max(1, std::atoi(next().c_str()));
+    else if (a == "--rate") {
+      const std::string v = next();
+      if (!parseRate(v, rate)) {
+        std::fprintf(stderr, "coursecheck: bad --rate '%s' (50, 60, 30, 144 or jitter)\n", v.c_str());
+        return 2;
+      }
+      rates.push_back(rate);
+    } else if (a == "--jobs") jobsAtOnce = std::max(1, std::atoi(next().c_str()));
     else if (a == "--vehicle") settings.vehicle = std::atoi(next().c_str());
     else if (a == "--timeout") settings.timeout = std::strtof(next().c_str(), nullptr);
     else if (a == "--layout") layoutOnly = true;
-    else if (a == "--spin-tubes") settings.spinTubes = true;
+    else if (a == "--keys") keys = true;
+    else if (a == "--sheets") {
+      const std::string v = next();
+      if (v.empty()) {
+        std::fprintf(stderr, "coursecheck: --sheets needs a folder\n");
+        return 2;
+      }
+      settings.sheetFolder = v;
+    }
+    else if (a == "--full") full = true;
     else if (a == "--help") {
-      std::puts("coursecheck [--data DIR] [--step S] [--jobs N] [--vehicle N] [--timeout S] [--spin-tubes] [--layout] [MODE:LEVEL ...]");
+      std::puts(
+          "coursecheck [--data DIR] [--rate 50|60|30|144|jitter ...] [--keys] [--full] [--sheets DIR] [--jobs N] [--vehicle N]\n"
+          "            [--timeout S] [--layout] [MODE:LEVEL ...]\n"
+          "  --rate   frames a second (repeatable; default 50); jitter draws each frame from 1/144 to 1/30 s\n"
+          "  --keys   the human-like driver on the keyboard instead of the autopilot\n"
+          "  --sheets a contact sheet per course in DIR: the course from above, pieces named, 8 frames along the way\n"
+          "  --full   every rate with the autopilot, and the key driver on every Ramps course and Impossible 1-6");
       return 0;
     } else {
       Job j{};
@@ -131,19 +169,33 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "coursecheck: bad course '%s' (ramps:0..17, impossible:0..12, death:0..3)\n", a.c_str());
         return 2;
       }
-      jobs.push_back(j);
+      courses.push_back(j);
     }
   }
-  if (!(settings.step > 0.001f && settings.step <= 0.1f)) {
-    std::fprintf(stderr, "coursecheck: --step must lie in 0.001 to 0.1\n");
-    return 2;
-  }
-  if (jobs.empty())
+  if (courses.empty())
     for (const auto& m : gameplayModes())
-      for (int n = 0; n < m.levelCount; ++n) jobs.push_back({m.mode, n});
-  if (layoutOnly) return layout(jobs, settings.dataFolder);
+      for (int n = 0; n < m.levelCount; ++n) courses.push_back({m.mode, n});
+  if (layoutOnly) return layout(courses, settings.dataFolder);
+  if (rates.empty()) rates.push_back(50);
+  if (full) rates = {50, 60, 30, 144, 0};
+  std::vector<Job> jobs;
+  for (int rate : rates)
+    for (Job j : courses) {
+      j.rate = rate;
+      j.keys = keys && !full;
+      jobs.push_back(j);
+    }
+  // The human-like driver must manage the Ramps courses and the first six Impossible ones.
+  if (full)
+    for (Job j : courses)
+      if (j.mode == GameplayMode::Ramps || (j.mode == GameplayMode::Impossible && j.level < 6)) {
+        j.keys = true;
+        jobs.push_back(j);
+      }
 
-  std::printf("| course | name | finished | time | reached | obstacle hits | sim speed | where it failed |\n|---|---|---|---|---|---|---|---|\n");
+  std::printf(
+      "| course | name | driver | frames | passed | time | reached | smallest glide | obstacle hits | sim speed | where it failed |\n"
+      "|---|---|---|---|---|---|---|---|---|---|---|\n");
   std::fflush(stdout);
   struct Running {
     pid_t pid;
@@ -164,10 +216,11 @@ int main(int argc, char** argv) {
     while (!out.empty() && (out.back() == '\n')) out.pop_back();
     if (out.empty() || !WIFEXITED(status)) {
       char line[200];
-      std::snprintf(line, sizeof line, "%d\t%d\t?\t0\t0\t0\t0\t0\tthe run crashed (status %d)", storedValue(r.job.mode), r.job.level, status);
+      std::snprintf(line, sizeof line, "%d\t%d\t?\t0\t0\t0\t0\t0\tthe run crashed (status %d)\t0\t%s\t%s\t0", storedValue(r.job.mode),
+                    r.job.level, status, rateName(r.job.rate).c_str(), r.job.keys ? "keys" : "autopilot");
       out = line;
     }
-    if (const auto f = fields(out); f.size() < 9 || f[3] != "1") ++failures;
+    if (const auto f = fields(out); f.size() < 13 || f[3] != "1") ++failures;
     printRow(out);
   };
   while (nextJob < jobs.size() || !running.empty()) {
@@ -178,7 +231,11 @@ int main(int argc, char** argv) {
       const pid_t pid = fork();
       if (pid == 0) {
         close(fds[0]);
-        const std::string line = encode(runCourse(job.mode, job.level, settings)) + "\n";
+        CourseRunSettings run = settings;
+        run.keys = job.keys;
+        run.jitter = job.rate == 0;
+        run.frameTime = job.rate == 0 ? 0.02f : 1.0f / float(job.rate);
+        const std::string line = encode(runCourse(job.mode, job.level, run), job) + "\n";
         if (write(fds[1], line.data(), line.size()) < 0) _exit(3);
         close(fds[1]);
         _exit(0);
@@ -190,6 +247,6 @@ int main(int argc, char** argv) {
     reap(running.front());
     running.erase(running.begin());
   }
-  std::printf("\n%d of %zu courses not finished\n", failures, jobs.size());
+  std::printf("\n%d of %zu runs not passed\n", failures, jobs.size());
   return failures == 0 ? 0 : 1;
 }

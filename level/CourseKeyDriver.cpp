@@ -1,0 +1,143 @@
+// Key driver: the autopilot's plan (pure pursuit and the braking-distance speed) on a late view of the
+// car, turned into key presses with some hysteresis, as a person taps the arrows.
+#include "level/CourseKeyDriver.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "engine/core/Engine.h"
+#include "engine/core/JsonWriter.h"
+#include "engine/core/Scene.h"
+#include "engine/physics/Rigidbody.h"
+#include "packages/cars/CarController.h"
+#include "packages/cars/Drivetrain.h"
+
+namespace {
+// What the driver counts on the brakes for, m/s^2: a person brakes earlier than the autopilot.
+constexpr float kBraking = 4.0f;
+constexpr float kRadToDeg = 57.2957795f;
+// How far the felt wheel may lag the wanted one before the driver taps an arrow again.
+constexpr float kSteerBand = 0.12f;
+// How fast the wheel follows a held arrow, full lock per second (the keyboard axis's own rate).
+constexpr float kWheelRate = 3.0f;
+// Sideways pull a person takes a curve with on the road, m/s^2, well inside what the tyres hold.
+constexpr float kCurvePull = 5.5f;
+// Speed on a beam, m/s for every metre of its width.
+constexpr float kBeamSpeedPerMetre = 2.5f;
+
+// On the road a person slows for a curve; kickers and landings keep the speed the jump needs.
+float curveLimit(const PathSample& here, const PathSample& next, float speed) {
+  // A narrow beam is taken at a walking pace of the hands: no faster than its width allows a late fix.
+  if (here.surface == Surface::Beam) speed = std::min(speed, kBeamSpeedPerMetre * here.width);
+  if (here.surface != Surface::Road && here.surface != Surface::Beam) return speed;
+  const float run = next.distance - here.distance;
+  if (run <= 0.01f) return speed;
+  const eng::Vec2 a = glm::normalize(eng::Vec2(here.forward.x, here.forward.z) + 1e-6f);
+  const eng::Vec2 b = glm::normalize(eng::Vec2(next.forward.x, next.forward.z) + 1e-6f);
+  const float turn = std::acos(std::clamp(glm::dot(a, b), -1.0f, 1.0f));
+  const float curvature = turn / run;
+  return curvature < 1e-4f ? speed : std::min(speed, std::sqrt(kCurvePull / curvature));
+}
+}  // namespace
+
+bool CourseKeyDriver::demo = false;
+
+const CourseKeyDriver::Seen& CourseKeyDriver::seenNow(double now) {
+  const bool airborne = !car->groundedFL && !car->groundedFR && !car->groundedRL && !car->groundedRR;
+  const auto* body = car->object().get<eng::Rigidbody>();
+  seen_.push_back({now, double(engine().time().time()), car->transform().position(), body ? body->velocity() : eng::Vec3(0), car->transform().rotation(), car->speedKmh(),
+                   airborne});
+  // Keep the newest view that is at least a reaction time old; drop the ones before it.
+  while (seen_.size() > 1 && seen_[1].at <= now - reactionSeconds) {
+    earlier_ = seen_.front();
+    seen_.pop_front();
+  }
+  return seen_.front();
+}
+
+bool CourseKeyDriver::want(Pedal which, bool down, double now) {
+  KeyState& k = keys_[which];
+  if (k.down == down || now - k.since < shortestPressSeconds) return false;
+  while (!recentChanges_.empty() && recentChanges_.front() <= now - 1.0) recentChanges_.pop_front();
+  if (int(recentChanges_.size()) >= changesPerSecond) return false;
+  recentChanges_.push_back(now);
+  k.down = down;
+  k.since = now;
+  ++changes_;
+  engine().input().setKey(k.key, down);
+  return true;
+}
+
+void CourseKeyDriver::releaseAll() {
+  for (KeyState& k : keys_)
+    if (k.down) {
+      k.down = false;
+      engine().input().setKey(k.key, false);
+    }
+}
+
+void CourseKeyDriver::onDisable() { releaseAll(); }
+
+void CourseKeyDriver::update() {
+  if (!line_.takeWheel(scene(), holdWhileActive, car)) return;
+  const double now = engine().time().unscaledTime();
+  const Seen& view = seenNow(now);
+
+  // What it sees is late, so it looks where the car will be by now, as a driver anticipates.
+  const float late = float(double(engine().time().time()) - view.gameAt);
+  const CourseLineFollower::Aim aim = line_.aim(view.position + view.velocity * late, view.rotation, view.kmh / 3.6f);
+  offLine_ = line_.offLine();
+  const float wheelAngle = std::atan(aim.curvature * car->settings.wheelBase) * kRadToDeg;
+  const float limit = std::max(1.0f, cars::steerLimit(car->settings, view.kmh));
+  const float steer = view.airborne ? 0.0f : std::clamp(wheelAngle / limit, -1.0f, 1.0f);
+  targetKmh_ = line_.speedTargetKmh(aim.along, view.kmh / 3.6f, kBraking, curveLimit);
+
+  // The wheel as felt: it turns while an arrow is held and centres when both are up.
+  const float dt = lastFrame_ < 0 ? 0.0f : float(now - lastFrame_);
+  lastFrame_ = now;
+  const float pull = float(keys_[SteerRight].down) - float(keys_[SteerLeft].down);
+  const float step = kWheelRate * dt;
+  feltSteer_ = pull != 0 ? std::clamp(feltSteer_ + pull * step, -1.0f, 1.0f)
+                         : (std::abs(feltSteer_) <= step ? 0.0f : feltSteer_ - std::copysign(step, feltSteer_));
+
+  // Steering first: the hands on the arrows matter more than the pedals when changes are scarce. Letting
+  // go centres the wheel as fast as the other arrow would, so the other arrow is only for crossing over.
+  const float error = steer - feltSteer_;
+  const int holding = keys_[SteerRight].down ? 1 : (keys_[SteerLeft].down ? -1 : 0);
+  int hands = holding;
+  if (std::abs(error) > kSteerBand) hands = (feltSteer_ != 0 && (feltSteer_ > 0) != (error > 0)) && std::abs(steer) < std::abs(feltSteer_) ? 0 : (error > 0 ? 1 : -1);
+  // Held past what was wanted: let go (but a curve at full lock is held at full lock).
+  else if (holding != 0 && error * float(holding) < -kSteerBand * 0.5f && std::abs(steer) < 0.95f) hands = 0;
+  if (hands != 1) want(SteerRight, false, now);
+  if (hands != -1) want(SteerLeft, false, now);
+  if (hands == 1) want(SteerRight, true, now);
+  if (hands == -1) want(SteerLeft, true, now);
+
+  // It feels the car slowing or gathering speed, and lets go of a pedal before the target is reached.
+  const float span = float(view.gameAt - earlier_.gameAt);
+  const float kmh = span > 1e-3f && span < 0.5f ? view.kmh + (view.kmh - earlier_.kmh) / span * late : view.kmh;
+  if (targetKmh_ < 1) {
+    // Past the end: off the throttle, brake to a stop and hold it with the handbrake.
+    want(Throttle, false, now);
+    want(Brake, kmh > 3, now);
+    want(Handbrake, true, now);
+  } else if (kmh < targetKmh_ - 4) {
+    want(Brake, false, now);
+    want(Throttle, true, now);
+  } else if (kmh > targetKmh_ + 8 && kmh > 10) {
+    // Never down to a standstill: the brake there selects reverse.
+    want(Throttle, false, now);
+    want(Brake, true, now);
+  } else if (kmh > targetKmh_) {
+    want(Throttle, false, now);
+  } else if (kmh < targetKmh_ - 1 || kmh < 10) {
+    want(Brake, false, now);
+  }
+}
+
+void CourseKeyDriver::dumpFields(eng::JsonWriter& j) const {
+  j.key("progress").value(double(progress()));
+  j.key("offLine").value(double(offLine_));
+  j.key("targetKmh").value(double(targetKmh_));
+  j.key("keyChanges").value(double(changes_));
+}
