@@ -35,7 +35,7 @@ struct Outcome {
 #if defined(__x86_64__)
 constexpr std::uint64_t kPinned = 0x69d4aef30735bfddull;
 #elif defined(__aarch64__)
-constexpr std::uint64_t kPinned = 0;
+constexpr std::uint64_t kPinned = 0xb85a19e4ba081788ull;
 #else
 constexpr std::uint64_t kPinned = 0;
 #endif
