@@ -66,7 +66,7 @@ TEST(CourseFile, BadFilesNameTheFileLineAndFault) {
       {"item without at", "<course name='a'><straight length='10'>\n<flag offset='2'/></straight><finish/></course>",
        "bad.xml:2: <flag> needs attribute 'at'"},
       {"unknown motion", "<course name='a'><straight length='10'>\n<obstacle at='2' motion='hop'/></straight><finish/></course>",
-       "bad.xml:2: unknown motion 'hop' (still, slide, swing, spin, lift)"},
+       "bad.xml:2: unknown motion 'hop' (still, slide, swing, spin, lift, crush)"},
       {"motion on a flag", "<course name='a'><straight length='10'>\n<flag at='2' motion='slide'/></straight><finish/></course>",
        "bad.xml:2: <flag> has no attribute 'motion'"},
       {"no finish", "<course name='a'>\n<straight length='10'/>\n</course>\n", "bad.xml:4: the course must end with <finish/>"},
