@@ -9,6 +9,7 @@
 #include "engine/render/MeshFilter.h"
 #include "engine/render/MeshRenderer.h"
 #include "level/TimedHazard.h"
+#include "scenes/CourseItems.h"
 
 namespace course {
 
@@ -42,27 +43,18 @@ void placeRing(eng::Scene& scene, Object& level, const PlacedItem& it, const Pal
   Object* ring = scene.createObject("Ring", &level);
   ring->transform().setPosition(it.position + it.up * height);
   ring->transform().setRotation(glm::quatLookAtLH(it.forward, it.up));
-  // Painted in alternating bands so that its turning shows; the rim is a chain of boxes that the car meets.
-  eng::MeshBuilder b;
+  // Painted in alternating bands so that its turning shows; each band is a solid box the car meets.
+  const float band = 2 * radius * std::sin(kTau / kRingSegments / 2) + 0.2f;
   for (int i = 0; i < kRingSegments; ++i) {
-    const float a0 = kTau * float(i) / kRingSegments, a1 = kTau * float(i + 1) / kRingSegments;
-    const Vec3 d0(std::sin(a0), std::cos(a0), 0), d1(std::sin(a1), std::cos(a1), 0);
-    b.setColor(i % 2 ? pal.hazard : pal.kicker);
-    const Vec3 in0 = d0 * (radius - tube), in1 = d1 * (radius - tube), out0 = d0 * (radius + tube), out1 = d1 * (radius + tube);
-    const Vec3 f(0, 0, -tube), k(0, 0, tube);
-    b.orientedQuad(in0 + f, in1 + f, out1 + f, out0 + f, {0, 0, -1}, {0, 0}, {1, 0}, {1, 1}, {0, 1});
-    b.orientedQuad(in0 + k, out0 + k, out1 + k, in1 + k, {0, 0, 1}, {0, 0}, {1, 0}, {1, 1}, {0, 1});
-    b.orientedQuad(out0 + f, out1 + f, out1 + k, out0 + k, (d0 + d1) * 0.5f, {0, 0}, {1, 0}, {1, 1}, {0, 1});
-    b.orientedQuad(in0 + f, in0 + k, in1 + k, in1 + f, -(d0 + d1) * 0.5f, {0, 0}, {1, 0}, {1, 1}, {0, 1});
-
+    const float mid = kTau * (float(i) + 0.5f) / kRingSegments;
     Object* seg = scene.createObject("RingSegment", ring);
-    const float mid = (a0 + a1) / 2;
     seg->transform().setLocalPosition(Vec3(std::sin(mid), std::cos(mid), 0) * radius);
     seg->transform().setLocalRotation(eng::Quat(Vec3(0, 0, -mid)));
-    seg->add<eng::BoxCollider>()->setSize({2 * radius * std::sin(kTau / kRingSegments / 2) + 0.2f, tube * 2, tube * 2});
+    const Vec3 size(band, tube * 2, tube * 2);
+    seg->add<eng::BoxCollider>()->setSize(size);
+    seg->add<eng::MeshFilter>(boxMesh(size, i % 2 ? pal.hazard : pal.kicker));
+    seg->add<eng::MeshRenderer>(paintedMaterial(), false);
   }
-  ring->add<eng::MeshFilter>(b.finish("Ring"));
-  ring->add<eng::MeshRenderer>(paintedMaterial(), false);
   ring->add<eng::Rigidbody>()->setIsKinematic(true);
   HazardTiming timing;
   timing.move = HazardMove::Roll;

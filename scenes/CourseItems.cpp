@@ -24,19 +24,6 @@ namespace course {
 using eng::Object;
 using eng::Quat;
 
-namespace {
-
-Object* trigger(eng::Scene& scene, Object& parent, const char* name, const char* tag, const PlacedItem& it, const Vec3& size) {
-  Object* o = scene.createObject(name, &parent);
-  o->setTag(tag);
-  o->transform().setPosition(it.position + it.up * (size.y / 2));
-  o->transform().setRotation(glm::quatLookAtLH(it.forward, it.up));
-  auto* box = o->add<eng::BoxCollider>();
-  box->setSize(size);
-  box->setIsTrigger(true);
-  return o;
-}
-
 std::shared_ptr<eng::Mesh> boxMesh(const Vec3& size, const Vec4& color) {
   eng::MeshBuilder b;
   b.setColor(color);
@@ -51,6 +38,19 @@ std::shared_ptr<eng::Mesh> boxMesh(const Vec3& size, const Vec4& color) {
   face(3, 2, 6, 7, {0, 1, 0});
   face(4, 5, 1, 0, {0, -1, 0});
   return b.finish("CourseBox");
+}
+
+namespace {
+
+Object* trigger(eng::Scene& scene, Object& parent, const char* name, const char* tag, const PlacedItem& it, const Vec3& size) {
+  Object* o = scene.createObject(name, &parent);
+  o->setTag(tag);
+  o->transform().setPosition(it.position + it.up * (size.y / 2));
+  o->transform().setRotation(glm::quatLookAtLH(it.forward, it.up));
+  auto* box = o->add<eng::BoxCollider>();
+  box->setSize(size);
+  box->setIsTrigger(true);
+  return o;
 }
 
 // A striped block, hazard-coloured.
