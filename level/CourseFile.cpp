@@ -48,10 +48,11 @@ const ItemSpec kItems[] = {
     {"nitro", ItemKind::Nitro},     {"spikes", ItemKind::Spikes},       {"flag", ItemKind::Flag},
     {"particle", ItemKind::Particle}, {"downforce", ItemKind::DownForce}, {"upforce", ItemKind::UpForce},
     {"stunt", ItemKind::Stunt},     {"obstacle", ItemKind::Obstacle},   {"deathobstacle", ItemKind::DeathObstacle},
-    {"spinner", ItemKind::Spinner},
+    {"spinner", ItemKind::Spinner}, {"ring", ItemKind::Ring},
 };
 const Attr kItemAttrs[] = {{"at", true, 0, 5000},        {"offset", false, -40, 40}, {"width", false, 0.5f, 60},
-                           {"length", false, 0.5f, 2000}, {"amplitude", false, -180, 180}, {"period", false, 0.5f, 60}};
+                           {"length", false, 0.5f, 2000}, {"amplitude", false, -180, 180}, {"period", false, 0.5f, 60},
+                           {"phase", false, 0, 1},        {"height", false, 0, 40}};
 
 struct Failure {
   std::size_t offset;
@@ -115,6 +116,7 @@ std::optional<Motion> motionNamed(std::string_view s) {
   if (s == "swing") return Motion::Swing;
   if (s == "spin") return Motion::Spin;
   if (s == "lift") return Motion::Lift;
+  if (s == "crush") return Motion::Crush;
   return std::nullopt;
 }
 
@@ -131,7 +133,7 @@ std::optional<Failure> readItem(const pugi::xml_node& node, std::string_view tex
     if (spec->kind != ItemKind::Obstacle && spec->kind != ItemKind::DeathObstacle)
       return Failure{at, "<" + std::string(node.name()) + "> has no attribute 'motion'"};
     const auto motion = motionNamed(m.value());
-    if (!motion) return Failure{at, "unknown motion '" + std::string(m.value()) + "' (still, slide, swing, spin, lift)"};
+    if (!motion) return Failure{at, "unknown motion '" + std::string(m.value()) + "' (still, slide, swing, spin, lift, crush)"};
     item.motion = *motion;
   }
   return readAttrs(
@@ -143,6 +145,8 @@ std::optional<Failure> readItem(const pugi::xml_node& node, std::string_view tex
         else if (name == "length") item.length = v;
         else if (name == "amplitude") item.amplitude = v;
         else if (name == "period") item.period = v;
+        else if (name == "phase") item.phase = v;
+        else if (name == "height") item.height = v;
       },
       "motion");
 }

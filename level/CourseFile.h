@@ -30,10 +30,11 @@ enum class ItemKind {
   Obstacle,       // a moving block or bar that only pushes
   DeathObstacle,  // the same, draining the Death-mode health bar on each hit
   Spinner,        // a decorative prop that spins (a ring over the road)
+  Ring,           // a hoop that turns about the road, solid, to be driven or jumped through
 };
 
 /// How an obstacle moves: not at all, to and fro across the road, swinging like a pendulum, or turning.
-enum class Motion { Still, Slide, Swing, Spin, Lift };
+enum class Motion { Still, Slide, Swing, Spin, Lift, Crush };
 
 struct CourseItem {
   ItemKind kind = ItemKind::Flag;
@@ -51,6 +52,10 @@ struct CourseItem {
   float amplitude = 0;
   /// Seconds for one cycle of a moving obstacle.
   float period = 4;
+  /// Fraction of a cycle a moving obstacle is ahead when the run starts.
+  float phase = 0;
+  /// Metres above the road (a ring's centre); 0 means the item's own default.
+  float height = 0;
 };
 
 struct CoursePiece {

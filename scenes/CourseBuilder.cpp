@@ -19,6 +19,7 @@
 #include "scenes/CourseRoad.h"
 #include "scenes/CourseZones.h"
 #include "scenes/GamePlayWorld.h"
+#include "scenes/StuntViewpoint.h"
 
 namespace {
 using eng::Object;
@@ -251,16 +252,7 @@ CourseTrack* attachCourse(eng::Scene& scene, Object& level, GameplayMode mode, i
   track->courseName = course->name;
   track->course = course;
   track->path = path;
-  // The hold camera's viewpoint: beside and above the first stunt stretch (or the course's middle).
-  Vec3 spot = pointAt(*path, path->length * 0.5f, false);
-  Vec3 side = sampleAt(*path, path->length * 0.5f).right();
-  for (const PlacedItem& it : path->items)
-    if (it.item.kind == ItemKind::Stunt) {
-      spot = (it.position + it.endPosition) * 0.5f;
-      side = glm::normalize(glm::cross(it.up, it.forward));
-      break;
-    }
-  viewpoint->transform().setPosition(spot + side * 26.0f + Vec3(0, 14, 0));
+  viewpoint->transform().setPosition(stuntViewpoint(*path));
   track->build = [&scene, hooks, course, path](CourseTrack& t) { buildCourseGeometry(scene, t.object(), *course, *path, hooks); };
   return track;
 }

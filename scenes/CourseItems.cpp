@@ -17,24 +17,12 @@
 #include "engine/render/SpriteRenderer.h"
 #include "engine/ui/UiSkin.h"
 #include "level/nos.h"
+#include "scenes/CourseHazards.h"
 
 namespace course {
 
 using eng::Object;
 using eng::Quat;
-
-namespace {
-
-Object* trigger(eng::Scene& scene, Object& parent, const char* name, const char* tag, const PlacedItem& it, const Vec3& size) {
-  Object* o = scene.createObject(name, &parent);
-  o->setTag(tag);
-  o->transform().setPosition(it.position + it.up * (size.y / 2));
-  o->transform().setRotation(glm::quatLookAtLH(it.forward, it.up));
-  auto* box = o->add<eng::BoxCollider>();
-  box->setSize(size);
-  box->setIsTrigger(true);
-  return o;
-}
 
 std::shared_ptr<eng::Mesh> boxMesh(const Vec3& size, const Vec4& color) {
   eng::MeshBuilder b;
@@ -50,6 +38,19 @@ std::shared_ptr<eng::Mesh> boxMesh(const Vec3& size, const Vec4& color) {
   face(3, 2, 6, 7, {0, 1, 0});
   face(4, 5, 1, 0, {0, -1, 0});
   return b.finish("CourseBox");
+}
+
+namespace {
+
+Object* trigger(eng::Scene& scene, Object& parent, const char* name, const char* tag, const PlacedItem& it, const Vec3& size) {
+  Object* o = scene.createObject(name, &parent);
+  o->setTag(tag);
+  o->transform().setPosition(it.position + it.up * (size.y / 2));
+  o->transform().setRotation(glm::quatLookAtLH(it.forward, it.up));
+  auto* box = o->add<eng::BoxCollider>();
+  box->setSize(size);
+  box->setIsTrigger(true);
+  return o;
 }
 
 // A striped block, hazard-coloured.
@@ -188,37 +189,17 @@ void placeItem(eng::Scene& scene, Object& level, const PlacedItem& it, const Pal
       mover->transform().setPosition(it.position);
       mover->transform().setRotation(facing);
       Object* block = mover;
-      eng::LoopingAnimationDef def;
-      def.mode = eng::LoopMode::PingPong;
-      const float amp = it.item.amplitude, period = it.item.period;
-      switch (it.item.motion) {
-        case Motion::Still: break;
-        case Motion::Slide:
-          def.keys = {{0, {-amp, 0, 0}}, {period / 2, {amp, 0, 0}}};
-          def.animateRotation = false;
-          break;
-        case Motion::Lift:
-          def.keys = {{0, {0, 0, 0}}, {period / 2, {0, amp, 0}}};
-          def.animateRotation = false;
-          break;
-        case Motion::Swing:
-          // A pendulum hung from a beam over the road: the pivot swings about the road's direction.
-          mover->transform().setPosition(it.position + it.up * 9.0f);
-          def.keys = {{0, {0, 0, 0}, {0, 0, -amp}}, {period / 2, {0, 0, 0}, {0, 0, amp}}};
-          def.animatePosition = false;
-          break;
-        case Motion::Spin:
-          def.mode = eng::LoopMode::Loop;
-          def.keys = {{0, {0, 0, 0}, {0, 0, 0}}, {period / 2, {0, 0, 0}, {0, 180, 0}}, {period, {0, 0, 0}, {0, 360, 0}}};
-          def.animatePosition = false;
-          break;
-      }
+      if (it.item.motion == Motion::Swing) mover->transform().setPosition(it.position + it.up * 9.0f);  // hung from a beam
       Vec3 size{w, 2.2f, 2.2f};
       Vec3 centre{0, 1.1f, 0};
       if (it.item.motion == Motion::Swing) {
         size = {w, 2.4f, 2.0f};
         centre = {0, -7.6f, 0};
         visual(scene, *mover, "Arm", boxMesh({0.3f, 7.0f, 0.3f}, {0.6f, 0.6f, 0.62f, 1}), {0, -3.5f, 0}, false);
+      } else if (it.item.motion == Motion::Crush) {
+        size = {w, 3.0f, 3.0f};
+        centre = {0, 1.5f, 0};
+        placeCrusherGantry(scene, level, it, w, pal);
       } else if (it.item.motion == Motion::Spin) {
         size = {w, 1.2f, 0.8f};
         centre = {0, 0.9f, 0};
@@ -232,10 +213,11 @@ void placeItem(eng::Scene& scene, Object& level, const PlacedItem& it, const Pal
       // A kinematic body even when it stands still: a hit then reaches the behaviours on the mover, which
       // is what the hook is given.
       mover->add<eng::Rigidbody>()->setIsKinematic(true);
-      if (it.item.motion != Motion::Still) mover->add<eng::LoopingAnimation>()->definition = def;
+      addTimedMotion(*mover, it.item);
       if (death && hooks.deathObstacle) hooks.deathObstacle(*mover);
       break;
     }
+    case ItemKind::Ring: placeRing(scene, level, it, pal); break;
     case ItemKind::Spinner: {
       Object* ring = scene.createObject("SpinnerRing", &level);
       ring->transform().setPosition(it.position + it.up * 0.2f);

@@ -16,9 +16,12 @@ const char* kGood = R"(<?xml version="1.0"?>
   <straight length="100">
     <flag at="20" offset="-2"/>
     <obstacle at="60" motion="slide" amplitude="3" period="4"/>
+    <deathobstacle at="80" motion="crush" amplitude="5" period="3" phase="0.25"/>
   </straight>
   <curve angle="-90" radius="60" bank="8"/>
-  <jump angle="15" gap="20" drop="6" speed="90"/>
+  <jump angle="15" gap="20" drop="6" speed="90">
+    <ring at="10" width="14" height="1.5" period="5"/>
+  </jump>
   <beam length="50" width="4" lane="0.5"/>
   <finish radius="80"/>
 </course>
@@ -34,11 +37,16 @@ TEST(CourseFile, GoodFileGivesItsPiecesAndItems) {
   ASSERT_EQ(c.pieces.size(), 5u);
   EXPECT_EQ(c.pieces[0].kind, PieceKind::Straight);
   EXPECT_EQ(c.pieces[0].line, 3);
-  ASSERT_EQ(c.pieces[0].items.size(), 2u);
+  ASSERT_EQ(c.pieces[0].items.size(), 3u);
   EXPECT_EQ(c.pieces[0].items[0].kind, ItemKind::Flag);
   EXPECT_FLOAT_EQ(c.pieces[0].items[0].offset, -2);
   EXPECT_EQ(c.pieces[0].items[1].motion, Motion::Slide);
   EXPECT_EQ(c.pieces[0].items[1].line, 5);
+  EXPECT_EQ(c.pieces[0].items[2].motion, Motion::Crush);
+  EXPECT_FLOAT_EQ(c.pieces[0].items[2].phase, 0.25f);
+  ASSERT_EQ(c.pieces[2].items.size(), 1u);
+  EXPECT_EQ(c.pieces[2].items[0].kind, ItemKind::Ring);
+  EXPECT_FLOAT_EQ(c.pieces[2].items[0].height, 1.5f);
   EXPECT_FLOAT_EQ(c.pieces[1].angle, -90);
   EXPECT_FLOAT_EQ(c.pieces[2].speed, 90);
   EXPECT_FLOAT_EQ(c.pieces[3].lane, 0.5f);
@@ -66,7 +74,9 @@ TEST(CourseFile, BadFilesNameTheFileLineAndFault) {
       {"item without at", "<course name='a'><straight length='10'>\n<flag offset='2'/></straight><finish/></course>",
        "bad.xml:2: <flag> needs attribute 'at'"},
       {"unknown motion", "<course name='a'><straight length='10'>\n<obstacle at='2' motion='hop'/></straight><finish/></course>",
-       "bad.xml:2: unknown motion 'hop' (still, slide, swing, spin, lift)"},
+       "bad.xml:2: unknown motion 'hop' (still, slide, swing, spin, lift, crush)"},
+      {"phase past a whole cycle", "<course name='a'><straight length='10'>\n<obstacle at='2' motion='slide' phase='1.5'/></straight><finish/></course>",
+       "bad.xml:2: phase 1.5 is outside 0 to 1"},
       {"motion on a flag", "<course name='a'><straight length='10'>\n<flag at='2' motion='slide'/></straight><finish/></course>",
        "bad.xml:2: <flag> has no attribute 'motion'"},
       {"no finish", "<course name='a'>\n<straight length='10'/>\n</course>\n", "bad.xml:4: the course must end with <finish/>"},

@@ -1,0 +1,17 @@
+#include "scenes/StuntViewpoint.h"
+
+namespace course {
+
+eng::Vec3 stuntViewpoint(const CoursePath& path) {
+  float along = path.length * 0.5f;
+  for (const PlacedItem& it : path.items)
+    if (it.item.kind == ItemKind::Stunt) {
+      const float begin = path.samples[path.pieceStart[std::size_t(it.piece)]].distance + it.item.at;
+      along = begin + kViewpointAlong * (it.item.length > 0 ? it.item.length : 40);
+      break;
+    }
+  const PathSample& s = sampleAt(path, along);
+  return pointAt(path, along, false) + s.right() * (s.width / 2 + kViewpointAside) + s.up * kViewpointUp;
+}
+
+}  // namespace course
