@@ -19,14 +19,14 @@ struct Attr {
   float lo, hi;
 };
 
-struct PieceSpec {
+struct PieceRule {
   const char* element;
   PieceKind kind;
   std::initializer_list<Attr> attrs;
 };
 
 // Ranges keep a course drivable and the layout finite; what lies outside is a typo, not a design.
-const PieceSpec kPieces[] = {
+const PieceRule kPieces[] = {
     {"straight", PieceKind::Straight, {{"length", true, 1, 3000}}},
     {"slope", PieceKind::Slope, {{"length", true, 10, 3000}, {"rise", true, -400, 400}}},
     {"curve", PieceKind::Curve, {{"angle", true, -360, 360}, {"radius", true, 8, 2000}, {"bank", false, -45, 45}, {"rise", false, -200, 200}}},
@@ -40,11 +40,11 @@ const PieceSpec kPieces[] = {
 // Every piece may also say its width, speed and the autopilot's lane.
 const Attr kCommonPieceAttrs[] = {{"width", false, 2, 60}, {"speed", false, 20, 250}, {"lane", false, -20, 20}};
 
-struct ItemSpec {
+struct ItemRule {
   const char* element;
   ItemKind kind;
 };
-const ItemSpec kItems[] = {
+const ItemRule kItems[] = {
     {"nitro", ItemKind::Nitro},     {"spikes", ItemKind::Spikes},       {"flag", ItemKind::Flag},
     {"particle", ItemKind::Particle}, {"downforce", ItemKind::DownForce}, {"upforce", ItemKind::UpForce},
     {"stunt", ItemKind::Stunt},     {"obstacle", ItemKind::Obstacle},   {"deathobstacle", ItemKind::DeathObstacle},
@@ -120,8 +120,8 @@ std::optional<Motion> motionNamed(std::string_view s) {
 
 std::optional<Failure> readItem(const pugi::xml_node& node, std::string_view text, CourseItem& item) {
   const std::size_t at = std::size_t(std::max<std::ptrdiff_t>(0, node.offset_debug()));
-  const ItemSpec* spec = nullptr;
-  for (const ItemSpec& s : kItems)
+  const ItemRule* spec = nullptr;
+  for (const ItemRule& s : kItems)
     if (std::string_view(node.name()) == s.element) spec = &s;
   if (!spec) return Failure{at, "unknown item <" + std::string(node.name()) + ">"};
   item.kind = spec->kind;
@@ -149,8 +149,8 @@ std::optional<Failure> readItem(const pugi::xml_node& node, std::string_view tex
 
 std::optional<Failure> readPiece(const pugi::xml_node& node, std::string_view text, CoursePiece& piece) {
   const std::size_t at = std::size_t(std::max<std::ptrdiff_t>(0, node.offset_debug()));
-  const PieceSpec* spec = nullptr;
-  for (const PieceSpec& s : kPieces)
+  const PieceRule* spec = nullptr;
+  for (const PieceRule& s : kPieces)
     if (std::string_view(node.name()) == s.element) spec = &s;
   if (!spec) return Failure{at, "unknown piece <" + std::string(node.name()) + ">"};
   piece.kind = spec->kind;
@@ -187,7 +187,7 @@ std::optional<Failure> readPiece(const pugi::xml_node& node, std::string_view te
 }  // namespace
 
 const char* pieceKindName(PieceKind kind) {
-  for (const PieceSpec& s : kPieces)
+  for (const PieceRule& s : kPieces)
     if (s.kind == kind) return s.element;
   return "?";
 }
