@@ -24,7 +24,7 @@ CoursePose courseStartPose();
 
 /// Where the slow-motion view of a course stands (its level's "stunt_point_One"): beside its first stunt
 /// stretch, this far out from the road's edge and up.
-inline constexpr float kStuntViewSide = 4, kStuntViewHeight = 3;
+inline constexpr float kStuntViewSide = 2, kStuntViewHeight = 3;
 eng::Vec3 stuntViewpoint(const CoursePath& path);
 
 /// The file of level n of a mode, e.g. data/courses/ramps_00.xml.
