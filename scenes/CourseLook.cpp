@@ -45,12 +45,13 @@ void setTime(CourseLook& l, TimeOfDay time) {
       l.fogEnd = 1800;
       break;
     case TimeOfDay::Night:
-      l.skyTop = {0.02f, 0.03f, 0.09f, 1};
-      l.skyHorizon = {0.10f, 0.13f, 0.24f, 1};
-      l.ambientSky = {0.24f, 0.28f, 0.42f, 1};
-      l.ambientGround = {0.10f, 0.10f, 0.14f, 1};
-      l.sunColor = {0.62f, 0.70f, 0.95f, 1};
-      l.sunIntensity = 0.45f;
+      l.skyTop = {0.03f, 0.04f, 0.12f, 1};
+      l.skyHorizon = {0.16f, 0.20f, 0.34f, 1};
+      // Moonlight bright enough to read the road by; the lamps mark its edges.
+      l.ambientSky = {0.42f, 0.46f, 0.64f, 1};
+      l.ambientGround = {0.20f, 0.20f, 0.26f, 1};
+      l.sunColor = {0.70f, 0.78f, 1.0f, 1};
+      l.sunIntensity = 0.7f;
       l.sunPitch = 40;
       l.sunYaw = 30;
       l.fogStart = 120;
