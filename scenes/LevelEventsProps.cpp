@@ -138,11 +138,11 @@ Object* buildSparkles(eng::Scene& scene, Object& vehicle, const char* name, Vec4
   Object* ring = scene.createObject(name, &vehicle);
   // A small halo hugging the roof: it stays on after a pickup, so it must read as part of the car, not
   // as debris floating over the road ahead.
-  ring->transform().setLocalPosition({0, roofHeight + 0.2f, 0});
+  ring->transform().setLocalPosition({0, roofHeight - 0.1f, 0});
   constexpr int kSparks = 8;
   for (int i = 0; i < kSparks; ++i) {
     const float a = 6.2831853f * float(i) / float(kSparks);
-    shape::add(scene, ring, "Spark", {Kind::Box, {0.5f * std::cos(a), 0.04f * float(i % 2), 0.5f * std::sin(a)}, {0.07f, 0.07f, 0.07f},
+    shape::add(scene, ring, "Spark", {Kind::Box, {0.45f * std::cos(a), 0.04f * float(i % 2), 0.45f * std::sin(a)}, {0.06f, 0.06f, 0.06f},
                                       {45, 45, 0}, color});
   }
   ring->add<RotataionFlag>();
