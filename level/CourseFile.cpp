@@ -19,14 +19,14 @@ struct Attr {
   float lo, hi;
 };
 
-struct PieceSpec {
+struct PieceRule {
   const char* element;
   PieceKind kind;
   std::initializer_list<Attr> attrs;
 };
 
 // Ranges keep a course drivable and the layout finite; what lies outside is a typo, not a design.
-const PieceSpec kPieces[] = {
+const PieceRule kPieces[] = {
     {"straight", PieceKind::Straight, {{"length", true, 1, 3000}}},
     {"slope", PieceKind::Slope, {{"length", true, 10, 3000}, {"rise", true, -400, 400}}},
     {"curve", PieceKind::Curve, {{"angle", true, -360, 360}, {"radius", true, 8, 2000}, {"bank", false, -45, 45}, {"rise", false, -200, 200}}},
@@ -40,19 +40,48 @@ const PieceSpec kPieces[] = {
 // Every piece may also say its width, speed and the autopilot's lane.
 const Attr kCommonPieceAttrs[] = {{"width", false, 2, 60}, {"speed", false, 20, 250}, {"lane", false, -20, 20}};
 
-struct ItemSpec {
+struct ItemRule {
   const char* element;
   ItemKind kind;
 };
-const ItemSpec kItems[] = {
+const ItemRule kItems[] = {
     {"nitro", ItemKind::Nitro},     {"spikes", ItemKind::Spikes},       {"flag", ItemKind::Flag},
     {"particle", ItemKind::Particle}, {"downforce", ItemKind::DownForce}, {"upforce", ItemKind::UpForce},
     {"stunt", ItemKind::Stunt},     {"obstacle", ItemKind::Obstacle},   {"deathobstacle", ItemKind::DeathObstacle},
-    {"spinner", ItemKind::Spinner}, {"ring", ItemKind::Ring},
+    {"spinner", ItemKind::Spinner},   {"ring", ItemKind::Ring}, {"rocks", ItemKind::Rocks},         {"trees", ItemKind::Trees},
+    {"buildings", ItemKind::Buildings}, {"cranes", ItemKind::Cranes},     {"stand", ItemKind::Stand},
+    {"boards", ItemKind::Boards},
 };
 const Attr kItemAttrs[] = {{"at", true, 0, 5000},        {"offset", false, -40, 40}, {"width", false, 0.5f, 60},
                            {"length", false, 0.5f, 2000}, {"amplitude", false, -180, 180}, {"period", false, 0.5f, 60},
                            {"phase", false, 0, 1},        {"height", false, 0, 40}};
+
+// Attributes whose values are words.
+template <typename E>
+struct Word {
+  const char* name;
+  E value;
+};
+const Word<Motion> kMotions[] = {{"still", Motion::Still}, {"slide", Motion::Slide}, {"swing", Motion::Swing}, {"spin", Motion::Spin}, {"lift", Motion::Lift}, {"crush", Motion::Crush}};
+const Word<TimeOfDay> kTimes[] = {{"dawn", TimeOfDay::Dawn}, {"noon", TimeOfDay::Noon}, {"sunset", TimeOfDay::Sunset}, {"night", TimeOfDay::Night}};
+const Word<GroundKind> kGrounds[] = {{"grass", GroundKind::Grass}, {"desert", GroundKind::Desert}, {"snow", GroundKind::Snow},
+                                     {"city", GroundKind::City},   {"sea", GroundKind::Sea},       {"canyon", GroundKind::Canyon}};
+const Word<RoadSurface> kSurfaces[] = {{"asphalt", RoadSurface::Asphalt}, {"stripes", RoadSurface::Stripes}, {"metal", RoadSurface::Metal},
+                                       {"warning", RoadSurface::Warning}};
+
+template <typename E, std::size_t N>
+std::optional<E> wordNamed(const Word<E> (&words)[N], std::string_view s) {
+  for (const Word<E>& w : words)
+    if (s == w.name) return w.value;
+  return std::nullopt;
+}
+
+template <typename E, std::size_t N>
+std::string wordList(const Word<E> (&words)[N]) {
+  std::string out;
+  for (const Word<E>& w : words) out += (out.empty() ? "" : ", ") + std::string(w.name);
+  return out;
+}
 
 struct Failure {
   std::size_t offset;
@@ -76,7 +105,7 @@ int lineOf(std::string_view text, std::size_t offset) {
 // the setter stores each value found.
 template <typename Set>
 std::optional<Failure> readAttrs(const pugi::xml_node& node, std::initializer_list<const Attr*> tables,
-                                 std::initializer_list<std::size_t> sizes, Set set, std::string_view skip = {}) {
+                                 std::initializer_list<std::size_t> sizes, Set set, std::initializer_list<std::string_view> skip = {}) {
   auto find = [&](std::string_view name) -> const Attr* {
     auto size = sizes.begin();
     for (const Attr* table : tables) {
@@ -88,7 +117,7 @@ std::optional<Failure> readAttrs(const pugi::xml_node& node, std::initializer_li
   };
   const std::size_t at = std::size_t(std::max<std::ptrdiff_t>(0, node.offset_debug()));
   for (const pugi::xml_attribute& a : node.attributes()) {
-    if (!skip.empty() && skip == a.name()) continue;
+    if (std::find(skip.begin(), skip.end(), std::string_view(a.name())) != skip.end()) continue;
     const Attr* spec = find(a.name());
     if (!spec) return Failure{at, "<" + std::string(node.name()) + "> has no attribute '" + a.name() + "'"};
     const auto v = parseNumber(a.value());
@@ -110,20 +139,10 @@ std::optional<Failure> readAttrs(const pugi::xml_node& node, std::initializer_li
   return std::nullopt;
 }
 
-std::optional<Motion> motionNamed(std::string_view s) {
-  if (s == "still") return Motion::Still;
-  if (s == "slide") return Motion::Slide;
-  if (s == "swing") return Motion::Swing;
-  if (s == "spin") return Motion::Spin;
-  if (s == "lift") return Motion::Lift;
-  if (s == "crush") return Motion::Crush;
-  return std::nullopt;
-}
-
 std::optional<Failure> readItem(const pugi::xml_node& node, std::string_view text, CourseItem& item) {
   const std::size_t at = std::size_t(std::max<std::ptrdiff_t>(0, node.offset_debug()));
-  const ItemSpec* spec = nullptr;
-  for (const ItemSpec& s : kItems)
+  const ItemRule* spec = nullptr;
+  for (const ItemRule& s : kItems)
     if (std::string_view(node.name()) == s.element) spec = &s;
   if (!spec) return Failure{at, "unknown item <" + std::string(node.name()) + ">"};
   item.kind = spec->kind;
@@ -132,8 +151,8 @@ std::optional<Failure> readItem(const pugi::xml_node& node, std::string_view tex
   if (pugi::xml_attribute m = node.attribute("motion")) {
     if (spec->kind != ItemKind::Obstacle && spec->kind != ItemKind::DeathObstacle)
       return Failure{at, "<" + std::string(node.name()) + "> has no attribute 'motion'"};
-    const auto motion = motionNamed(m.value());
-    if (!motion) return Failure{at, "unknown motion '" + std::string(m.value()) + "' (still, slide, swing, spin, lift, crush)"};
+    const auto motion = wordNamed(kMotions, m.value());
+    if (!motion) return Failure{at, "unknown motion '" + std::string(m.value()) + "' (" + wordList(kMotions) + ")"};
     item.motion = *motion;
   }
   return readAttrs(
@@ -148,17 +167,22 @@ std::optional<Failure> readItem(const pugi::xml_node& node, std::string_view tex
         else if (name == "phase") item.phase = v;
         else if (name == "height") item.height = v;
       },
-      "motion");
+      {"motion"});
 }
 
 std::optional<Failure> readPiece(const pugi::xml_node& node, std::string_view text, CoursePiece& piece) {
   const std::size_t at = std::size_t(std::max<std::ptrdiff_t>(0, node.offset_debug()));
-  const PieceSpec* spec = nullptr;
-  for (const PieceSpec& s : kPieces)
+  const PieceRule* spec = nullptr;
+  for (const PieceRule& s : kPieces)
     if (std::string_view(node.name()) == s.element) spec = &s;
   if (!spec) return Failure{at, "unknown piece <" + std::string(node.name()) + ">"};
   piece.kind = spec->kind;
   piece.line = lineOf(text, at);
+  if (pugi::xml_attribute w = node.attribute("surface")) {
+    const auto surface = wordNamed(kSurfaces, w.value());
+    if (!surface) return Failure{at, "unknown surface '" + std::string(w.value()) + "' (" + wordList(kSurfaces) + ")"};
+    piece.surface = *surface;
+  }
   std::vector<Attr> own(spec->attrs);
   // A piece's own table wins over the common one (a jump's speed is required there).
   std::vector<Attr> common;
@@ -176,7 +200,7 @@ std::optional<Failure> readPiece(const pugi::xml_node& node, std::string_view te
         else if (name == "speed") piece.speed = v;
         else if (name == "lane") piece.lane = v;
         else if (name == "spin") piece.spin = v != 0;
-      }))
+      }, {"surface"}))
     return f;
   if (piece.kind == PieceKind::Curve && piece.angle == 0) return Failure{at, "<curve> needs a non-zero angle"};
   for (const pugi::xml_node& child : node.children()) {
@@ -191,9 +215,35 @@ std::optional<Failure> readPiece(const pugi::xml_node& node, std::string_view te
 }  // namespace
 
 const char* pieceKindName(PieceKind kind) {
-  for (const PieceSpec& s : kPieces)
+  for (const PieceRule& s : kPieces)
     if (s.kind == kind) return s.element;
   return "?";
+}
+
+TimeOfDay timeOf(const CourseDef& course) {
+  if (course.look.time) return *course.look.time;
+  return course.theme == CourseTheme::Death ? TimeOfDay::Sunset : TimeOfDay::Noon;
+}
+
+GroundKind groundOf(const CourseDef& course) {
+  if (course.look.ground) return *course.look.ground;
+  switch (course.theme) {
+    case CourseTheme::Ramps: return GroundKind::Grass;
+    case CourseTheme::Impossible: return GroundKind::Sea;
+    case CourseTheme::Death: return GroundKind::Canyon;
+  }
+  return GroundKind::Grass;
+}
+
+RoadSurface surfaceOf(const CourseDef& course, const CoursePiece& piece) {
+  if (piece.surface) return *piece.surface;
+  if (course.look.surface) return *course.look.surface;
+  switch (course.theme) {
+    case CourseTheme::Ramps: return RoadSurface::Asphalt;
+    case CourseTheme::Impossible: return RoadSurface::Metal;
+    case CourseTheme::Death: return RoadSurface::Warning;
+  }
+  return RoadSurface::Asphalt;
 }
 
 CourseParseResult parseCourse(std::string_view text, std::string_view fileName) {
@@ -221,6 +271,16 @@ CourseParseResult parseCourse(std::string_view text, std::string_view fileName) 
       else if (v == "impossible") course.theme = CourseTheme::Impossible;
       else if (v == "death") course.theme = CourseTheme::Death;
       else return fail(rootAt, "unknown theme '" + std::string(v) + "' (ramps, impossible, death)");
+    } else if (name == "time" || name == "ground" || name == "surface") {
+      const std::string_view v = a.value();
+      bool known = true;
+      if (name == "time") known = (course.look.time = wordNamed(kTimes, v)).has_value();
+      else if (name == "ground") known = (course.look.ground = wordNamed(kGrounds, v)).has_value();
+      else known = (course.look.surface = wordNamed(kSurfaces, v)).has_value();
+      if (!known) {
+        const std::string list = name == "time" ? wordList(kTimes) : (name == "ground" ? wordList(kGrounds) : wordList(kSurfaces));
+        return fail(rootAt, "unknown " + std::string(name) + " '" + std::string(v) + "' (" + list + ")");
+      }
     } else if (name == "width") {
       const auto v = parseNumber(a.value());
       if (!v) return fail(rootAt, "bad number '" + std::string(a.value()) + "' for width");

@@ -31,7 +31,18 @@ enum class ItemKind {
   DeathObstacle,  // the same, draining the Death-mode health bar on each hit
   Spinner,        // a decorative prop that spins (a ring over the road)
   Ring,           // a hoop that turns about the road, solid, to be driven or jumped through
+  // Scenery beside the road, kept clear of it: nothing here can be hit from the road.
+  Rocks,      // boulders and spires rising from the ground
+  Trees,      // wooded hills rising from the ground
+  Buildings,  // tower blocks
+  Cranes,     // tower cranes
+  Stand,      // a grandstand with flags
+  Boards,     // braking boards counting down to the place they stand at (the curve or jump after it)
 };
+
+/// What the road is painted as: plain asphalt with edge lines, asphalt with painted colour bands, metal
+/// plates, or warning stripes along the edges.
+enum class RoadSurface { Asphalt, Stripes, Metal, Warning };
 
 /// How an obstacle moves: not at all, to and fro across the road, swinging like a pendulum, or turning.
 enum class Motion { Still, Slide, Swing, Spin, Lift, Crush };
@@ -75,14 +86,27 @@ struct CoursePiece {
   /// Where the autopilot drives, metres right of the centre line.
   float lane = 0;
   bool spin = false;
+  /// The road's finish here; unset takes the course's.
+  std::optional<RoadSurface> surface;
   std::vector<CourseItem> items;
 };
 
 enum class CourseTheme { Ramps, Impossible, Death };
 
+enum class TimeOfDay { Dawn, Noon, Sunset, Night };
+enum class GroundKind { Grass, Desert, Snow, City, Sea, Canyon };
+
+/// How a course looks. Unset fields take the theme's look, so older files keep theirs.
+struct CourseLookDef {
+  std::optional<TimeOfDay> time;
+  std::optional<GroundKind> ground;
+  std::optional<RoadSurface> surface;
+};
+
 struct CourseDef {
   std::string name;
   CourseTheme theme = CourseTheme::Ramps;
+  CourseLookDef look;
   /// Road width of pieces that do not say.
   float width = 14;
   std::vector<CoursePiece> pieces;
@@ -99,3 +123,7 @@ CourseParseResult parseCourse(std::string_view text, std::string_view fileName);
 /// Reads a course file from disk.
 CourseParseResult loadCourseFile(const std::string& path);
 const char* pieceKindName(PieceKind kind);
+/// The look a course gets once the theme fills what its file leaves unset.
+TimeOfDay timeOf(const CourseDef& course);
+GroundKind groundOf(const CourseDef& course);
+RoadSurface surfaceOf(const CourseDef& course, const CoursePiece& piece);

@@ -281,6 +281,7 @@ void placeItems(CoursePath& path, const CourseDef& def) {
       placed.forward = s.forward;
       placed.up = s.up;
       placed.roadWidth = s.width;
+      placed.distance = begin + item.at;
       if (item.kind == ItemKind::Stunt) {
         const float len = item.length > 0 ? item.length : 40;
         placed.endPosition = pointAt(path, begin + item.at + len, false);

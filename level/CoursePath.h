@@ -46,6 +46,8 @@ struct PlacedItem {
   eng::Vec3 up{0, 1, 0};
   /// Road width there.
   float roadWidth = 14;
+  /// Metres along the centre line from the course's start.
+  float distance = 0;
   /// For a stunt stretch: where it ends.
   eng::Vec3 endPosition{0.0f};
 };

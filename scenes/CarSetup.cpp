@@ -13,6 +13,7 @@
 #include "gameplay/DrivingInputRule.h"
 #include "gameplay/MAPlayUI.h"
 #include "level/GCnewone.h"
+#include "level/AirShadow.h"
 #include "level/HandleTyreGrip.h"
 #include "level/nos.h"
 #include "packages/cars/CarCamera.h"
@@ -82,6 +83,10 @@ void rigVehicles(eng::Scene& scene, const std::vector<Object*>& vehicles, cars::
     shadow->setTag("shadow");
     shadow->transform().setLocalPosition({0, 0.03f, 0});
     shadow->add<eng::BlobShadow>()->size = {d.width * 1.1f, d.length * 1.05f};
+    // While that blob is hidden in the air, a fainter one on the ground below shows the height.
+    auto* air = scene.createObject("AirShadow", car)->add<AirShadow>();
+    air->groundShadow = shadow;
+    air->size = {d.width * 1.1f, d.length * 1.05f};
   }
 }
 

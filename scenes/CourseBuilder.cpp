@@ -11,15 +11,19 @@
 #include "engine/core/Log.h"
 #include "engine/core/Scene.h"
 #include "engine/physics/MeshCollider.h"
+#include "engine/render/Material.h"
 #include "engine/render/MeshFilter.h"
 #include "engine/render/MeshRenderer.h"
 #include "engine/render/RenderWorld.h"
 #include "level/CourseTrack.h"
 #include "scenes/CourseItems.h"
+#include "scenes/CourseLook.h"
+#include "scenes/CourseProps.h"
 #include "scenes/CourseRoad.h"
 #include "scenes/CourseZones.h"
 #include "scenes/GamePlayWorld.h"
 #include "scenes/StuntViewpoint.h"
+#include "scenes/Scenery.h"
 
 namespace {
 using eng::Object;
@@ -27,23 +31,13 @@ using eng::Vec3;
 using eng::Vec4;
 using namespace course;
 
-// Each mode has its own sky: clear blue over the Ramps, a deep azure high over the Impossible sea, a
-// dusky red over Death. Only one level is active, so its course sets the scene's look.
-void setSky(eng::Scene& scene, CourseTheme theme) {
-  eng::RenderSettings& look = scene.system<eng::RenderWorld>().settings;
-  switch (theme) {
-    case CourseTheme::Ramps: return;  // the scene's own daylight
-    case CourseTheme::Impossible:
-      look.skyTopColor = {0.10f, 0.30f, 0.78f, 1};
-      look.skyHorizonColor = {0.62f, 0.80f, 0.98f, 1};
-      break;
-    case CourseTheme::Death:
-      look.skyTopColor = {0.32f, 0.12f, 0.16f, 1};
-      look.skyHorizonColor = {0.95f, 0.55f, 0.32f, 1};
-      look.ambientSkyColor = {0.62f, 0.45f, 0.42f, 1};
-      break;
-  }
-  look.fogColor = look.skyHorizonColor;
+// Only one level is active, so its course sets the scene's look: the sky and light, and a horizon of
+// its own colours in place of the scene's.
+void setLook(eng::Scene& scene, Object& level, const CourseLook& look) {
+  applyLook(scene, look);
+  for (const auto& o : scene.objects())
+    if (o->name() == "Horizon" && o->parent() && o->parent()->name() == "bbase") o->setActive(false);
+  buildHorizon(scene, level, look.horizon);
 }
 
 }  // namespace
@@ -58,9 +52,25 @@ std::filesystem::path courseFile(const std::filesystem::path& dataFolder, Gamepl
 }
 
 namespace {
+// A pillar from the road at a down to the ground must not stand on a stretch of the course that passes
+// underneath (an overpass): it would stand in that road's lanes.
+bool pillarBlocksRoadBelow(const CoursePath& path, const PathSample& a, float half) {
+  for (const PathSample& b : path.samples) {
+    if (std::abs(b.distance - a.distance) < 60 || b.position.y > a.position.y - 3) continue;
+    const Vec3 d = a.position - b.position;
+    const float across = std::abs(glm::dot(Vec3(d.x, 0, d.z), glm::normalize(Vec3(b.right().x, 0, b.right().z))));
+    const float along = std::abs(glm::dot(Vec3(d.x, 0, d.z), glm::normalize(Vec3(b.forward.x, 0, b.forward.z) + Vec3(1e-6f, 0, 0))));
+    if (across < b.width / 2 + half + 2 && along < 4) return true;
+  }
+  return false;
+}
+
 // The surfaces a vehicle drives on: road stretches and tubes, the only pieces with triangle colliders.
-void buildSurfaces(eng::Scene& scene, Object& level, const CourseDef& course, const CoursePath& path, const CourseHooks& hooks) {
+void buildSurfaces(eng::Scene& scene, Object& level, const CourseDef& course, const CoursePath& path, const CourseHooks& hooks,
+                   bool edgeLights = false) {
   const Palette pal = paletteOf(course.theme);
+  eng::MeshBuilder lamps;
+  bool anyLamp = false;
   const auto& s = path.samples;
   const float groundY = path.lowest.y - 120;
   Object* road = scene.createObject("Road", &level);
@@ -79,11 +89,15 @@ void buildSurfaces(eng::Scene& scene, Object& level, const CourseDef& course, co
       tubeFloor(st, a, b, roadWidthAt(s, i), pal);
       continue;
     } else if (isRoadLike(a.surface)) {
-      roadSegment(st, a, b, seg, pal, course.theme);
+      roadSegment(st, a, b, seg, pal, course.theme, surfaceOf(course, course.pieces[std::size_t(a.piece)]));
+      if (edgeLights && seg % 5 == 0 && a.surface != Surface::Loop) {
+        edgeLamps(lamps, a);
+        anyLamp = true;
+      }
     }
     // Pillars down to the ground under the road, about every 50 m.
     if ((a.surface == Surface::Road || a.surface == Surface::Beam || a.surface == Surface::Finish || a.surface == Surface::Landing) &&
-        a.distance - lastPillar > 50 && a.up.y > 0.9f) {
+        a.distance - lastPillar > 50 && a.up.y > 0.9f && !pillarBlocksRoadBelow(path, a, a.surface == Surface::Beam ? 0.5f : 1.2f)) {
       lastPillar = a.distance;
       st.column(a.position - a.up * thicknessOf(a.surface), groundY, a.surface == Surface::Beam ? 0.5f : 1.2f, pal.support);
     }
@@ -91,6 +105,13 @@ void buildSurfaces(eng::Scene& scene, Object& level, const CourseDef& course, co
       flushStretch(scene, *road, st, stretches++);
   }
   flushStretch(scene, *road, st, stretches++);
+  if (anyLamp) {
+    // Unlit, so they glow in the dark.
+    static const std::shared_ptr<eng::Material> glow = eng::Material::create("Unlit", {1, 1, 1, 1});
+    Object* o = scene.createObject("EdgeLamps", road);
+    o->add<eng::MeshFilter>(lamps.finish("EdgeLamps"));
+    o->add<eng::MeshRenderer>(glow, true);
+  }
 
   // Tubes: each its own object, its axis along its local z, so that a spin turns it about the road.
   for (std::size_t k = 0; k < course.pieces.size(); ++k) {
@@ -125,9 +146,11 @@ void buildSurfaces(eng::Scene& scene, Object& level, const CourseDef& course, co
 }  // namespace
 
 void buildCourseGeometry(eng::Scene& scene, Object& level, const CourseDef& course, const CoursePath& path, const CourseHooks& hooks) {
-  const Palette pal = paletteOf(course.theme);
-  setSky(scene, course.theme);
-  buildSurfaces(scene, level, course, path, hooks);
+  Palette pal = paletteOf(course.theme);
+  const CourseLook look = lookOf(course);
+  pal.ground = look.ground;
+  setLook(scene, level, look);
+  buildSurfaces(scene, level, course, path, hooks, look.edgeLights);
   const float groundY = path.lowest.y - 120;
   layKillZones(scene, level, path, hooks);
   // Under the start deck, so that a car pushed off it does not fall for ever.
@@ -151,7 +174,17 @@ void buildCourseGeometry(eng::Scene& scene, Object& level, const CourseDef& cour
     ground->add<eng::MeshFilter>(g.finish("CourseGround"));
     ground->add<eng::MeshRenderer>(paintedMaterial(), true);
   }
-  for (const PlacedItem& it : path.items) placeItem(scene, level, it, pal, hooks);
+  eng::MeshBuilder props;
+  std::uint32_t seed = 1;
+  for (const PlacedItem& it : path.items) {
+    if (isProp(it.item.kind)) addProps(props, path, it, groundY, seed++);
+    else placeItem(scene, level, it, pal, hooks);
+  }
+  if (seed > 1) {
+    Object* o = scene.createObject("CourseProps", &level);
+    o->add<eng::MeshFilter>(props.finish("CourseProps"));
+    o->add<eng::MeshRenderer>(paintedMaterial(), true);
+  }
 }
 
 namespace {

@@ -3,6 +3,8 @@
 // is active, so the 34 levels not being played cost nothing.
 #pragma once
 
+#include "scenes/StuntViewpoint.h"
+
 #include <filesystem>
 #include <string>
 
@@ -21,6 +23,7 @@ class CourseTrack;
 
 /// Where the start deck ends and every course begins: the spawn's deck runs out 50 m ahead of it.
 CoursePose courseStartPose();
+
 
 /// The file of level n of a mode, e.g. data/courses/ramps_00.xml.
 std::filesystem::path courseFile(const std::filesystem::path& dataFolder, GameplayMode mode, int level);

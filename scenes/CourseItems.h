@@ -8,6 +8,8 @@
 
 #include <memory>
 
+#include <memory>
+
 namespace eng {
 class Mesh;
 class Object;

@@ -84,9 +84,62 @@ bool isRoadLike(Surface s) {
 
 float thicknessOf(Surface s) { return s == Surface::Beam ? 0.6f : 1.0f; }
 
-// The road between two samples: kerbs, lanes and a dashed centre line on top, then the sides and the
-// underside. Stripes alternate per segment (segments are 3 to 4 m long).
-void roadSegment(Stretch& st, const PathSample& a, const PathSample& b, int seg, const Palette& pal, CourseTheme theme) {
+namespace {
+struct Strip {
+  float from, to;  // fractions of the half width, -1 at the left edge
+  Vec4 color;
+};
+
+Vec4 shade(const Vec4& c, float f) { return {glm::min(Vec3(c) * f, Vec3(1)), c.a}; }
+
+// The painted strips across the road between its kerbs (k: the kerb's share of the half width, line: a
+// painted line's). Stripes alternate per segment (segments are 3 to 4 m long).
+std::vector<Strip> surfaceStrips(RoadSurface finish, int seg, float k, float line, const Palette& pal, bool centreDash) {
+  const bool stripe = seg % 2 == 0;
+  // A faint tone per segment reads as the grain of the surface rather than one flat colour.
+  const float grain = 0.94f + 0.04f * float((seg * 7919) % 3);
+  const Vec4 asphalt = shade(pal.road, grain);
+  const Vec4 paint = pal.line;
+  const Vec4 centre = centreDash && stripe ? paint : asphalt;
+  const float inner = 1 - k;
+  switch (finish) {
+    case RoadSurface::Asphalt:
+      return {{-inner, -inner + line, paint}, {-inner + line, -line, asphalt}, {-line, line, centre},
+              {line, inner - line, asphalt},   {inner - line, inner, paint}};
+    case RoadSurface::Stripes: {
+      // Lanes painted in two tones with a coloured band inside each kerb.
+      const float band = std::min(0.25f, 4 * line);
+      const Vec4 lane = shade(pal.road, grain * 1.18f);
+      const Vec4 colour = stripe ? pal.kerbA : shade(pal.kerbA, 0.8f);
+      return {{-inner, -inner + band, colour}, {-inner + band, -line, asphalt}, {-line, line, paint},
+              {line, inner - band, lane},       {inner - band, inner, colour}};
+    }
+    case RoadSurface::Metal: {
+      // Plates four across, staggered every other segment, with dark seams between them.
+      const Vec4 light{0.60f, 0.63f, 0.68f, 1}, dark{0.47f, 0.50f, 0.55f, 1}, seam{0.22f, 0.23f, 0.26f, 1};
+      std::vector<Strip> out;
+      const int plates = 4;
+      for (int i = 0; i < plates; ++i) {
+        const float a = -inner + 2 * inner * float(i) / float(plates), b = -inner + 2 * inner * float(i + 1) / float(plates);
+        out.push_back({a, b - line * 0.5f, ((i + seg / 2) % 2) ? light : dark});
+        if (i + 1 < plates) out.push_back({b - line * 0.5f, b, seam});
+      }
+      return out;
+    }
+    case RoadSurface::Warning: {
+      const float band = std::min(0.3f, 5 * line);
+      const Vec4 yellow{0.98f, 0.78f, 0.08f, 1}, black{0.07f, 0.07f, 0.07f, 1};
+      const Vec4 a = stripe ? yellow : black, b = stripe ? black : yellow;
+      return {{-inner, -inner + band, a}, {-inner + band, -line, asphalt}, {-line, line, centre},
+              {line, inner - band, asphalt}, {inner - band, inner, b}};
+    }
+  }
+  return {};
+}
+}  // namespace
+
+// The road between two samples: kerbs and the surface's paint on top, then the sides and the underside.
+void roadSegment(Stretch& st, const PathSample& a, const PathSample& b, int seg, const Palette& pal, CourseTheme theme, RoadSurface finish) {
   const Vec3 ra = a.right(), rb = b.right();
   const float wa = a.width / 2, wb = b.width / 2;
   const bool beam = a.surface == Surface::Beam;
@@ -96,20 +149,18 @@ void roadSegment(Stretch& st, const PathSample& a, const PathSample& b, int seg,
   // Lateral strips as fractions of the half width.
   const float k = kerb / std::max(0.5f, wa);
   const float line = 0.15f / std::max(0.5f, wa);
-  struct Strip {
-    float from, to;
-    Vec4 color;
-  };
-  Vec4 asphalt = pal.road;
-  if (a.surface == Surface::Kicker) asphalt = stripe ? pal.kicker : pal.hazard;
   const Vec4 kerbColor = stripe ? pal.kerbA : pal.kerbB;
-  std::vector<Strip> strips;
-  if (beam) {
-    strips = {{-1, -1 + k, kerbColor}, {-1 + k, 1 - k, asphalt}, {1 - k, 1, kerbColor}};
+  std::vector<Strip> strips{{-1, -1 + k, kerbColor}};
+  if (a.surface == Surface::Kicker) {
+    strips.push_back({-1 + k, 1 - k, stripe ? pal.kicker : pal.hazard});
+  } else if (beam) {
+    const auto inner = surfaceStrips(finish, seg, k, line, pal, false);
+    strips.insert(strips.end(), inner.begin(), inner.end());
   } else {
-    const Vec4 centre = (stripe && theme != CourseTheme::Impossible) || a.surface == Surface::Kicker ? pal.line : asphalt;
-    strips = {{-1, -1 + k, kerbColor}, {-1 + k, -line, asphalt}, {-line, line, centre}, {line, 1 - k, asphalt}, {1 - k, 1, kerbColor}};
+    const auto inner = surfaceStrips(finish, seg, k, line, pal, theme != CourseTheme::Impossible);
+    strips.insert(strips.end(), inner.begin(), inner.end());
   }
+  strips.push_back({1 - k, 1, kerbColor});
   for (const Strip& s : strips)
     st.quad(at(a, ra, wa, s.from), at(a, ra, wa, s.to), at(b, rb, wb, s.to), at(b, rb, wb, s.from), a.up, s.color, true);
   const float ta = thicknessOf(a.surface);
@@ -117,6 +168,19 @@ void roadSegment(Stretch& st, const PathSample& a, const PathSample& b, int seg,
   st.quad(la, lb, lb - b.up * ta, la - a.up * ta, -ra, pal.roadSide, true);
   st.quad(rA, rB, rB - b.up * ta, rA - a.up * ta, ra, pal.roadSide, true);
   st.quad(la - a.up * ta, rA - a.up * ta, rB - b.up * ta, lb - b.up * ta, -a.up, pal.roadSide, false);
+}
+
+void edgeLamps(eng::MeshBuilder& lamps, const PathSample& s) {
+  const Vec3 r = s.right();
+  lamps.setColor({1.0f, 0.86f, 0.45f, 1});
+  for (float side : {-1.0f, 1.0f}) {
+    const Vec3 base = s.position + r * (side * (s.width / 2 + 0.05f));
+    const Vec3 top = base + s.up * 0.9f;
+    const Vec3 f = s.forward * 0.18f, w = r * 0.18f;
+    lamps.orientedQuad(base - f, base + f, top + f, top - f, -r * side, {0, 0}, {1, 0}, {1, 1}, {0, 1});
+    lamps.orientedQuad(base - w, base + w, top + w, top - w, -s.forward, {0, 0}, {1, 0}, {1, 1}, {0, 1});
+    lamps.orientedQuad(base + w, base - w, top - w, top + w, s.forward, {0, 0}, {1, 0}, {1, 1}, {0, 1});
+  }
 }
 
 // Pipes have a flat floor as wide as the road that runs into them (so a car meets no lip at the mouth,

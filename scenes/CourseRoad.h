@@ -46,8 +46,11 @@ void flushStretch(eng::Scene& scene, eng::Object& parent, Stretch& s, int index)
 
 bool isRoadLike(Surface s);
 float thicknessOf(Surface s);
-/// The road between two samples: kerbs, lanes, a dashed centre line, sides and underside.
-void roadSegment(Stretch& st, const PathSample& a, const PathSample& b, int seg, const Palette& pal, CourseTheme theme);
+/// The road between two samples: kerbs, the surface's paint, sides and underside.
+void roadSegment(Stretch& st, const PathSample& a, const PathSample& b, int seg, const Palette& pal, CourseTheme theme,
+                 RoadSurface finish);
+/// A pair of glowing lamp posts on the road's edges at a sample (drawn unlit, for night courses).
+void edgeLamps(eng::MeshBuilder& lamps, const PathSample& s);
 float pipeHalfFloor(float radius, float floorWidth);
 float pipeAxisHeight(float radius, float floorWidth);
 /// A half-pipe (or, closed, a whole tube) between two samples.

@@ -136,11 +136,13 @@ Object* buildBlast(eng::Scene& scene, Object& vehicle) {
 
 Object* buildSparkles(eng::Scene& scene, Object& vehicle, const char* name, Vec4 color, float roofHeight) {
   Object* ring = scene.createObject(name, &vehicle);
-  ring->transform().setLocalPosition({0, roofHeight + 0.5f, 0});
-  constexpr int kSparks = 6;
+  // A small halo hugging the roof: it stays on after a pickup, so it must read as part of the car, not
+  // as debris floating over the road ahead.
+  ring->transform().setLocalPosition({0, roofHeight - 0.1f, 0});
+  constexpr int kSparks = 8;
   for (int i = 0; i < kSparks; ++i) {
     const float a = 6.2831853f * float(i) / float(kSparks);
-    shape::add(scene, ring, "Spark", {Kind::Box, {0.9f * std::cos(a), 0.12f * float(i % 2), 0.9f * std::sin(a)}, {0.16f, 0.16f, 0.16f},
+    shape::add(scene, ring, "Spark", {Kind::Box, {0.45f * std::cos(a), 0.04f * float(i % 2), 0.45f * std::sin(a)}, {0.06f, 0.06f, 0.06f},
                                       {45, 45, 0}, color});
   }
   ring->add<RotataionFlag>();

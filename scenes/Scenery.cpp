@@ -16,6 +16,7 @@
 #include "engine/render/MeshFilter.h"
 #include "engine/render/MeshRenderer.h"
 #include "engine/render/RenderWorld.h"
+#include "scenes/CourseLook.h"
 
 namespace {
 using eng::MeshBuilder;
@@ -123,7 +124,7 @@ eng::Object* meshObject(eng::Scene& scene, eng::Object& parent, const char* name
   return o;
 }
 
-void buildHorizon(eng::Scene& scene, eng::Object& ground, const Light& light) {
+void horizonMesh(eng::Scene& scene, eng::Object& ground, const Light& light, const course::HorizonColors& c) {
   std::minstd_rand rnd(7);
   std::uniform_real_distribution<float> u(0, 1);
   MeshBuilder b;
@@ -134,9 +135,9 @@ void buildHorizon(eng::Scene& scene, eng::Object& ground, const Light& light) {
     Vec4 low, high;
     float snow;
   };
-  const Ring rings[] = {{16, 900, 170, 90, {0.26f, 0.48f, 0.22f, 1}, {0.38f, 0.58f, 0.3f, 1}, 2},
-                        {14, 1250, 260, 220, {0.3f, 0.42f, 0.26f, 1}, {0.55f, 0.5f, 0.4f, 1}, 2},
-                        {12, 1650, 380, 340, {0.36f, 0.4f, 0.34f, 1}, {0.58f, 0.55f, 0.52f, 1}, 0.68f}};
+  const Ring rings[] = {{16, 900, 170, 90, c.nearLow, c.nearHigh, 2},
+                        {14, 1250, 260, 220, c.midLow, c.midHigh, 2},
+                        {12, 1650, 380, 340, c.farLow, c.farHigh, c.farSnow}};
   for (const Ring& r : rings)
     for (int i = 0; i < r.count; ++i) {
       const float a = kTau * (float(i) + 0.8f * u(rnd)) / float(r.count);
@@ -156,7 +157,7 @@ void buildHorizon(eng::Scene& scene, eng::Object& ground, const Light& light) {
       const float side = (float(k) - 2.5f) / 2.5f;
       const Vec3 size = Vec3(85, 60 * (1 - 0.45f * std::abs(side)), 75) * (0.75f + 0.4f * u(rnd));
       blob(b, flat, at + Vec3(side * 90 + 15 * u(rnd), 10 * u(rnd) - 18 * std::abs(side), 40 * (u(rnd) - 0.5f)), size, rnd,
-           {1, 1, 1, 1}, {0.88f, 0.91f, 0.96f, 1});
+           c.cloudTop, c.cloudBottom);
     }
   }
   eng::Object* horizon = meshObject(scene, ground, "Horizon", b.finish("Horizon"), false);
@@ -193,6 +194,10 @@ void buildProps(eng::Scene& scene, eng::Object& ground, const Light& light) {
 
 void buildScenery(eng::Scene& scene, eng::Object& ground) {
   const Light light = sceneLight(scene);
-  buildHorizon(scene, ground, light);
+  horizonMesh(scene, ground, light, course::lookOf(CourseDef{}).horizon);
   buildProps(scene, ground, light);
+}
+
+void buildHorizon(eng::Scene& scene, eng::Object& parent, const course::HorizonColors& colors) {
+  horizonMesh(scene, parent, sceneLight(scene), colors);
 }

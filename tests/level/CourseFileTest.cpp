@@ -87,12 +87,47 @@ TEST(CourseFile, BadFilesNameTheFileLineAndFault) {
       {"broken XML", "<course name='a'>\n<straight length='10'>\n</course>", "bad.xml:3: not well-formed XML"},
       {"empty file", "", "bad.xml:1: not well-formed XML"},
       {"zero curve", "<course name='a'>\n<curve angle='0' radius='50'/><finish/></course>", "bad.xml:2: <curve> needs a non-zero angle"},
+      {"unknown time", "<course name='a' time='midnight'><finish/></course>", "bad.xml:1: unknown time 'midnight' (dawn, noon, sunset, night)"},
+      {"unknown ground", "<course name='a' ground='moon'><finish/></course>",
+       "bad.xml:1: unknown ground 'moon' (grass, desert, snow, city, sea, canyon)"},
+      {"unknown surface", "<course name='a'>\n<straight length='10' surface='gravel'/><finish/></course>",
+       "bad.xml:2: unknown surface 'gravel' (asphalt, stripes, metal, warning)"},
+      {"prop without at", "<course name='a'><straight length='10'>\n<trees offset='20'/></straight><finish/></course>",
+       "bad.xml:2: <trees> needs attribute 'at'"},
   };
   for (const Case& c : cases) {
     const CourseParseResult r = parseCourse(c.text, "bad.xml");
     EXPECT_FALSE(r.course) << c.what;
     EXPECT_EQ(r.error.rfind(c.error, 0), 0u) << c.what << ": got \"" << r.error << "\"";
   }
+}
+
+// A file's look overrides its theme's, field by field; a file that says nothing keeps the theme's look.
+TEST(CourseFile, LookComesFromTheFileOrElseTheTheme) {
+  const CourseParseResult r = parseCourse(R"(<course name="Look" theme="death" time="night" surface="stripes">
+  <straight length="100" surface="metal">
+    <trees at="10" offset="-30" length="80"/>
+    <boards at="90"/>
+  </straight>
+  <straight length="50"/>
+  <finish/>
+</course>)", "look.xml");
+  ASSERT_TRUE(r.course) << r.error;
+  const CourseDef& c = *r.course;
+  EXPECT_EQ(timeOf(c), TimeOfDay::Night);
+  EXPECT_EQ(groundOf(c), GroundKind::Canyon) << "unset: the Death theme's ground";
+  EXPECT_EQ(surfaceOf(c, c.pieces[0]), RoadSurface::Metal) << "the piece's own finish wins";
+  EXPECT_EQ(surfaceOf(c, c.pieces[1]), RoadSurface::Stripes) << "then the course's";
+  ASSERT_EQ(c.pieces[0].items.size(), 2u);
+  EXPECT_EQ(c.pieces[0].items[0].kind, ItemKind::Trees);
+  EXPECT_FLOAT_EQ(c.pieces[0].items[0].offset, -30);
+  EXPECT_EQ(c.pieces[0].items[1].kind, ItemKind::Boards);
+
+  const CourseParseResult old = parseCourse(kGood, "good.xml");
+  ASSERT_TRUE(old.course);
+  EXPECT_EQ(timeOf(*old.course), TimeOfDay::Noon);
+  EXPECT_EQ(groundOf(*old.course), GroundKind::Sea);
+  EXPECT_EQ(surfaceOf(*old.course, old.course->pieces[0]), RoadSurface::Metal);
 }
 
 TEST(CourseFile, MissingFileIsAnErrorNamingIt) {

@@ -11,6 +11,7 @@
 #include <unistd.h>
 
 #include "engine/physics/BoxCollider.h"
+#include "engine/render/BlobShadow.h"
 #include "engine/physics/PhysicsWorld.h"
 #include "engine/render/MeshRenderer.h"
 #include "level/CourseAutopilot.h"
@@ -78,6 +79,35 @@ TEST_F(CourseScene, EveryLevelBuildsItsCourseWithTheFinishDeckUnderTheEndPoint) 
       EXPECT_FALSE(trackOf(other)->built()) << name << " built " << other;
       EXPECT_FALSE(named(other)->findChild("Road")) << name;
     }
+}
+
+// A car in the air (its own blob hidden) casts a fainter shadow on the road below it; on its wheels,
+// only its own blob shows.
+TEST_F(CourseScene, AnAirborneCarCastsItsShadowOnTheRoadBelow) {
+  engine.store().setInt("mode", 0);
+  engine.store().setInt("level_number", 0);
+  open("GamePlay");
+  eng::Object* car = named("CarModle[0]");
+  ASSERT_TRUE(car);
+  car->setActive(true);
+  eng::Object* own = car->findChild("CarShadow");
+  eng::Object* air = car->findChild("AirShadow");
+  ASSERT_TRUE(own && air);
+  const PathSample& road = sampleAt(*trackOf("levels[0]")->path, 150);
+  car->transform().setPosition(road.position + eng::Vec3(0, 18, 0));
+  own->setActive(false);
+  for (int i = 0; i < 3; ++i) engine.step(0.02f);
+  const auto* blob = air->get<eng::BlobShadow>();
+  ASSERT_TRUE(blob);
+  EXPECT_TRUE(blob->enabled()) << "no shadow under the airborne car";
+  EXPECT_NEAR(air->transform().position().y, road.position.y, 0.3f) << "the shadow is not on the road";
+  EXPECT_NEAR(air->transform().position().x, road.position.x, 0.5f);
+
+  // Set down on its wheels and left to settle, the car shows its own blob again and only that.
+  car->transform().setPosition(road.position + eng::Vec3(0, 1.0f, 0));
+  for (int i = 0; i < 60; ++i) engine.step(0.02f);
+  EXPECT_TRUE(own->activeSelf()) << "the car never settled on its wheels";
+  EXPECT_FALSE(blob->enabled()) << "a second shadow under a car on its wheels";
 }
 
 TEST_F(CourseScene, BadCourseFileLeavesTheLevelBrokenButTheSceneBuilds) {
