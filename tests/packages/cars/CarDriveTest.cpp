@@ -281,7 +281,7 @@ TEST_F(CarFixture, TheChaseCameraSitsCloseLowAndNeverBehindAWall) {
   run(2);
   EXPECT_GT(glm::length(toCar()), chase * 1.5f) << "the second view is clearly farther";
   EXPECT_GT(toCar().y, chaseHeight * 1.8f) << "and higher";
-  camera->switchView();
+  while (camera->view != cars::CarCamera::View::Chase) camera->switchView();
   // A wall right behind the car: the camera stops in front of it instead of looking through it.
   box("Wall", {0, 3, -3.5f}, {12, 6, 1});
   run(1);
