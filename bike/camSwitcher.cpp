@@ -10,7 +10,7 @@
 #include "engine/core/JsonWriter.h"
 #include "engine/core/Log.h"
 #include "engine/core/Scene.h"
-#include "engine/physics/PhysicsWorld.h"
+#include "engine/physics/ClearLine.h"
 #include "engine/physics/Rigidbody.h"
 #include "engine/render/Camera.h"
 
@@ -54,15 +54,8 @@ void camSwitcher::place(float heading, float y) {
 eng::Vec3 camSwitcher::clear(const eng::Vec3& place) const {
   // A sphere swept from the target to the camera: what stands between (a ramp, a tube's wall) pulls the
   // camera in front of it, so it never looks out from inside the track.
-  const auto* world = scene().findSystem<eng::PhysicsWorld>();
-  const eng::Vec3 from = cameraTarget->position();
-  const eng::Vec3 line = place - from;
-  const float length = glm::length(line);
-  if (!world || length < 0.01f) return place;
-  const auto hit = world->sphereCast(from, kProbeRadius, line / length, length + kProbeRadius, eng::kDefaultRaycastLayers,
-                                     bike_ ? bike_->object().get<eng::Rigidbody>() : nullptr);
-  if (!hit) return place;
-  return from + line / length * std::clamp(hit->distance - kProbeRadius, 0.0f, length);
+  return eng::clearPoint(scene().findSystem<eng::PhysicsWorld>(), cameraTarget->position(), place, kProbeRadius,
+                         bike_ ? bike_->object().get<eng::Rigidbody>() : nullptr);
 }
 
 void camSwitcher::lateUpdate() {

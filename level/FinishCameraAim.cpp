@@ -5,7 +5,7 @@
 #include <cmath>
 
 #include "engine/core/Engine.h"
-#include "engine/physics/PhysicsWorld.h"
+#include "engine/physics/ClearLine.h"
 #include "engine/physics/Rigidbody.h"
 
 eng::Object* FinishCameraAim::findVehicle() const {
@@ -22,14 +22,7 @@ constexpr float kBackOutRate = 2;
 }  // namespace
 
 eng::Vec3 FinishCameraAim::clearStand(const eng::Vec3& from) const {
-  const auto* world = scene().findSystem<eng::PhysicsWorld>();
-  const eng::Vec3 line = stand_ - from;
-  const float length = glm::length(line);
-  if (!world || length < 0.01f) return stand_;
-  const auto hit = world->sphereCast(from, kProbeRadius, line / length, length + kProbeRadius, eng::kDefaultRaycastLayers,
-                                     vehicle_->get<eng::Rigidbody>());
-  if (!hit) return stand_;
-  return from + line / length * std::clamp(hit->distance - kProbeRadius, 0.0f, length);
+  return eng::clearPoint(scene().findSystem<eng::PhysicsWorld>(), from, stand_, kProbeRadius, vehicle_->get<eng::Rigidbody>());
 }
 
 void FinishCameraAim::onEnable() {

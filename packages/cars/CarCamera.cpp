@@ -8,6 +8,7 @@
 #include "engine/core/Engine.h"
 #include "engine/core/JsonWriter.h"
 #include "engine/physics/BoxCollider.h"
+#include "engine/physics/ClearLine.h"
 #include "engine/physics/PhysicsWorld.h"
 #include "engine/physics/Rigidbody.h"
 #include "packages/cars/CarController.h"
@@ -117,14 +118,7 @@ void CarCamera::wanted(Vec3& place, Vec3& look) const {
 }
 
 float CarCamera::clearLength(const Vec3& origin, const Vec3& place) const {
-  const Vec3 line = place - origin;
-  const float length = glm::length(line);
-  const auto* world = scene().findSystem<eng::PhysicsWorld>();
-  if (!world || length < 0.01f) return length;
-  const auto hit = world->sphereCast(origin, kProbeRadius, line / length, length + kProbeRadius,
-                                     eng::kDefaultRaycastLayers, target->get<eng::Rigidbody>());
-  if (!hit) return length;
-  return std::clamp(hit->distance - kProbeRadius, 0.0f, length);
+  return eng::clearLength(scene().findSystem<eng::PhysicsWorld>(), origin, place, kProbeRadius, target->get<eng::Rigidbody>());
 }
 
 void CarCamera::placeTrackside() {
