@@ -27,6 +27,8 @@ constexpr float kReachOutRate = 2.5f;
 // The trackside camera waits this far ahead of the car and this far to the side (times the size).
 constexpr float kTracksideAhead = 35;
 constexpr float kTracksideSide = 7;
+// In the air the chase views keep at least this far above the road the car last stood on.
+constexpr float kAboveFloor = 1.5f;
 
 float ease(float rate, float dt) { return 1.0f - std::exp(-rate * dt); }
 
@@ -63,12 +65,15 @@ float CarCamera::sizeFactor() const {
   return std::max({1.0f, length / kOrdinaryLength, roofHeight() / kOrdinaryRoof});
 }
 
+bool CarCamera::grounded() const {
+  const auto* car = target->get<CarController>();
+  return !car || car->groundedFL || car->groundedFR || car->groundedRL || car->groundedRR;
+}
+
 Vec3 CarCamera::targetUp() const {
   // On a wall, a loop or a tube the views turn with the car; in the air and on ordinary slopes they
   // keep the world's up, so a tumble does not roll the picture.
-  const auto* car = target->get<CarController>();
-  const bool grounded = !car || car->groundedFL || car->groundedFR || car->groundedRL || car->groundedRR;
-  if (!grounded) return kWorldUp;
+  if (!grounded()) return kWorldUp;
   const Vec3 carUp = target->transform().up();
   const float w = std::clamp((0.85f - carUp.y) / 0.45f, 0.0f, 1.0f);
   const Vec3 up = glm::mix(kWorldUp, carUp, w);
@@ -133,6 +138,7 @@ void CarCamera::snap() {
   up_ = targetUp();
   forward_ = targetForward();
   placeTrackside();
+  floor_ = target->transform().position().y;
   Vec3 place, look;
   wanted(place, look);
   offset_ = place - target->transform().position();
@@ -179,6 +185,10 @@ void CarCamera::lateUpdate() {
     // Never left far behind (a long fall): at most a quarter farther than its place.
     const float most = glm::length(want) * 1.25f;
     if (glm::length(next - car) > most) next = car + glm::normalize(next - car) * most;
+    // A car in the air may be falling off the course: the camera does not follow it below the road it
+    // last stood on, and waits there (after a fail it stops) looking down rather than up from beneath.
+    if (grounded()) floor_ = car.y;
+    else next.y = std::max(next.y, floor_ + kAboveFloor * sizeFactor());
     offset_ = next - car;
   }
 

@@ -55,6 +55,8 @@ class CarCamera : public eng::Behaviour {
   eng::Vec3 targetForward() const;
   /// The up the views stand on: the world's, turning with the car as it climbs a wall or a loop.
   eng::Vec3 targetUp() const;
+  /// Any wheel on the ground (a target without wheels counts as on the ground).
+  bool grounded() const;
   /// The car's roof height above its origin, from its body collider.
   float roofHeight() const;
   /// Where the chosen view wants to stand and what it looks at, for the car and the eased frame.
@@ -73,6 +75,8 @@ class CarCamera : public eng::Behaviour {
   float reach_ = 1;
   eng::Vec3 trackside_{0.0f};
   bool tracksideSet_ = false;
+  /// The height of the road the car last stood on.
+  float floor_ = 0;
 };
 
 }  // namespace cars
