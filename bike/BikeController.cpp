@@ -74,31 +74,50 @@ void BikeController::ShiftGears() {
 void BikeController::fixedUpdate() {
   if (!m_body || !outsideControls) return;
   const controlHub& hub = *outsideControls;
-  eng::WheelCollider& front = *coll_frontWheel;
-  eng::WheelCollider& rear = *coll_rearWheel;
+  engineAndGear(hub);
+  followColliders();
+  const eng::Vec3 attitude = airResistance();
+  drive(hub, attitude);
+  brakes(hub, attitude);
+  reverseRequest(hub);
+  steer();
+  riderWeight(hub);
+  letGoWhenCoasting(hub);
+  if (hub.restartBike) restart();
+  crashTest();
+}
 
-  // 1-2. Engine speed and gear; the stability aid.
-  EngineRPM = bike_rules::engineRpm(rear.rpm(), GearRatio[std::size_t(CurrentGear)], EngineRedline, MaxEngineRPM);
+// 1-2. Engine speed and gear; the stability aid.
+void BikeController::engineAndGear(const controlHub& hub) {
+  EngineRPM = bike_rules::engineRpm(coll_rearWheel->rpm(), GearRatio[std::size_t(CurrentGear)], EngineRedline, MaxEngineRPM);
   ShiftGears();
   ESP = hub.ESPMode;
+}
 
-  // 3-4. Wheels, swing arm and fork follow the colliders; both wheels start the step black.
+// 3-4. Wheels, swing arm and fork follow the colliders; both wheels start the step black.
+void BikeController::followColliders() {
   ApplyLocalPositionToVisuals(coll_frontWheel);
   ApplyLocalPositionToVisuals(coll_rearWheel);
   swingArmAndFork();
   paint(frontPaint_, kBlack);
   paint(rearPaint_, kBlack);
+}
 
-  // 5-6. Drag grows with speed; the shown speed in km/h to a tenth.
+// 5-6. Drag grows with speed; the shown speed in km/h to a tenth. Returns the bike's attitude.
+eng::Vec3 BikeController::airResistance() {
   const float v = glm::length(m_body->velocity());
   if (!crashed) {
     m_body->setDrag(v / 210 * airRes);
     m_body->setAngularDrag(v / 20 + 7);
   }
   bikeSpeed = bike_rules::shownSpeed(v);
-  const eng::Vec3 attitude = transform().localEulerAngles();
+  return transform().localEulerAngles();
+}
 
-  // 7. Drive.
+// 7. Drive.
+void BikeController::drive(const controlHub& hub, const eng::Vec3& attitude) {
+  eng::WheelCollider& front = *coll_frontWheel;
+  eng::WheelCollider& rear = *coll_rearWheel;
   if (!crashed && hub.Vertical > 0 && !isReverseOn) {
     front.brakeTorque = 0;
     rear.motorTorque = EngineTorque * hub.Vertical;
@@ -117,8 +136,10 @@ void BikeController::fixedUpdate() {
   } else {
     RearSuspensionRestoration();
   }
+}
 
-  // 8-9. Brakes.
+// 8-9. Brakes.
+void BikeController::brakes(const controlHub& hub, const eng::Vec3& attitude) {
   if (!crashed && hub.Vertical < 0 && !isFrontWheelInAir) {
     frontBrake(attitude);
   } else {
@@ -129,17 +150,18 @@ void BikeController::fixedUpdate() {
   } else {
     rearBrakeReleased();
   }
+}
 
-  // 10. Reverse only toggles at a standstill; elsewhere the request waits.
+// 10. Reverse only toggles at a standstill; elsewhere the request waits.
+void BikeController::reverseRequest(const controlHub& hub) {
   if (!crashed && hub.reverse && bikeSpeed <= 0) {
     outsideControls->reverse = false;
     isReverseOn = !isReverseOn;
   }
+}
 
-  // 11. Steering within the limit for this speed.
-  steer();
-
-  // 12-13. The rider's weight, fore and aft, then sideways.
+// 12-13. The rider's weight, fore and aft, then sideways.
+void BikeController::riderWeight(const controlHub& hub) {
   if (hub.VerticalMassShift > 0 || hub.VerticalMassShift < 0) {
     tmpMassShift = hub.VerticalMassShift / 12.5f;
     setMarker({marker().x, marker().y, tmpMassShift});
@@ -149,23 +171,27 @@ void BikeController::fixedUpdate() {
     setMarker({hub.HorizontalMassShift / 40, marker().y, marker().z});
     applyMarker();
   }
+}
 
-  // 14. Coasting, or braking with the front wheel off the ground: everything lets go.
+// 14-15. Coasting, or braking with the front wheel off the ground: everything lets go; neutral weight
+// returns the marker with the next application.
+void BikeController::letGoWhenCoasting(const controlHub& hub) {
+  eng::WheelCollider& front = *coll_frontWheel;
+  eng::WheelCollider& rear = *coll_rearWheel;
   if ((!crashed && hub.Vertical == 0 && !hub.rearBrakeOn) || (hub.Vertical < 0 && isFrontWheelInAir)) {
     setMarker({marker().x, normalCoM, tmpMassShift});
     front.motorTorque = front.brakeTorque = rear.motorTorque = rear.brakeTorque = 0;
     applyMarker();
   }
-
-  // 15. Neutral weight: the marker returns with the next application.
   if (hub.VerticalMassShift == 0) {
     setMarker({marker().x, marker().y, 0});
     tmpMassShift = 0;
   }
   if (hub.HorizontalMassShift == 0) setMarker({0, marker().y, marker().z});
+}
 
-  // 16-18. Restart, crash test, and no drive once crashed.
-  if (hub.restartBike) restart();
+// 17-18. The crash test, and no drive once crashed.
+void BikeController::crashTest() {
   if (bike_rules::inCrashWindow(transform().localEulerAngles(), crashAngle01, crashAngle02, crashAngle03, crashAngle04)) {
     m_body->setDrag(0.1f);
     m_body->setAngularDrag(0.01f);
@@ -173,7 +199,7 @@ void BikeController::fixedUpdate() {
     setMarker({0, CoMWhenCrahsed, 0});
     applyMarker();
   }
-  if (crashed) rear.motorTorque = 0;
+  if (crashed) coll_rearWheel->motorTorque = 0;
 }
 
 void BikeController::fullPower(const eng::Vec3& attitude) {

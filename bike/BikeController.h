@@ -74,6 +74,17 @@ class BikeController : public eng::Behaviour {
   void onGUI() override;
 
  private:
+  // The step's stages, in order.
+  void engineAndGear(const controlHub& hub);
+  void followColliders();
+  eng::Vec3 airResistance();
+  void drive(const controlHub& hub, const eng::Vec3& attitude);
+  void brakes(const controlHub& hub, const eng::Vec3& attitude);
+  void reverseRequest(const controlHub& hub);
+  void riderWeight(const controlHub& hub);
+  void letGoWhenCoasting(const controlHub& hub);
+  void crashTest();
+
   void applyMarker();
   void setMarker(const eng::Vec3& p);
   eng::Vec3 marker() const;

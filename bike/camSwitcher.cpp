@@ -4,11 +4,13 @@
 #include <algorithm>
 #include <cmath>
 
+#include "bike/BikeController.h"
 #include "bike/controlHub.h"
 #include "engine/core/Engine.h"
 #include "engine/core/JsonWriter.h"
 #include "engine/core/Log.h"
 #include "engine/core/Scene.h"
+#include "engine/physics/ClearLine.h"
 #include "engine/physics/Rigidbody.h"
 #include "engine/render/Camera.h"
 
@@ -45,12 +47,23 @@ void camSwitcher::place(float heading, float y) {
   const eng::Vec3 forward = eng::quatFromEuler({0, heading, 0}) * eng::Vec3(0, 0, 1);
   eng::Vec3 p = cameraTarget->position() - forward * dist;
   p.y = y;
-  cam.setPosition(p);
+  cam.setPosition(clear(p));
   cam.setRotation(eng::quatFromEuler({height * 10, heading, currentTargetAngle}));
+}
+
+eng::Vec3 camSwitcher::clear(const eng::Vec3& place) const {
+  // A sphere swept from the target to the camera: what stands between (a ramp, a tube's wall) pulls the
+  // camera in front of it, so it never looks out from inside the track.
+  return eng::clearPoint(scene().findSystem<eng::PhysicsWorld>(), cameraTarget->position(), place, kProbeRadius,
+                         bike_ ? bike_->object().get<eng::Rigidbody>() : nullptr);
 }
 
 void camSwitcher::lateUpdate() {
   if (!backCamera || !cameraTarget) return;
+  if (!bike_) bike_ = cameraTarget->object().getInParent<BikeController>();
+  // A crashed bike may tumble off the course: the camera holds where the crash happened rather than
+  // following it down under the road.
+  if (bike_ && bike_->crashed) return;
   const float dt = engine().time().deltaTime();
   backCamera->setEnabled(true);
   backCamera->object().setActive(true);

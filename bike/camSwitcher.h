@@ -3,12 +3,14 @@
 #pragma once
 
 #include "engine/core/Behaviour.h"
+#include "engine/core/Math.h"
 
 namespace eng {
 class Camera;
 class Transform;
 }  // namespace eng
 
+class BikeController;
 class controlHub;
 
 class camSwitcher : public eng::Behaviour {
@@ -40,6 +42,9 @@ class camSwitcher : public eng::Behaviour {
 
  private:
   void place(float heading, float y);
+  /// The place pulled in front of whatever stands between it and the target.
+  eng::Vec3 clear(const eng::Vec3& place) const;
+  static constexpr float kProbeRadius = 0.25f;
 
   eng::Camera* currentCamera = nullptr;
   float dist = 3;
@@ -47,4 +52,5 @@ class camSwitcher : public eng::Behaviour {
   float currentTargetAngle = 0;
   eng::Object* ctrlHub = nullptr;
   controlHub* outsideControls = nullptr;
+  BikeController* bike_ = nullptr;
 };

@@ -36,7 +36,10 @@ void nos::onTriggerEnter(eng::Collider& other) {
   while (root->parent()) root = root->parent();
   eng::logInfo("Nos :" + root->name());
   if (!root->compareTag("Player")) return;
-  if (auto* body = root->get<eng::Rigidbody>())
+  // A car's body sits on its root; the bike's rides on a child ("rigid_bike"), the one the collider moves with.
+  eng::Rigidbody* body = root->get<eng::Rigidbody>();
+  if (!body) body = other.attachedRigidbody();
+  if (body)
     body->addForce(transform().forward() * 30000.0f * engine().time().deltaTime(), eng::ForceMode::Acceleration);
   NOS = true;
   NOSDESTROY();

@@ -5,6 +5,7 @@
 #include "engine/audio/AudioSource.h"
 #include "engine/core/Scene.h"
 #include "engine/physics/BoxCollider.h"
+#include "engine/ui/Button.h"
 #include "engine/render/BlobShadow.h"
 #include "engine/render/SpriteRenderer.h"
 #include "engine/ui/Image.h"
@@ -135,6 +136,9 @@ cars::CarControls* buildCarControls(Object& rc, Object& drawer, eng::Animator& d
                                     ui::color::Blue, 28, "SetSteeringType", i, {}});
   ui::button(&drawer, *controls, {"CameraView", "CAMERA VIEW", {{0.5f, 1}, {0, -130.0f - 78.0f * 4}, {270, 64}}, ui::color::Purple, 28,
                                   "SwitchCamera", {}, {}});
+  // The CAM button keeps its camera reverse and also steps to the next view, so a press is seen.
+  if (Object* cam = rc.findChild("CameraButton"))
+    if (auto* button = cam->get<eng::Button>()) button->onClick(*controls, "SwitchCamera");
   // The drawer slides in over the left steering controls: it goes last among the panel's children, so
   // it is drawn over them and takes the taps on its buttons (the scene is still being built, so the
   // move calls nothing).

@@ -16,6 +16,7 @@
 #include "level/FpsReadoutKey.h"
 #include "level/GCFailScript.h"
 #include "level/LGParkingbarScrip.h"
+#include "level/FallCatcher.h"
 #include "level/OffCourseWatch.h"
 #include "level/Pplayer.h"
 #include "level/RoatateOuter.h"
@@ -163,6 +164,9 @@ void LevelEvents::build(eng::Scene& scene, MAPlayUI& controller, const GamePlayW
     watch->boundery = world.boundery;
     watch->Endpoint = world.Endpoint;
     watch->quietWhile = {ui.FailText, controller.FailPanel, finish.finalCam, controller.PausePanel};
+    auto* catcher = vehicle->add<FallCatcher>();
+    catcher->FailPanel = controller.FailPanel;
+    catcher->boundery = world.boundery;
     if (int(k) == kBikeVehicle) {
       // The bike meets the spikes with its frame, the object that carries its body; its own panel
       // follows RcPanel, so hiding that hides the bike's controls too.

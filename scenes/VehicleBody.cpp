@@ -13,6 +13,7 @@
 #include "engine/render/Mesh.h"
 #include "engine/render/MeshBuilder.h"
 #include "engine/render/TrackShapes.h"
+#include "scenes/VehicleData.h"
 #include "scenes/VehicleModels.h"
 
 namespace {
@@ -129,39 +130,10 @@ eng::Mat4 placed(Vec3 at, Vec3 euler, Vec3 scale) {
   return glm::translate(eng::Mat4(1), at) * glm::mat4_cast(eng::quatFromEuler(euler)) * glm::scale(eng::Mat4(1), scale);
 }
 
-/// How a kind's body is drawn: the fall of its nose and tail, the round of its corners, the rake of
-/// its glass.
-struct Plan {
-  float noseDrop = 0.14f, noseRun = 1.0f;
-  float tailDrop = 0.08f, tailRun = 0.5f;
-  float corner = 0.25f, chamfer = 0.1f;
-  float rake = 1.3f, rearRake = 1.0f, tumble = 0.14f;
-  bool fenders = false;
-  float widthShare = 1;
-};
-
-Plan planOf(VK kind) {
-  Plan p;
-  switch (kind) {
-    case VK::Hatchback: p = {0.18f, 0.9f, 0.06f, 0.25f, 0.3f, 0.12f, 1.3f, 0.35f, 0.14f}; break;
-    case VK::Sports: p = {0.2f, 1.3f, 0.06f, 0.5f, 0.32f, 0.13f, 2.3f, 2.1f, 0.18f, true}; break;
-    case VK::Muscle: p = {0.1f, 0.7f, 0.05f, 0.35f, 0.2f, 0.08f, 1.6f, 1.5f, 0.12f, true}; break;
-    case VK::Jeep: p = {0.06f, 0.35f, 0.02f, 0.1f, 0.14f, 0.06f, 0.35f, 0.08f, 0.06f}; break;
-    case VK::Pickup: p = {0.1f, 0.6f, 0.02f, 0.1f, 0.16f, 0.07f, 0.9f, 0.1f, 0.1f}; break;
-    case VK::Van: p = {0.28f, 0.8f, 0.03f, 0.1f, 0.25f, 0.1f, 0.9f, 0.05f, 0.06f}; break;
-    case VK::Truck: p = {0.06f, 0.2f, 0.0f, 0.1f, 0.16f, 0.08f, 0.15f, 0.0f, 0.05f}; break;
-    case VK::Bus: p = {0.06f, 0.2f, 0.04f, 0.2f, 0.3f, 0.12f, 0.12f, 0.05f, 0.03f}; break;
-    case VK::Buggy: p = {0.14f, 0.6f, 0.08f, 0.35f, 0.3f, 0.1f, 0, 0, 0, false, 0.72f}; break;
-    case VK::Monster: p = {0.1f, 0.6f, 0.03f, 0.2f, 0.2f, 0.08f, 0.8f, 0.15f, 0.1f}; break;
-    default: break;  // sedans, taxis and police cars keep the plain plan
-  }
-  return p;
-}
-
 class BodyBuilder {
  public:
   explicit BodyBuilder(const VehicleDef& d)
-      : d_(d), plan_(planOf(d.kind)), L_(d.length), W_(d.width * plan_.widthShare), r_(d.wheelRadius),
+      : d_(d), plan_(kindData(d.kind).plan), L_(d.length), W_(d.width * plan_.widthShare), r_(d.wheelRadius),
         bottom_(vehicleBodyBottom(d)), top_(bottom_ + d.bodyHeight) {
     wheelZ_ = L_ / 2 - r_ * (d.kind == VK::Bus || d.kind == VK::Truck ? 2.0f : 1.45f);
     arch_ = r_ + (d.kind == VK::Monster ? 0.12f : 0.06f);
@@ -645,7 +617,7 @@ class BodyBuilder {
   }
 
   const VehicleDef& d_;
-  Plan plan_;
+  BodyPlan plan_;
   float L_, W_, r_, bottom_, top_;
   float wheelZ_ = 0, arch_ = 0;
   float bedFrom_ = 0, bedTo_ = 0;

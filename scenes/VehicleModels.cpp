@@ -3,12 +3,14 @@
 
 #include <string>
 
+#include "engine/core/Engine.h"
 #include "engine/core/Scene.h"
 #include "engine/render/BlobShadow.h"
 #include "engine/render/Material.h"
 #include "engine/render/MeshFilter.h"
 #include "engine/render/MeshRenderer.h"
 #include "scenes/VehicleBody.h"
+#include "scenes/VehicleData.h"
 #include "scenes/BikeModel.h"
 #include "scenes/Shapes.h"
 
@@ -107,6 +109,8 @@ struct Model {
 const std::array<VehicleDef, kVehicleCount>& vehicleDefs() { return kVehicles; }
 
 std::vector<eng::Object*> buildVehicles(eng::Scene& scene, const eng::Vec3& spawn) {
+  // Read at every run's start, so an edited vehicles file counts from the next run on.
+  loadShippedVehicleData(scene.engine().app().dataPath());
   std::vector<eng::Object*> list;
   for (int k = 0; k < kVehicleCount; ++k) {
     const VehicleDef& d = kVehicles[std::size_t(k)];

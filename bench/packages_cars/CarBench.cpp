@@ -6,6 +6,8 @@
 #include <cmath>
 #include <cstdio>
 #include <cstring>
+#include <filesystem>
+#include <string>
 
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
@@ -13,6 +15,7 @@
 #include "engine/physics/Rigidbody.h"
 #include "packages/cars/CarController.h"
 #include "packages/cars/CarRig.h"
+#include "scenes/VehicleData.h"
 #include "scenes/VehicleModels.h"
 #include "scenes/VehicleTuning.h"
 
@@ -146,6 +149,11 @@ void printSpeedTable() {
 
 int main(int argc, char** argv) {
   const bool tablesOnly = argc > 1 && std::strcmp(argv[1], "--tables") == 0;
+  // The figures come from the shipped vehicles file, as in a run.
+  if (const std::string fault = loadVehicleData(std::filesystem::path(SD_DATA_DIR) / "vehicles.xml"); !fault.empty()) {
+    std::fprintf(stderr, "%s\n", fault.c_str());
+    return 1;
+  }
   printSpeedTable();
   std::printf("\nHeading change (largest on the way) and largest sideways speed after a tap of full left steering:\n\n");
   printTapTable();

@@ -1,5 +1,5 @@
-// Follow camera motion. The heading follows the car's motion rather than its nose, so a spin or a flip
-// in the air does not whip the view around; reversing, it follows the nose.
+// Follow camera motion. The direction of view follows the car's motion rather than its nose, so a spin
+// or a flip in the air does not whip the view around; reversing, it follows the nose.
 #include "packages/cars/CarCamera.h"
 
 #include <algorithm>
@@ -8,119 +8,202 @@
 #include "engine/core/Engine.h"
 #include "engine/core/JsonWriter.h"
 #include "engine/physics/BoxCollider.h"
+#include "engine/physics/ClearLine.h"
 #include "engine/physics/PhysicsWorld.h"
 #include "engine/physics/Rigidbody.h"
+#include "packages/cars/CarController.h"
 
 namespace cars {
 
 using eng::Vec3;
 
 namespace {
-float approachAngle(float from, float to, float t) {
-  float d = std::fmod(to - from + 540.0f, 360.0f) - 180.0f;
-  return from + d * t;
+constexpr Vec3 kWorldUp{0, 1, 0};
+// A car of ordinary size: framed as it is; bigger ones push the views back in proportion.
+constexpr float kOrdinaryLength = 4.2f;
+constexpr float kOrdinaryRoof = 1.35f;
+// How quickly the camera eases back out once what pulled it in is gone, per second.
+constexpr float kReachOutRate = 2.5f;
+// The trackside camera waits this far ahead of the car and this far to the side (times the size).
+constexpr float kTracksideAhead = 35;
+constexpr float kTracksideSide = 7;
+// In the air the chase views keep at least this far above the road the car last stood on.
+constexpr float kAboveFloor = 1.5f;
+
+float ease(float rate, float dt) { return 1.0f - std::exp(-rate * dt); }
+
+// v without its part along the unit vector n, normalised; fallback where v runs along n.
+Vec3 across(const Vec3& v, const Vec3& n, const Vec3& fallback) {
+  const Vec3 flat = v - n * glm::dot(v, n);
+  const float len = glm::length(flat);
+  return len > 1e-3f ? flat / len : fallback;
 }
-Vec3 backOf(float heading) {
-  const float h = glm::radians(heading);
-  return {-std::sin(h), 0, -std::cos(h)};
+
+// The body collider tells how long and tall the vehicle is.
+const eng::BoxCollider* bodyBoxOf(const eng::Object& vehicle, const eng::Object** holder) {
+  for (eng::Object* child : vehicle.children())
+    if (const auto* box = child->get<eng::BoxCollider>(); box && !box->isTrigger()) {
+      *holder = child;
+      return box;
+    }
+  return nullptr;
 }
-// The camera keeps this far in front of a surface it would otherwise stand behind.
-constexpr float kClearance = 0.35f;
 }  // namespace
 
-float CarCamera::targetHeading() const {
-  if (const auto* body = target->get<eng::Rigidbody>()) {
-    const Vec3 v = body->velocity();
-    const Vec3 flat(v.x, 0, v.z);
-    const Vec3 nose = target->transform().forward();
-    if (glm::length(flat) > 4.0f && glm::dot(flat, Vec3(nose.x, 0, nose.z)) > 0)
-      return glm::degrees(std::atan2(flat.x, flat.z));
-  }
-  const Vec3 forward = target->transform().forward();
-  if (std::abs(forward.y) > 0.95f) return heading_;  // pointing straight up or down: keep the old heading
-  return glm::degrees(std::atan2(forward.x, forward.z));
+float CarCamera::roofHeight() const {
+  const eng::Object* holder = nullptr;
+  if (const auto* box = bodyBoxOf(*target, &holder))
+    return holder->transform().localPosition().y + box->center().y + box->size().y * 0.5f;
+  return kOrdinaryRoof;
 }
 
 float CarCamera::sizeFactor() const {
-  // The body collider tells how long and tall the vehicle is.
-  for (eng::Object* child : target->children())
-    if (const auto* box = child->get<eng::BoxCollider>(); box && !box->isTrigger()) {
-      const Vec3 size = box->size();
-      return std::max({1.0f, size.z / 4.2f, size.y / 1.3f});
+  if (!target) return 1;
+  const eng::Object* holder = nullptr;
+  const auto* box = bodyBoxOf(*target, &holder);
+  const float length = box ? box->size().z : kOrdinaryLength;
+  return std::max({1.0f, length / kOrdinaryLength, roofHeight() / kOrdinaryRoof});
+}
+
+bool CarCamera::grounded() const {
+  const auto* car = target->get<CarController>();
+  return !car || car->groundedFL || car->groundedFR || car->groundedRL || car->groundedRR;
+}
+
+Vec3 CarCamera::targetUp() const {
+  // On a wall, a loop or a tube the views turn with the car; in the air and on ordinary slopes they
+  // keep the world's up, so a tumble does not roll the picture.
+  if (!grounded()) return kWorldUp;
+  const Vec3 carUp = target->transform().up();
+  const float w = std::clamp((0.85f - carUp.y) / 0.45f, 0.0f, 1.0f);
+  const Vec3 up = glm::mix(kWorldUp, carUp, w);
+  const float len = glm::length(up);
+  return len > 1e-3f ? up / len : kWorldUp;
+}
+
+Vec3 CarCamera::targetForward() const {
+  const Vec3 nose = target->transform().forward();
+  Vec3 along = nose;
+  if (const auto* body = target->get<eng::Rigidbody>()) {
+    const Vec3 v = body->velocity();
+    const Vec3 flat = v - up_ * glm::dot(v, up_);
+    if (glm::length(flat) > 4.0f && glm::dot(flat, nose) > 0) along = v;
+  }
+  return across(along, up_, forward_);
+}
+
+Vec3 CarCamera::probeOrigin() const {
+  return target->transform().position() + target->transform().up() * (roofHeight() + kProbeRadius + 0.15f);
+}
+
+void CarCamera::wanted(Vec3& place, Vec3& look) const {
+  const float k = sizeFactor();
+  const Vec3 car = target->transform().position();
+  switch (view) {
+    case View::Chase:
+    case View::Far: {
+      const bool far = view == View::Far;
+      place = car - forward_ * distance * (far ? kFarMetres : kChaseMetres) * k + up_ * (far ? 6.0f : 2.5f) * k;
+      // A point ahead of and above the car, so the car sits in the lower middle of the picture with the
+      // road ahead above it.
+      look = car + forward_ * (far ? 10.0f : 6.0f) * k + up_ * (far ? 0.5f : 1.0f) * k;
+      return;
     }
-  return 1;
+    case View::Hood: {
+      const eng::Transform& t = target->transform();
+      place = t.transformPoint({0, roofHeight() + 0.25f, 0.1f * kOrdinaryLength * k});
+      look = place + t.forward() * 30.0f;
+      return;
+    }
+    case View::Trackside:
+      place = trackside_;
+      look = car + up_ * roofHeight() * 0.5f;
+      return;
+  }
 }
 
-Vec3 CarCamera::placeFor(float heading) const {
+float CarCamera::clearLength(const Vec3& origin, const Vec3& place) const {
+  return eng::clearLength(scene().findSystem<eng::PhysicsWorld>(), origin, place, kProbeRadius, target->get<eng::Rigidbody>());
+}
+
+void CarCamera::placeTrackside() {
   const float k = sizeFactor();
-  const bool high = view == View::High;
-  const float back = distance * (high ? kHighMetres : kChaseMetres) * k;
-  const float up = (high ? 5.5f : 2.5f) * k;
-  return target->transform().position() + backOf(heading) * back + Vec3(0, up, 0);
-}
-
-Vec3 CarCamera::lookPoint(float heading) const {
-  // A point a little ahead of and above the car, so the car sits in the lower middle of the picture
-  // with the road ahead above it.
-  const float k = sizeFactor();
-  const bool high = view == View::High;
-  return target->transform().position() - backOf(heading) * (high ? 7.0f : 6.0f) * k + Vec3(0, (high ? 0.2f : 1.0f) * k, 0);
-}
-
-Vec3 CarCamera::clear(const Vec3& place) const {
-  const auto* world = scene().findSystem<eng::PhysicsWorld>();
-  if (!world) return place;
-  const Vec3 from = target->transform().position() + Vec3(0, 1.0f * sizeFactor(), 0);
-  const Vec3 ray = place - from;
-  const float length = glm::length(ray);
-  if (length < 0.01f) return place;
-  const auto hit = world->raycast(from, ray / length, length + kClearance, eng::kDefaultRaycastLayers, target->get<eng::Rigidbody>());
-  if (!hit) return place;
-  return from + ray / length * std::max(0.5f, hit->distance - kClearance);
-}
-
-void CarCamera::framing(Vec3& place, Vec3& look) const {
-  place = clear(placeFor(heading_));
-  look = lookPoint(heading_);
+  const Vec3 side = glm::normalize(glm::cross(up_, forward_));
+  trackside_ = target->transform().position() + forward_ * kTracksideAhead * k + side * kTracksideSide * k + up_ * 0.8f;
+  tracksideSet_ = true;
 }
 
 void CarCamera::snap() {
   if (!target) return;
-  heading_ = targetHeading();
+  up_ = targetUp();
+  forward_ = targetForward();
+  placeTrackside();
+  floor_ = target->transform().position().y;
   Vec3 place, look;
-  framing(place, look);
-  offset_ = placeFor(heading_) - target->transform().position();
-  transform().setPosition(place);
-  transform().lookAt(look);
+  wanted(place, look);
+  offset_ = place - target->transform().position();
+  const Vec3 origin = probeOrigin();
+  const float length = glm::length(place - origin);
+  reach_ = length > 0.01f ? clearLength(origin, place) / length : 1.0f;
+  transform().setPosition(origin + (place - origin) * reach_);
+  transform().lookAt(look, up_);
 }
 
-void CarCamera::switchView() { view = view == View::Chase ? View::High : View::Chase; }
+void CarCamera::switchView() {
+  view = View((int(view) + 1) % 4);
+  if (view == View::Trackside) tracksideSet_ = false;
+}
 
 void CarCamera::lateUpdate() {
   if (!target) return;
   const float dt = engine().time().deltaTime();
-  heading_ = approachAngle(heading_, targetHeading(), 1.0f - std::exp(-rotationDamping * dt));
+  const Vec3 up = glm::mix(up_, targetUp(), ease(rotationDamping, dt));
+  if (glm::length(up) > 1e-3f) up_ = glm::normalize(up);
+  const Vec3 forward = glm::mix(forward_, targetForward(), ease(rotationDamping, dt));
+  forward_ = across(forward, up_, forward_);
+
   const Vec3 car = target->transform().position();
-  const Vec3 wanted = placeFor(heading_);
-  // Across the ground the camera eases its place relative to the car, so it keeps its distance at any
-  // speed instead of trailing further behind the faster the car goes; the height eases in the world,
-  // so a jump or a drop is seen as one.
-  const float along = 1.0f - std::exp(-positionDamping * dt);
-  const Vec3 want = wanted - car;
-  offset_.x = glm::mix(offset_.x, want.x, along);
-  offset_.z = glm::mix(offset_.z, want.z, along);
-  Vec3 next = car + Vec3(offset_.x, 0, offset_.z);
-  next.y = glm::mix(transform().position().y, wanted.y, 1.0f - std::exp(-heightDamping * dt));
-  // Never left far behind (a long fall): at most a quarter farther than its place.
-  const float most = glm::length(want) * 1.25f;
-  if (glm::length(next - car) > most) next = car + glm::normalize(next - car) * most;
-  offset_ = next - car;
-  transform().setPosition(clear(next));
-  transform().lookAt(lookPoint(heading_));
+  if (view == View::Trackside) {
+    const float k = sizeFactor();
+    const Vec3 fromCamera = car - trackside_;
+    if (!tracksideSet_ || glm::dot(fromCamera, forward_) > 25.0f * k || glm::length(fromCamera) > 70.0f * k)
+      placeTrackside();
+  }
+  Vec3 place, look;
+  wanted(place, look);
+
+  Vec3 next = place;
+  if (view == View::Chase || view == View::Far) {
+    // Across the ground the camera eases its place relative to the car, so it keeps its distance at any
+    // speed instead of trailing further behind the faster the car goes; the height eases in the world,
+    // so a jump or a drop is seen as one.
+    const Vec3 want = place - car;
+    offset_ = glm::mix(offset_, want, ease(positionDamping, dt));
+    const Vec3 sideways = offset_ - up_ * glm::dot(offset_, up_);
+    const float height = glm::mix(glm::dot(transform().position() - car, up_), glm::dot(want, up_), ease(heightDamping, dt));
+    next = car + sideways + up_ * height;
+    // Never left far behind (a long fall): at most a quarter farther than its place.
+    const float most = glm::length(want) * 1.25f;
+    if (glm::length(next - car) > most) next = car + glm::normalize(next - car) * most;
+    // A car in the air may be falling off the course: the camera does not follow it below the road it
+    // last stood on, and waits there (after a fail it stops) looking down rather than up from beneath.
+    if (grounded()) floor_ = car.y;
+    else next.y = std::max(next.y, floor_ + kAboveFloor * sizeFactor());
+    offset_ = next - car;
+  }
+
+  // Pulled in at once where the line to the car is blocked, eased back out once it clears.
+  const Vec3 origin = probeOrigin();
+  const float length = glm::length(next - origin);
+  const float share = length > 0.01f ? clearLength(origin, next) / length : 1.0f;
+  reach_ = share < reach_ ? share : reach_ + (share - reach_) * ease(kReachOutRate, dt);
+  transform().setPosition(origin + (next - origin) * reach_);
+  if (glm::length(look - transform().position()) > 1e-3f) transform().lookAt(look, up_);
 }
 
 void CarCamera::dumpFields(eng::JsonWriter& j) const {
-  j.field("distance", double(distance)).field("highView", view == View::High);
+  j.field("distance", double(distance)).field("view", int(view)).field("highView", view == View::Far);
+  j.field("reach", double(reach_));
   if (target) j.field("toCar", double(glm::length(transform().position() - target->transform().position())));
 }
 

@@ -69,6 +69,24 @@ TEST_F(LevelFixture, PickupShovesTheVehicleTwelveMetresPerSecondAndHidesItsSprit
   EXPECT_TRUE(nos::NOS || camera->fieldOfView == 60);
 }
 
+TEST_F(LevelFixture, PickupShovesABikeWhoseBodyRidesOnAChild) {
+  // The bike's entry object carries the tag; its body and colliders sit below it.
+  pickup({0, 0, 0}, 80);
+  eng::Object* entry = scene->createObject("Bike");
+  entry->setTag("Player");
+  eng::Object* frame = scene->createObject("rigid_bike", entry);
+  frame->setTag("Player");
+  frame->transform().setPosition({0, 0, -3});
+  eng::Object* hull = scene->createObject("Hull", frame);
+  hull->add<eng::BoxCollider>()->setSize({1, 1, 1});
+  auto* body = frame->add<eng::Rigidbody>();
+  body->setUseGravity(false);
+  body->setVelocity({0, 0, 10});
+  scene->finishBuild();
+  steps(30);
+  EXPECT_NEAR(body->velocity().z, 10 + 30000 * kDt * kDt, 0.05);
+}
+
 TEST_F(LevelFixture, ACollideronTheVehiclesRootIsIgnored) {
   pickup({0, 0, 0}, 80);
   eng::Rigidbody* body = vehicle(false);

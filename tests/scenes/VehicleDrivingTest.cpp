@@ -3,12 +3,23 @@
 #include "tests/packages/cars/CarFixture.h"
 
 #include <cmath>
+#include <cstdlib>
+#include <filesystem>
 
+#include "scenes/VehicleData.h"
 #include "scenes/VehicleModels.h"
 #include "scenes/VehicleTuning.h"
 
 namespace {
-struct EveryCar : CarFixture, ::testing::WithParamInterface<int> {};
+struct EveryCar : CarFixture, ::testing::WithParamInterface<int> {
+  void SetUp() override {
+    CarFixture::SetUp();
+    // The shipped figures, as a run reads them.
+    const char* src = std::getenv("SD_SOURCE_DIR");
+    ASSERT_TRUE(src);
+    ASSERT_EQ(loadVehicleData(std::filesystem::path(src) / "data" / "vehicles.xml"), "");
+  }
+};
 }  // namespace
 
 TEST_P(EveryCar, DrivesBrakesReversesAndLandsAJump) {

@@ -281,7 +281,7 @@ TEST_F(CarFixture, TheChaseCameraSitsCloseLowAndNeverBehindAWall) {
   run(2);
   EXPECT_GT(glm::length(toCar()), chase * 1.5f) << "the second view is clearly farther";
   EXPECT_GT(toCar().y, chaseHeight * 1.8f) << "and higher";
-  camera->switchView();
+  while (camera->view != cars::CarCamera::View::Chase) camera->switchView();
   // A wall right behind the car: the camera stops in front of it instead of looking through it.
   box("Wall", {0, 3, -3.5f}, {12, 6, 1});
   run(1);
@@ -304,6 +304,23 @@ TEST_F(CarFixture, TheChaseCameraKeepsUpWithACarInTheAir) {
     farthest = std::max(farthest, glm::length(camera->transform().position() - controller->transform().position()));
   }
   EXPECT_LT(farthest, resting * 1.3f) << "never left far behind";
+}
+
+TEST_F(CarFixture, AChaseCameraDoesNotFollowAFallingCarBelowTheRoad) {
+  box("Deck", {0, 19.5f, 0}, {8, 1, 60});
+  auto* controller = spawn(CarSettings{}, {0, 20.05f, 0});
+  auto* camera = scene->createObject("drivecam")->add<cars::CarCamera>();
+  camera->target = &controller->object();
+  start();
+  // Pushed off the deck's side: it falls for three seconds.
+  car.body->setVelocity({12, 0, 8});
+  float lowest = 1e9f;
+  for (int i = 0; i < int(3.0f / kDt); ++i) {
+    run(kDt);
+    lowest = std::min(lowest, camera->transform().position().y);
+  }
+  ASSERT_LT(position().y, 0.0f) << "the car has fallen well below the deck";
+  EXPECT_GT(lowest, 20.5f) << "the camera stays above the road";
 }
 
 TEST_F(CarFixture, InTheAirTheRevCounterKeepsToTheSpeedAndTheWheelsGetNoDrive) {

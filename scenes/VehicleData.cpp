@@ -1,0 +1,169 @@
+// Vehicles file reader. Every attribute is named and range-checked, and a fault names the line it is
+// on, as the course files do.
+#include "scenes/VehicleData.h"
+
+#include <pugixml.hpp>
+
+#include <array>
+#include <cmath>
+#include <cstdlib>
+#include <fstream>
+#include <functional>
+#include <sstream>
+#include <vector>
+
+#include "engine/core/Log.h"
+
+namespace {
+constexpr int kKinds = int(VehicleKind::Bike) + 1;
+constexpr const char* kKindNames[kKinds] = {"hatchback", "sedan", "taxi",  "police", "sports",  "muscle",  "jeep", "pickup",
+                                            "van",       "truck", "bus",   "buggy",  "formula", "monster", "bike"};
+
+std::array<KindData, kKinds>& table() {
+  static std::array<KindData, kKinds> rows{};
+  return rows;
+}
+
+struct Fault {
+  std::string text;
+};
+
+class RowReader {
+ public:
+  RowReader(const pugi::xml_node& node, std::string where) : node_(node), where_(std::move(where)) {}
+
+  void number(const char* name, float lo, float hi, float& out, bool required) {
+    seen_.push_back(name);
+    const pugi::xml_attribute a = node_.attribute(name);
+    if (!a) {
+      if (required) throw Fault{where_ + "missing attribute " + name};
+      return;
+    }
+    const char* text = a.value();
+    char* end = nullptr;
+    const float v = std::strtof(text, &end);
+    if (end == text || *end != '\0' || !std::isfinite(v)) throw Fault{where_ + name + "=\"" + text + "\" is not a number"};
+    if (v < lo || v > hi) {
+      std::ostringstream s;
+      s << where_ << name << "=\"" << text << "\" is outside " << lo << " to " << hi;
+      throw Fault{s.str()};
+    }
+    out = v;
+  }
+  void optional(const char* name, float lo, float hi, std::optional<float>& out) {
+    float v = 0;
+    number(name, lo, hi, v, false);
+    if (node_.attribute(name)) out = v;
+  }
+  void flag(const char* name, bool& out) {
+    seen_.push_back(name);
+    const pugi::xml_attribute a = node_.attribute(name);
+    if (!a) return;
+    const std::string v = a.value();
+    if (v != "true" && v != "false") throw Fault{where_ + name + "=\"" + v + "\" must be true or false"};
+    out = v == "true";
+  }
+  void drive(cars::DriveType& out) {
+    seen_.push_back("drive");
+    const std::string v = node_.attribute("drive").value();
+    if (v == "front") out = cars::DriveType::Front;
+    else if (v == "rear") out = cars::DriveType::Rear;
+    else if (v == "all") out = cars::DriveType::All;
+    else throw Fault{where_ + "drive=\"" + v + "\" must be front, rear or all"};
+  }
+  /// A misspelt attribute would silently keep a default: it is a fault instead.
+  void noOthers() const {
+    for (const pugi::xml_attribute& a : node_.attributes()) {
+      const std::string n = a.name();
+      if (n == "name") continue;
+      bool known = false;
+      for (const std::string& s : seen_) known = known || s == n;
+      if (!known) throw Fault{where_ + "unknown attribute " + n};
+    }
+  }
+
+ private:
+  pugi::xml_node node_;
+  std::string where_;
+  std::vector<std::string> seen_;
+};
+
+KindData readKind(const pugi::xml_node& node, const std::string& where) {
+  KindData k;
+  RowReader r(node, where);
+  r.number("mass", 100, 20000, k.mass, true);
+  r.number("torque", 10, 5000, k.torque, true);
+  r.number("topSpeed", 20, 500, k.topSpeed, true);
+  r.number("grip", 0.1f, 5, k.grip, true);
+  r.number("spring", 1000, 500000, k.spring, true);
+  r.number("damper", 100, 100000, k.damper, true);
+  r.number("steer", 5, 60, k.steer, true);
+  r.number("suspension", 0.05f, 1.5f, k.suspension, true);
+  r.drive(k.drive);
+  r.optional("finalDrive", 1, 10, k.finalDrive);
+  r.optional("steerRise", 0.01f, 2, k.steerRise);
+  r.optional("steerReturn", 0.01f, 2, k.steerReturn);
+  r.optional("yawDamping", 0, 50, k.yawDamping);
+  r.optional("corneringGrip", 0, 2, k.corneringGrip);
+  r.optional("selfAlign", 0, 5, k.selfAlign);
+  BodyPlan& p = k.plan;
+  for (auto [name, field] : {std::pair{"noseDrop", &p.noseDrop}, {"noseRun", &p.noseRun}, {"tailDrop", &p.tailDrop},
+                             {"tailRun", &p.tailRun}, {"corner", &p.corner}, {"chamfer", &p.chamfer}, {"rake", &p.rake},
+                             {"rearRake", &p.rearRake}, {"tumble", &p.tumble}})
+    r.number(name, 0, 5, *field, false);
+  r.flag("fenders", p.fenders);
+  r.number("widthShare", 0.3f, 1.2f, p.widthShare, false);
+  r.noOthers();
+  return k;
+}
+
+int lineOf(const std::string& text, std::ptrdiff_t offset) {
+  int line = 1;
+  for (std::ptrdiff_t i = 0; i < offset && i < std::ptrdiff_t(text.size()); ++i) line += text[std::size_t(i)] == '\n';
+  return line;
+}
+}  // namespace
+
+std::string loadVehicleData(const std::filesystem::path& file) {
+  const std::string name = file.string();
+  std::ifstream in(file, std::ios::binary);
+  if (!in) return name + ": cannot be read";
+  std::stringstream buffer;
+  buffer << in.rdbuf();
+  const std::string text = buffer.str();
+  pugi::xml_document doc;
+  const pugi::xml_parse_result parsed = doc.load_buffer(text.data(), text.size());
+  if (!parsed) return name + ":" + std::to_string(lineOf(text, parsed.offset)) + ": " + parsed.description();
+  const pugi::xml_node root = doc.child("vehicles");
+  if (!root) return name + ":1: no <vehicles> element";
+
+  std::array<KindData, kKinds> rows{};
+  std::array<bool, kKinds> found{};
+  try {
+    for (const pugi::xml_node& node : root.children()) {
+      if (node.type() != pugi::node_element) continue;
+      const std::string where = name + ":" + std::to_string(lineOf(text, node.offset_debug())) + ": ";
+      if (std::string(node.name()) != "kind") throw Fault{where + "unknown element <" + node.name() + ">"};
+      const std::string kind = node.attribute("name").value();
+      int k = 0;
+      while (k < kKinds && kind != kKindNames[k]) ++k;
+      if (k == kKinds) throw Fault{where + "unknown kind \"" + kind + "\""};
+      if (found[std::size_t(k)]) throw Fault{where + "kind \"" + kind + "\" appears twice"};
+      rows[std::size_t(k)] = readKind(node, where);
+      found[std::size_t(k)] = true;
+    }
+  } catch (const Fault& f) {
+    return f.text;
+  }
+  for (int k = 0; k < kKinds; ++k)
+    if (!found[std::size_t(k)]) return name + ":" + std::to_string(lineOf(text, root.offset_debug())) + ": no row for kind \"" + kKindNames[k] + "\"";
+  table() = rows;
+  return {};
+}
+
+void loadShippedVehicleData(const std::filesystem::path& dataFolder) {
+  const std::string fault = loadVehicleData(dataFolder / "vehicles.xml");
+  if (!fault.empty()) eng::logError("vehicles: " + fault + "; the vehicle figures in use stay");
+}
+
+const KindData& kindData(VehicleKind kind) { return table()[std::size_t(kind)]; }

@@ -1,0 +1,99 @@
+// The vehicles file: the shipped one gives each kind its figures, an edit counts without a rebuild, and a
+// bad value names the file and its line while the figures in use stay.
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+
+#include <unistd.h>
+
+#include "scenes/VehicleData.h"
+#include "scenes/VehicleModels.h"
+#include "scenes/VehicleTuning.h"
+
+namespace {
+namespace fs = std::filesystem;
+
+struct VehicleFile : ::testing::Test {
+  fs::path shipped, copy;
+  std::string text;
+  void SetUp() override {
+    const char* src = std::getenv("SD_SOURCE_DIR");
+    ASSERT_TRUE(src);
+    shipped = fs::path(src) / "data" / "vehicles.xml";
+    std::ifstream in(shipped);
+    std::stringstream b;
+    b << in.rdbuf();
+    text = b.str();
+    copy = fs::temp_directory_path() / ("vehicles-" + std::to_string(::getpid()) + ".xml");
+    ASSERT_EQ(loadVehicleData(shipped), "");
+  }
+  void TearDown() override { fs::remove(copy); }
+  /// The shipped text with one edit, written to the copy; the line the edit is on.
+  int write(const std::string& from, const std::string& to) {
+    std::string t = text;
+    const std::size_t at = t.find(from);
+    EXPECT_NE(at, std::string::npos) << from;
+    t.replace(at, from.size(), to);
+    std::ofstream(copy) << t;
+    int line = 1;
+    for (std::size_t i = 0; i < at; ++i) line += t[i] == '\n';
+    return line;
+  }
+};
+}  // namespace
+
+TEST_F(VehicleFile, TheShippedFileGivesEachKindItsCharacter) {
+  EXPECT_EQ(kindData(VehicleKind::Monster).mass, 2600);
+  EXPECT_EQ(kindData(VehicleKind::Monster).suspension, 0.45f);
+  EXPECT_EQ(kindData(VehicleKind::Formula).drive, cars::DriveType::Rear);
+  EXPECT_TRUE(kindData(VehicleKind::Sports).plan.fenders);
+  EXPECT_EQ(kindData(VehicleKind::Buggy).plan.widthShare, 0.72f);
+  EXPECT_FALSE(kindData(VehicleKind::Sedan).steerRise) << "left out: the car package's own value";
+  // The price tier lifts the kind's figures: the free car is its kind's, the dearest a quarter faster.
+  EXPECT_FLOAT_EQ(vehicleTuning(0).topSpeedKmh, kindData(VehicleKind::Hatchback).topSpeed);
+  EXPECT_EQ(vehicleTuning(14).finalDrive, 5.2f) << "the bus's own gearing";
+}
+
+TEST_F(VehicleFile, AnEditedTopSpeedCountsOnTheNextRead) {
+  write(R"(name="hatchback" mass="1050" torque="190" topSpeed="150")", R"(name="hatchback" mass="1050" torque="190" topSpeed="90")");
+  ASSERT_EQ(loadVehicleData(copy), "");
+  EXPECT_FLOAT_EQ(vehicleTuning(0).topSpeedKmh, 90);
+}
+
+TEST_F(VehicleFile, ABadFileNamesItsLineAndChangesNothing) {
+  struct Case {
+    const char* from;
+    const char* to;
+    const char* says;
+  };
+  const Case cases[] = {
+      {R"(<kind name="sedan" mass="1300")", R"(<kind name="sedan" mass="heavy")", "is not a number"},
+      {R"(<kind name="hatchback" mass="1050")", R"(<kind name="hatchback" mass="0")", "outside 100 to 20000"},
+      {R"(<kind name="taxi" mass="1350")", R"(<kind name="taxi" mas="1" mass="1350")", "unknown attribute mas"},
+      {R"(<kind name="jeep" mass="1700")", R"(<kind name="jeep" fenders="yes" mass="1700")", "must be true or false"},
+      {R"(<kind name="van" mass="1900")", R"(<kind name="van" drive="sideways" mass="1900")", ""},
+      {R"(<kind name="police" mass="1450")", R"(<kind name="sedan" mass="1450")", "appears twice"},
+      {R"(<kind name="bus" mass="4200")", R"(<kind name="lorry" mass="4200")", "unknown kind \"lorry\""},
+      {R"(<kind name="muscle" mass="1550")", R"(<kind name="muscle" mass="1550" <)", ""},
+  };
+  const float before = vehicleTuning(0).topSpeedKmh;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.to);
+    const int line = write(c.from, c.to);
+    const std::string fault = loadVehicleData(copy);
+    EXPECT_EQ(fault.rfind(copy.string() + ":" + std::to_string(line) + ": ", 0), 0u) << fault;
+    EXPECT_NE(fault.find(c.says), std::string::npos) << fault;
+    EXPECT_EQ(vehicleTuning(0).topSpeedKmh, before);
+    EXPECT_EQ(kindData(VehicleKind::Sedan).mass, 1300);
+  }
+  write(R"(<kind name="bike")", R"(<other name="bike")");
+  EXPECT_NE(loadVehicleData(copy).find("unknown element <other>"), std::string::npos);
+  // A kind left out is named too.
+  std::ofstream(copy) << text.substr(0, text.find("  <!-- The motorbike")) << "</vehicles>\n";
+  EXPECT_NE(loadVehicleData(copy).find("no row for kind \"bike\""), std::string::npos);
+  EXPECT_NE(loadVehicleData(copy / "missing").find("cannot be read"), std::string::npos);
+}
