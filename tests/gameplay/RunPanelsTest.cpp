@@ -1,19 +1,32 @@
 // Run panels: pause and resume, the scene changes and what they store, the drawer, the reward and the fail panel.
+#include <optional>
+
 #include "tests/gameplay/GameplayFixture.h"
 
 using RunPanels = GameplayFixture;
 
-TEST_F(RunPanels, StartSetsFullVolumeAndTimeScaleWhateverTheMenuLeft) {
-  engine.store().setFloat("sound", 0.0f);
-  engine.setListenerVolume(0);
-  engine.time().setTimeScale(0.001f);
-  open();
-  EXPECT_FLOAT_EQ(engine.listenerVolume(), 1.0f);
-  EXPECT_FLOAT_EQ(engine.time().timeScale(), 1.0f);
-  EXPECT_EQ(c->cash->text, " 0");
+TEST_F(RunPanels, StartAndResumeUseThePlayersVolumeAndFullTimeScaleWhateverTheMenuLeft) {
+  struct Case {
+    std::optional<float> sound;
+    float volume;
+  };
+  // A store that never had the switch (the fresh test store, first case) plays.
+  for (const Case k : {Case{{}, 1.0f}, Case{1.0f, 1.0f}, Case{0.0f, 0.0f}}) {
+    if (k.sound) engine.store().setFloat("sound", *k.sound);
+    engine.setListenerVolume(0.5f);
+    engine.time().setTimeScale(0.001f);
+    open();
+    EXPECT_FLOAT_EQ(engine.listenerVolume(), k.volume);
+    EXPECT_FLOAT_EQ(engine.time().timeScale(), 1.0f);
+    EXPECT_EQ(c->cash->text, " 0");
+    c->ModleSelctionBtn();
+    c->OnPause();
+    c->OnResume();
+    EXPECT_FLOAT_EQ(engine.listenerVolume(), k.volume);
+  }
 }
 
-TEST_F(RunPanels, PauseMutesButKeepsTimeResumeRestoresBoth) {
+TEST_F(RunPanels, PauseMutesAndStopsTheClockResumeRestoresBoth) {
   open();
   c->ModleSelctionBtn();
   c->bikepanel->setActive(true);
@@ -23,7 +36,10 @@ TEST_F(RunPanels, PauseMutesButKeepsTimeResumeRestoresBoth) {
   EXPECT_FALSE(c->bikepanel->activeSelf());
   EXPECT_TRUE(c->PausePanel->activeSelf());
   EXPECT_FLOAT_EQ(engine.listenerVolume(), 0.0f);
-  EXPECT_FLOAT_EQ(engine.time().timeScale(), 0.3f);
+  EXPECT_FLOAT_EQ(engine.time().timeScale(), 0.0f);
+  const double before = engine.time().time();
+  frames(50);
+  EXPECT_DOUBLE_EQ(engine.time().time(), before) << "game time stands still behind the pause panel";
   c->OnResume();
   EXPECT_TRUE(c->RcPanel->activeSelf());
   EXPECT_FALSE(c->bikepanel->activeSelf());

@@ -1,0 +1,16 @@
+// Button row.
+#include "gameplay/ButtonRow.h"
+
+#include <vector>
+
+#include "engine/core/Object.h"
+#include "engine/ui/RectTransform.h"
+
+void ButtonRow::arrange() {
+  std::vector<eng::RectTransform*> shown;
+  for (eng::Object* child : object().children())
+    if (child->activeSelf())
+      if (auto* rect = child->get<eng::RectTransform>()) shown.push_back(rect);
+  const float n = float(shown.size());
+  for (std::size_t i = 0; i < shown.size(); ++i) shown[i]->anchoredPosition.x = (float(i) - (n - 1) / 2) * spacing;
+}

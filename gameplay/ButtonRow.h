@@ -1,0 +1,18 @@
+// Lays the shown buttons of a row side by side, centred, so a button hidden or added later leaves no gap.
+#pragma once
+
+#include "engine/core/Behaviour.h"
+
+class ButtonRow : public eng::Behaviour {
+ public:
+  std::string_view typeName() const override { return "ButtonRow"; }
+
+  /// Centre-to-centre distance of two neighbours, in canvas units.
+  float spacing = 268;
+
+  void arrange();
+
+ protected:
+  void onEnable() override { arrange(); }
+  void lateUpdate() override { arrange(); }
+};
