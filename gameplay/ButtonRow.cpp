@@ -12,5 +12,10 @@ void ButtonRow::arrange() {
     if (child->activeSelf())
       if (auto* rect = child->get<eng::RectTransform>()) shown.push_back(rect);
   const float n = float(shown.size());
-  for (std::size_t i = 0; i < shown.size(); ++i) shown[i]->anchoredPosition.x = (float(i) - (n - 1) / 2) * spacing;
+  const bool crowded = width > 0 && n * spacing > width;
+  const float step = crowded ? width / n : spacing;
+  for (std::size_t i = 0; i < shown.size(); ++i) {
+    shown[i]->anchoredPosition.x = (float(i) - (n - 1) / 2) * step;
+    if (crowded) shown[i]->sizeDelta.x = step - gap;
+  }
 }

@@ -9,6 +9,9 @@ class ButtonRow : public eng::Behaviour {
 
   /// Centre-to-centre distance of two neighbours, in canvas units.
   float spacing = 268;
+  /// The room the row has; more buttons than fit at that spacing close up and narrow to share it.
+  float width = 0;
+  float gap = 18;
 
   void arrange();
 

@@ -19,5 +19,7 @@ void FailReason::report(eng::Scene& scene, FailCause cause) {
   auto* reason = static_cast<FailReason*>(scene.findBehaviourByType("FailReason"));
   if (!reason || reason->reported_) return;
   reason->reported_ = true;
-  if (reason->label) reason->label->text = std::string(failCauseText(cause));
+  const std::string text(failCauseText(cause));
+  if (reason->label) reason->label->text = text;
+  if (reason->hitText) reason->hitText->text = text + "!";
 }

@@ -20,6 +20,8 @@ class FailReason : public eng::Behaviour {
   std::string_view typeName() const override { return "FailReason"; }
 
   eng::Text* label = nullptr;
+  /// The large line shown at the hit, which names the cause too.
+  eng::Text* hitText = nullptr;
 
   /// Tells the scene's fail panel, if it has one, why the run failed.
   static void report(eng::Scene& scene, FailCause cause);

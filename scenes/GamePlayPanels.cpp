@@ -65,7 +65,9 @@ void dialogButtons(Object* box, MAPlayUI& c, std::initializer_list<ui::ButtonDef
     def.fontSize = 28;
     ui::button(row, c, def);
   }
-  row->add<ButtonRow>()->arrange();
+  auto* layout = row->add<ButtonRow>();
+  layout->width = 860;
+  layout->arrange();
 }
 
 // A caption over a value, one column of the run's figures.

@@ -10,6 +10,8 @@
 #include "engine/core/Scene.h"
 #include "engine/physics/Collider.h"
 #include "engine/physics/Rigidbody.h"
+#include "engine/ui/Text.h"
+#include "gameplay/FailReason.h"
 #include "gameplay/MAPlayUI.h"
 #include "level/ActiveLevelStuntPoint.h"
 #include "level/DeathModeScript.h"
@@ -117,6 +119,8 @@ void LevelEvents::build(eng::Scene& scene, MAPlayUI& controller, const GamePlayW
   const FailRefs fail{controller.FailPanel, ui.FailText, controller.RcPanel, world.drivecam, scene.findAny("bikecam"),
                       controller.addloading};
   shared_->fail = fail;
+  if (auto* reason = controller.FailPanel ? controller.FailPanel->get<FailReason>() : nullptr)
+    reason->hitText = ui.FailText ? ui.FailText->get<eng::Text>() : nullptr;
   for (GCFailScript* zone : shared_->waiting) wire(*zone, fail);
   shared_->waiting.clear();
 

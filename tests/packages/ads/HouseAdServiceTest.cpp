@@ -14,6 +14,7 @@
 #include "engine/ui/EventSystem.h"
 #include "engine/ui/Text.h"
 #include "packages/ads/AdServiceModule.h"
+#include "packages/ads/ConsentRecord.h"
 #include "packages/ads/HouseAdService.h"
 
 namespace {
@@ -101,6 +102,29 @@ TEST_F(HouseAdServiceTest, InterstitialsKeepToTheFrequencyCapOnTheUnscaledClock)
   seconds(2.2f);
   EXPECT_TRUE(ask());
   EXPECT_FALSE(ask()) << "the gap runs from the last one shown";
+}
+
+TEST_F(HouseAdServiceTest, ConsentCountsOnlyOnceThePlayerHasGivenIt) {
+  struct Case {
+    ads::ConsentAnswer answer;
+    bool sceneFlag;
+    bool consent;
+  };
+  // The scene's flag alone never makes a player consenting: unanswered and declined both start without.
+  for (const Case k : {Case{ads::ConsentAnswer::Unanswered, true, false}, Case{ads::ConsentAnswer::Declined, true, false},
+                       Case{ads::ConsentAnswer::Given, true, true}, Case{ads::ConsentAnswer::Given, false, false}}) {
+    engine.store().setInt(ads::kConsentAnswerKey, int(k.answer));
+    service->initialize(k.sceneFlag);
+    EXPECT_EQ(service->consent(), k.consent);
+  }
+  service->initialize(true);
+  ads::answerConsent(engine, ads::ConsentAnswer::Declined);
+  EXPECT_EQ(service->consent(), false);
+  EXPECT_EQ(ads::storedConsent(engine.store()), ads::ConsentAnswer::Declined);
+  ads::answerConsent(engine, ads::ConsentAnswer::Given);
+  EXPECT_EQ(service->consent(), true) << "an answer given later counts at once";
+  engine.store().setInt(ads::kConsentAnswerKey, 7);
+  EXPECT_EQ(ads::storedConsent(engine.store()), ads::ConsentAnswer::Unanswered) << "a damaged value is no answer";
 }
 
 TEST_F(HouseAdServiceTest, RewardedVideosReportCompletionOrSkip) {
