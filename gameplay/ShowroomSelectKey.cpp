@@ -4,6 +4,7 @@
 #include "engine/core/Engine.h"
 #include "engine/core/Scene.h"
 #include "gameplay/MAPlayUI.h"
+#include "packages/ads/AdOverlay.h"
 
 namespace {
 bool shown(const eng::Object* o) { return o && o->activeInHierarchy(); }
@@ -15,6 +16,6 @@ void ShowroomSelectKey::update() {
   if (!input.getKeyDown(eng::Key::Return) && !input.getPadButtonDown(eng::PadButton::South)) return;
   // Only the button the player sees: not a locked vehicle's buy button, not from under a full-screen advert.
   if (!shown(controller->CarSelectionPanel) || !shown(controller->Selectbtn)) return;
-  if (scene().find("AdInterstitial") || scene().find("AdRewarded")) return;
+  if (ads::AdOverlay::fullScreenAdvertIn(scene())) return;
   controller->ModleSelctionBtn();
 }

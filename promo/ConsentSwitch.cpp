@@ -13,7 +13,7 @@ void ConsentSwitch::toggleConsent() {
 }
 
 void ConsentSwitch::refresh() {
-  if (caption) caption->text = AdsConsentFirstController::accepted(engine()) ? "AD CONSENT ON" : "AD CONSENT OFF";
+  if (caption) caption->text = AdsConsentFirstController::accepted(engine()) ? "ADS CONSENT" : "NO CONSENT";
 }
 
 void ConsentSwitch::bind(eng::Bindings& b) { b.op("toggleConsent", &ConsentSwitch::toggleConsent); }

@@ -33,8 +33,8 @@ void consentCard(Object* panel, AdsConsentFirstController& c, bool ticked) {
   Object* card = &ui::panel(panel, "ConsentCard", {{0.5f, 0.5f}, {0, -122}, {860, 410}}, color::Panel)->object();
   ui::label(card, "ConsentHeading", "BEFORE YOU PLAY", {{0.5f, 1}, {0, -52}, {780, 64}}, 46, color::Yellow);
   eng::Text* body = ui::label(card, "ConsentText",
-                              "Stunt Drive is free because it shows adverts for our other games. Tick the box and press OK "
-                              "to agree, or press NO THANKS to play without: the adverts then use nothing about you.",
+                              "Stunt Drive is free thanks to adverts for our other games. Tick the box and press OK to "
+                              "agree, or press NO THANKS: the adverts then use nothing about you.",
                               {{0.5f, 1}, {0, -140}, {760, 110}}, 25, color::White, false);
   body->wrap = true;
   const char* tickName = ticked ? "UntickButton" : "TickButton";

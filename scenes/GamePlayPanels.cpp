@@ -85,7 +85,8 @@ void buildShowroom(Object* root, MAPlayUI& c) {
   cashFollow->label = c.cash;
   cashFollow->prefix = " ";
   // Back to the level list the run was chosen from; below the corner, which the promoted-app icon takes.
-  ui::button(p, c, {"ShowroomBackButton", "", {{0, 1}, {78, -200}, {96, 96}}, color::Slate, 32, "OnNext", {}, Icon::ArrowLeft, true});
+  // The level-list icon, as on the panels' LEVELS buttons: an arrow here looked like "previous vehicle".
+  ui::button(p, c, {"ShowroomBackButton", "", {{0, 1}, {78, -200}, {96, 96}}, color::Slate, 32, "OnNext", {}, Icon::Grid, true});
   ui::button(p, c, {"PreviousButton", "", {{0, 0.5f}, {96, 0}, {124, 124}}, color::Slate, 30, "PreviousModleBtn", {},
                     Icon::ArrowLeft, true});
   ui::button(p, c, {"NextButton", "", {{1, 0.5f}, {-96, 0}, {124, 124}}, color::Slate, 30, "NextModleBtn", {},
@@ -161,14 +162,14 @@ void buildDrivingControls(Object* root, MAPlayUI& c) {
   marks->otherColor = color::Blue;
   // The player's settings along the foot, under the steering and camera buttons.
   auto* sound = drawer->add<SoundSwitch>();
-  sound->caption = ui::button(drawer, *sound, {"DrawerSoundButton", "SOUND ON", {{0.5f, 0}, {-80, 70}, {150, 64}}, color::Slate, 22,
+  sound->caption = ui::button(drawer, *sound, {"DrawerSoundButton", "SOUND ON", {{0.5f, 0}, {-80, 70}, {152, 64}}, color::Slate, 19,
                                                "toggleSound", {}, {}})
                        ->object()
                        .findChild("Text")
                        ->get<eng::Text>();
   auto* consent = drawer->add<BrindleAdSdk::ConsentSwitch>();
-  consent->caption = ui::button(drawer, *consent, {"DrawerConsentButton", "AD CONSENT", {{0.5f, 0}, {80, 70}, {150, 64}}, color::Slate,
-                                                   18, "toggleConsent", {}, {}})
+  consent->caption = ui::button(drawer, *consent, {"DrawerConsentButton", "CONSENT", {{0.5f, 0}, {80, 70}, {152, 64}}, color::Slate,
+                                                   19, "toggleConsent", {}, {}})
                          ->object()
                          .findChild("Text")
                          ->get<eng::Text>();

@@ -78,12 +78,12 @@ void wire(GCFailScript& zone, const FailRefs& r) {
   zone.addloading = r.addloading;
 }
 
-/// The frame-time readout, hidden until the F key shows it; drawn at a third of its size under the
+/// The frame-time readout, hidden until the T key shows it; drawn at a third of its size under the
 /// settings button, where the driving screen has room.
 Object* buildFpsReadout(eng::Scene& scene) {
   Object* o = scene.createObject("fpsDisplay");
   auto* place = o->add<GuiPlacement>();
-  place->offset = {0.03f, 0.19f};
+  place->offset = {0.03f, 0.235f};
   place->scale = 0.33f;
   o->add<fpsDisplay>();
   o->add<GuiPlacement>()->opener = place;
