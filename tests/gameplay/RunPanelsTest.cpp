@@ -1,6 +1,8 @@
 // Run panels: pause and resume, the scene changes and what they store, the drawer, the reward and the fail panel.
 #include <optional>
 
+#include "gameplay/CashLabel.h"
+#include "gameplay/FailReason.h"
 #include "tests/gameplay/GameplayFixture.h"
 
 using RunPanels = GameplayFixture;
@@ -134,4 +136,42 @@ TEST_F(RunPanels, FailPanelOpensWithItsLogLine) {
   c->NewLevelFail();
   EXPECT_TRUE(c->FailPanel->activeSelf());
   EXPECT_TRUE(eng::Log::instance().findSince(mark, "level fails"));
+}
+
+TEST_F(RunPanels, TheFailPanelNamesTheFirstCauseOfTheRun) {
+  open();
+  auto* reason = c->FailPanel->add<FailReason>();
+  reason->label = make(c->scene(), "FailReasonText", true)->add<eng::Text>();
+  reason->hitText = make(c->scene(), "FailText", false)->add<eng::Text>();
+  // Blown off by the spikes, the car then falls into a kill zone: the spikes ended the run.
+  FailReason::report(c->scene(), FailCause::Spikes);
+  FailReason::report(c->scene(), FailCause::FellOff);
+  EXPECT_EQ(reason->label->text, "SPIKES");
+  EXPECT_EQ(reason->hitText->text, "SPIKES!");
+  // The health bar's end reports itself through the controller.
+  open();
+  reason = c->FailPanel->add<FailReason>();
+  reason->label = make(c->scene(), "FailReasonText", true)->add<eng::Text>();
+  c->NewLevelFail();
+  EXPECT_EQ(reason->label->text, "OUT OF HEALTH");
+}
+
+TEST_F(RunPanels, TheCashLabelShowsAPaymentInTheFrameItIsMade) {
+  struct Payer : eng::Behaviour {
+    std::string_view typeName() const override { return "Payer"; }
+    bool pay = false;
+    void update() override {
+      if (pay) engine().store().setInt("cashin", engine().store().getInt("cashin") + 2000);
+      pay = false;
+    }
+  };
+  open();
+  auto* label = c->cash->object().add<CashLabel>();
+  label->label = c->cash;
+  label->prefix = " ";
+  auto* payer = make(c->scene(), "Payer", true)->add<Payer>();
+  frames(1);
+  payer->pay = true;
+  frames(1);
+  EXPECT_EQ(c->cash->text, " 2000");
 }
