@@ -50,7 +50,9 @@ void RunSummary::finish() {
   eng::PreferencesStore& store = engine().store();
   // Read before the finish raises "level_number" for the next level.
   const std::string key = bestTimeKey(store.getInt(ProgressKeys::Mode), store.getInt(ProgressKeys::LevelNumber));
-  const bool best = !store.hasKey(key) || seconds_ < double(store.getFloat(key));
+  // An edited or damaged best (not a positive number) counts as none, or no run could ever beat it.
+  const double stored = store.hasKey(key) ? double(store.getFloat(key)) : 0.0;
+  const bool best = !(std::isfinite(stored) && stored > 0) || seconds_ < stored;
   if (best) store.setFloat(key, float(seconds_));
   if (newBest) newBest->setActive(best);
   setText(timeText, clockText(seconds_));
