@@ -16,6 +16,6 @@ void ButtonRow::arrange() {
   const float step = crowded ? width / n : spacing;
   for (std::size_t i = 0; i < shown.size(); ++i) {
     shown[i]->anchoredPosition.x = (float(i) - (n - 1) / 2) * step;
-    if (crowded) shown[i]->sizeDelta.x = step - gap;
+    shown[i]->sizeDelta.x = crowded ? step - gap : buttonWidth;
   }
 }

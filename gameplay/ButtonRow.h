@@ -12,6 +12,8 @@ class ButtonRow : public eng::Behaviour {
   /// The room the row has; more buttons than fit at that spacing close up and narrow to share it.
   float width = 0;
   float gap = 18;
+  /// The buttons' own width, which they take back when the row has room again.
+  float buttonWidth = 250;
 
   void arrange();
 

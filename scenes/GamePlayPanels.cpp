@@ -59,14 +59,16 @@ Object* dialog(Object* screenObject, const char* name, const char* heading, Vec4
 
 // The dialog's buttons in a row along its foot; the row centres whichever of them are shown.
 void dialogButtons(Object* box, MAPlayUI& c, std::initializer_list<ui::ButtonDef> defs) {
+  constexpr float kButtonWidth = 250;
   Object* row = ui::node(box, std::string(box->name()) + "Buttons", {{0.5f, 0}, {0, 86}, {860, 104}});
   for (ui::ButtonDef def : defs) {
-    def.place = {{0.5f, 0.5f}, {0, 0}, {250, 104}};
+    def.place = {{0.5f, 0.5f}, {0, 0}, {kButtonWidth, 104}};
     def.fontSize = 28;
     ui::button(row, c, def);
   }
   auto* layout = row->add<ButtonRow>();
   layout->width = 860;
+  layout->buttonWidth = kButtonWidth;
   layout->arrange();
 }
 
