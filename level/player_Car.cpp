@@ -95,4 +95,7 @@ void player_Car::bind(eng::Bindings& b) {
       .routine("Onesec2", &player_Car::Onesec2);
 }
 
-void player_Car::dumpFields(eng::JsonWriter& j) const { j.field("switcher", switcher).field("checker", checker); }
+void player_Car::dumpFields(eng::JsonWriter& j) const {
+  j.field("switcher", switcher).field("checker", checker);
+  j.field("stuntZonesEntered", stuntZonesEntered_).field("flagsTaken", flagsTaken_);
+}
