@@ -49,11 +49,15 @@ void BikeController::onGUI() {
   Gui::setColor(isReverseOn ? kRed : kGrey);
   Gui::label({0.885f * W, 0.96f * H, 60, 40}, "REAR", small);
   Gui::setColor(kWhite);
-  eng::GuiStyle box = eng::GuiStyle::box();
-  box.fontSize = 14;
-  box.alignment = eng::TextAlign::UpperLeft;
-  // Our font runs wider than the widths were laid out for: a box grows to hold its line.
-  for (const HelpBox& b : kHelp)
-    Gui::box({10, b.y, std::max(b.width, 7.4f * float(std::strlen(b.text)) + 10), 20}, b.text, box);
+  // One panel behind all the help lines: the rows are 15 apart, too close for a box each, and our font
+  // runs wider than the widths were laid out for, so the panel grows to hold the longest line.
+  float width = 0;
+  for (const HelpBox& b : kHelp) width = std::max({width, b.width, 7.2f * float(std::strlen(b.text)) + 14});
+  eng::GuiStyle panel = eng::GuiStyle::box();
+  Gui::box({6, kHelp[0].y - 4, width + 8, kHelp[std::size(kHelp) - 1].y - kHelp[0].y + 24}, "", panel);
+  eng::GuiStyle line;
+  line.fontSize = 13;
+  line.alignment = eng::TextAlign::MiddleLeft;
+  for (const HelpBox& b : kHelp) Gui::label({14, b.y, width, 15}, b.text, line);
   Gui::setColor(kBlack);
 }

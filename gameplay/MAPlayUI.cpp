@@ -30,7 +30,7 @@ void MAPlayUI::onDisable() {
 void MAPlayUI::start() {
   eng::PreferencesStore& store = engine().store();
   engine().time().setTimeScale(1);
-  engine().setListenerVolume(1.0f);
+  engine().setListenerVolume(playerVolume());
 
   ModleNum = store.getInt(ProgressKeys::MNum);
   // The game stores only valid numbers; an edited or damaged store falls back to the free vehicle.
@@ -74,6 +74,12 @@ void MAPlayUI::activateLevel(GameplayMode mode, const std::vector<eng::Object*>&
   if (row.boundery && boundery) boundery->transform().setPosition(*row.boundery);
   eng::Object* base = row.base == BaseObject::Bbase ? bbase : row.base == BaseObject::Own ? &object() : nullptr;
   if (base) base->transform().setPosition({0, row.baseHeight, 0});
+}
+
+float MAPlayUI::playerVolume() const {
+  // The menu's switch: 0 is off, anything else on; a store that never had it plays.
+  const eng::PreferencesStore& store = engine().store();
+  return store.hasKey(ProgressKeys::Sound) && store.getFloat(ProgressKeys::Sound) == 0.0f ? 0.0f : 1.0f;
 }
 
 eng::Object* MAPlayUI::vehicle(int index) const {

@@ -83,10 +83,11 @@ class MAPlayUI : public eng::Behaviour {
   int modleNum() const { return ModleNum; }
   /// The vehicle on display is the motorbike (its model is "rigid_bike").
   bool ridesBike() const;
+  /// The listener volume the player chose with the sound switch.
+  float playerVolume() const;
 
   static constexpr int kRewardCash = 2000;
   static constexpr float kNoticeSeconds = 3;
-  static constexpr float kLoadingHideSeconds = 2;
 
  protected:
   void awake() override;

@@ -2,6 +2,7 @@
 #include "engine/anim/Animator.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
+#include "gameplay/FailReason.h"
 #include "gameplay/MAPlayUI.h"
 #include "progress/ProgressKeys.h"
 #include "progress/StoreArithmetic.h"
@@ -18,6 +19,8 @@ void MAPlayUI::OnPause() {
   show(bikepanel, false);
   show(PausePanel, true);
   engine().setListenerVolume(0);
+  // Paused means stopped: behind the panel the car must not drive on and lose the run.
+  engine().time().setTimeScale(0);
 }
 
 void MAPlayUI::OnResume() {
@@ -26,7 +29,7 @@ void MAPlayUI::OnResume() {
   show(bikepanel, ridesBike());
   show(PausePanel, false);
   engine().time().setTimeScale(1);
-  engine().setListenerVolume(1.0f);
+  engine().setListenerVolume(playerVolume());
 }
 
 void MAPlayUI::OnRestart() { engine().loadScene(SceneNames::GamePlay); }
@@ -62,11 +65,13 @@ void MAPlayUI::rewardvido() {
 }
 
 void MAPlayUI::NewLevelFail() {
+  FailReason::report(scene(), FailCause::OutOfHealth);
   show(FailPanel, true);
   eng::logInfo("level fails");
 }
 
 eng::Routine MAPlayUI::loadinghide() {
-  co_await eng::WaitSeconds(kLoadingHideSeconds);
+  // The scene is built before its first frame; the overlay covers only that frame's start-up.
+  co_await eng::NextFrame();
   show(addloading, false);
 }

@@ -15,7 +15,8 @@ void GCFailScript::onTriggerEnter(eng::Collider& other) {
   killZoneHit();
 }
 
-void GCFailScript::killZoneHit() {
+void GCFailScript::killZoneHit(FailCause cause) {
+  FailReason::report(scene(), cause);
   if (rcpanel) rcpanel->setActive(false);
   if (FailText) FailText->setActive(true);
   if (drivecam)

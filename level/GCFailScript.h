@@ -3,6 +3,7 @@
 #pragma once
 
 #include "engine/core/Behaviour.h"
+#include "gameplay/FailReason.h"
 
 class GCFailScript : public eng::Behaviour {
  public:
@@ -18,7 +19,7 @@ class GCFailScript : public eng::Behaviour {
   static constexpr float kFailSeconds = 5;
 
   /// The kill-zone hit after the tag test; also what the off-course watch calls.
-  void killZoneHit();
+  void killZoneHit(FailCause cause = FailCause::FellOff);
   eng::Routine levelFail();
 
  protected:

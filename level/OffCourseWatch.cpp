@@ -40,13 +40,13 @@ void OffCourseWatch::update() {
   const float speed = body_ ? glm::length(body_->velocity()) : 0.0f;
   if (t.up().y < lyingUpY && speed < stuckSpeed) stuck_ += engine().time().deltaTime();
   else stuck_ = 0;
-  if (stuck_ >= stuckSeconds) fail("lying over");
+  if (stuck_ >= stuckSeconds) fail("lying over", FailCause::Wrecked);
 }
 
-void OffCourseWatch::fail(const char* why) {
+void OffCourseWatch::fail(const char* why, FailCause cause) {
   fired_ = true;
   eng::logInfo(std::string("off course: ") + why);
-  failZone->killZoneHit();
+  failZone->killZoneHit(cause);
 }
 
 void OffCourseWatch::dumpFields(eng::JsonWriter& j) const { j.field("stuck", double(stuck_)).field("fired", fired_); }

@@ -7,6 +7,7 @@
 
 #include "engine/core/Behaviour.h"
 #include "engine/core/Math.h"
+#include "gameplay/FailReason.h"
 
 namespace eng {
 class Rigidbody;
@@ -45,7 +46,7 @@ class OffCourseWatch : public eng::Behaviour {
 
  private:
   bool quiet() const;
-  void fail(const char* why);
+  void fail(const char* why, FailCause cause = FailCause::FellOff);
 
   eng::Rigidbody* body_ = nullptr;
   eng::Vec3 start_{0.0f};

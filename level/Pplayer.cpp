@@ -6,6 +6,7 @@
 #include "engine/core/Log.h"
 #include "engine/physics/Collider.h"
 #include "engine/physics/Rigidbody.h"
+#include "gameplay/FailReason.h"
 #include "level/LGParkingbarScrip.h"
 
 void Pplayer::onTriggerEnter(eng::Collider& other) {
@@ -13,6 +14,7 @@ void Pplayer::onTriggerEnter(eng::Collider& other) {
   if (!spikes.compareTag("Sspikes")) return;
   // Spikes past the finish do not fail a finished run (see GCFailScript).
   if (LGParkingbarScrip::reachedIn(scene())) return;
+  FailReason::report(scene(), FailCause::Spikes);
   if (blastobj) blastobj->setActive(true);
   if (auto* body = object().get<eng::Rigidbody>()) body->addForce(kBlastForce, eng::ForceMode::Force);
   if (auto* motion = spikes.getInParent<eng::LoopingAnimation>()) motion->setEnabled(false);

@@ -7,6 +7,7 @@
 #include "engine/core/Engine.h"
 #include "engine/core/JsonWriter.h"
 #include "engine/gui/Gui.h"
+#include "packages/ads/AdOverlay.h"
 
 std::string fpsDisplay::readout(float frameSeconds) {
   char text[64];
@@ -19,6 +20,8 @@ std::string fpsDisplay::readout(float frameSeconds) {
 void fpsDisplay::update() { deltaTime += (engine().time().deltaTime() - deltaTime) * kWeight; }
 
 void fpsDisplay::onGUI() {
+  // Not over a full-screen advert: the player is not playing then.
+  if (ads::AdOverlay::fullScreenAdvertIn(scene())) return;
   const int w = eng::Gui::screenWidth(), h = eng::Gui::screenHeight();
   eng::GuiStyle style;
   style.alignment = eng::TextAlign::UpperLeft;

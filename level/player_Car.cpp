@@ -33,6 +33,7 @@ void player_Car::onTriggerEnter(eng::Collider& other) {
   if (zone.compareTag("start_stunt")) {
     setCameraComponents(false);
     checker = true;
+    ++stuntZonesEntered_;
     engine().time().setTimeScale(kStuntTimeScale);
   }
   if (zone.compareTag("End_stunt")) {
@@ -48,6 +49,7 @@ void player_Car::onTriggerEnter(eng::Collider& other) {
     if (PointsAdded) PointsAdded->setActive(true);
     if (Particle) Particle->setActive(true);
     Flag = &zone;
+    ++flagsTaken_;
     invoke("FlagOff", kFlagSeconds);
   }
 }
@@ -93,4 +95,7 @@ void player_Car::bind(eng::Bindings& b) {
       .routine("Onesec2", &player_Car::Onesec2);
 }
 
-void player_Car::dumpFields(eng::JsonWriter& j) const { j.field("switcher", switcher).field("checker", checker); }
+void player_Car::dumpFields(eng::JsonWriter& j) const {
+  j.field("switcher", switcher).field("checker", checker);
+  j.field("stuntZonesEntered", stuntZonesEntered_).field("flagsTaken", flagsTaken_);
+}

@@ -31,6 +31,9 @@ class player_Car : public eng::Behaviour {
 
   int stuntZonesModThree() const { return switcher; }
   bool insideStuntZone() const { return checker; }
+  /// Counted for the level-complete panel.
+  int stuntZonesEntered() const { return stuntZonesEntered_; }
+  int flagsTaken() const { return flagsTaken_; }
 
  protected:
   void onEnable() override;
@@ -44,4 +47,6 @@ class player_Car : public eng::Behaviour {
 
   int switcher = 0;
   bool checker = false;
+  int stuntZonesEntered_ = 0;
+  int flagsTaken_ = 0;
 };

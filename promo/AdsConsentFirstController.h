@@ -1,10 +1,15 @@
-// The first scene: asks once for consent to advertising (stored under "ConsentAd"), then shows the splash
-// with a banner for 6 seconds and opens build index 1, the main menu.
+// The first scene: asks once for consent to advertising (an acceptance stored under "ConsentAd", either
+// answer kept by the ad service), then shows the splash with a banner for 6 seconds and opens build
+// index 1, the main menu.
 #pragma once
 
 #include <string>
 
 #include "engine/core/Behaviour.h"
+
+namespace eng {
+class Engine;
+}
 
 namespace BrindleAdSdk {
 
@@ -20,10 +25,20 @@ class AdsConsentFirstController : public eng::Behaviour {
   /// Seconds of game time the splash stays.
   float splashSeconds = 6;
 
+  /// Set to 1 when the player accepts; 0 (or absent) otherwise.
+  static constexpr const char* kConsentKey = "ConsentAd";
+  /// Whether the player has accepted.
+  static bool accepted(eng::Engine& engine);
+  /// Accepting and withdrawing, wherever the player does it (the first scene, the settings drawer).
+  static void accept(eng::Engine& engine);
+  static void withdraw(eng::Engine& engine);
+
   void On_tickbutton();
   void On_Untickbutton();
   void On_consentokbutton();
   void On_withdraw();
+  /// "NO THANKS": the player declines; adverts come without consent and the question is not asked again.
+  void OnConsentDecline();
   void On_consentokMainbutton();
   void OnPrivacyOpen();
   void OnPrivacyClose();
@@ -33,6 +48,7 @@ class AdsConsentFirstController : public eng::Behaviour {
   void bind(eng::Bindings& b) override;
 
  private:
+  bool answered() const;
   eng::Routine WaitForMainMenu();
   eng::Routine ShowConsentWhenLoaded();
   std::string imagePath1, imagePath2;

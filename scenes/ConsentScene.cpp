@@ -33,8 +33,8 @@ void consentCard(Object* panel, AdsConsentFirstController& c, bool ticked) {
   Object* card = &ui::panel(panel, "ConsentCard", {{0.5f, 0.5f}, {0, -122}, {860, 410}}, color::Panel)->object();
   ui::label(card, "ConsentHeading", "BEFORE YOU PLAY", {{0.5f, 1}, {0, -52}, {780, 64}}, 46, color::Yellow);
   eng::Text* body = ui::label(card, "ConsentText",
-                              "Stunt Drive is free because it shows adverts for our other games. Tick the box to agree, "
-                              "then press OK. The privacy policy says what the game keeps and fetches.",
+                              "Stunt Drive is free thanks to adverts for our other games. Tick the box and press OK to "
+                              "agree, or press NO THANKS: the adverts then use nothing about you.",
                               {{0.5f, 1}, {0, -140}, {760, 110}}, 25, color::White, false);
   body->wrap = true;
   const char* tickName = ticked ? "UntickButton" : "TickButton";
@@ -44,9 +44,11 @@ void consentCard(Object* panel, AdsConsentFirstController& c, bool ticked) {
   eng::Text* agree = ui::label(card, "AgreeText", "I agree to see adverts for our games", {{0.5f, 0.5f}, {50, -40}, {560, 60}}, 28,
                                color::White, false);
   agree->alignment = eng::TextAlign::MiddleLeft;
-  ui::button(card, c, {ticked ? "PrivacyButtonTicked" : "PrivacyButton", "PRIVACY POLICY", {{0.5f, 0}, {-190, 70}, {320, 84}},
-                       color::Slate, 28, "OnPrivacyOpen", {}, {}});
-  eng::Button* ok = ui::button(card, c, {ticked ? "ConsentOkButton" : "ConsentOkLocked", "OK", {{0.5f, 0}, {190, 70}, {320, 84}},
+  ui::button(card, c, {ticked ? "PrivacyButtonTicked" : "PrivacyButton", "PRIVACY POLICY", {{0.5f, 0}, {-290, 70}, {262, 84}},
+                       color::Slate, 24, "OnPrivacyOpen", {}, {}});
+  ui::button(card, c, {ticked ? "ConsentDeclineButtonTicked" : "ConsentDeclineButton", "NO THANKS", {{0.5f, 0}, {0, 70}, {262, 84}},
+                       color::Blue, 28, "OnConsentDecline", {}, {}});
+  eng::Button* ok = ui::button(card, c, {ticked ? "ConsentOkButton" : "ConsentOkLocked", "OK", {{0.5f, 0}, {290, 70}, {262, 84}},
                                          color::Green, 36, "On_consentokbutton", {}, Icon::Check});
   // Until the box is ticked the OK button is shown but cannot be pressed.
   ok->interactable = ticked;

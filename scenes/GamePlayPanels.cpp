@@ -9,12 +9,20 @@
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/UiBuilder.h"
+#include "gameplay/ButtonRow.h"
+#include "gameplay/CashLabel.h"
 #include "gameplay/ControlsCover.h"
 #include "gameplay/CountDown.h"
+#include "gameplay/FailReason.h"
 #include "gameplay/MAPlayUI.h"
 #include "gameplay/NextLevelGate.h"
 #include "gameplay/RoutineOnOpen.h"
+#include "gameplay/ShowroomSelectKey.h"
+#include "gameplay/SoundSwitch.h"
+#include "gameplay/SteeringTypeMarks.h"
 #include "gameplay/VehicleNameLabel.h"
+#include "level/RunSummary.h"
+#include "promo/ConsentSwitch.h"
 #include "scenes/AdPlacements.h"
 #include "scenes/GameSounds.h"
 #include "scenes/MenuArt.h"
@@ -29,6 +37,8 @@ using eng::Vec4;
 namespace color = ui::color;
 
 constexpr float kDrawerWidth = 340;
+// Lowered a little so its top clears most of the settings button that opens and closes it.
+constexpr float kDrawerHeight = 600, kDrawerY = -30;
 
 Object* screen(Object* parent, const char* name, bool active) {
   Object* o = ui::fill(parent, name);
@@ -47,15 +57,25 @@ Object* dialog(Object* screenObject, const char* name, const char* heading, Vec4
   return box;
 }
 
+// The dialog's buttons in a row along its foot; the row centres whichever of them are shown.
 void dialogButtons(Object* box, MAPlayUI& c, std::initializer_list<ui::ButtonDef> defs) {
-  const float n = float(defs.size());
-  float i = 0;
+  constexpr float kButtonWidth = 250;
+  Object* row = ui::node(box, std::string(box->name()) + "Buttons", {{0.5f, 0}, {0, 86}, {860, 104}});
   for (ui::ButtonDef def : defs) {
-    def.place = {{0.5f, 0}, {(i - (n - 1) / 2) * 268, 86}, {250, 104}};
+    def.place = {{0.5f, 0.5f}, {0, 0}, {kButtonWidth, 104}};
     def.fontSize = 28;
-    ui::button(box, c, def);
-    ++i;
+    ui::button(row, c, def);
   }
+  auto* layout = row->add<ButtonRow>();
+  layout->width = 860;
+  layout->buttonWidth = kButtonWidth;
+  layout->arrange();
+}
+
+// A caption over a value, one column of the run's figures.
+eng::Text* figure(Object* box, const char* name, const char* caption, float x) {
+  ui::label(box, std::string(name) + "Caption", caption, {{0.5f, 0}, {x, 240}, {200, 30}}, 22, {0.75f, 0.8f, 0.92f, 1});
+  return ui::label(box, name, "", {{0.5f, 0}, {x, 206}, {210, 44}}, 36, color::Yellow);
 }
 
 void buildShowroom(Object* root, MAPlayUI& c) {
@@ -63,8 +83,12 @@ void buildShowroom(Object* root, MAPlayUI& c) {
   c.CarSelectionPanel = p;
   ui::label(p, "ShowroomTitle", "CHOOSE YOUR RIDE", {{0.5f, 1}, {0, -56}, {700, 80}}, 54, color::Yellow);
   c.cash = ui::cashBadge(p, "cash", {{1, 1}, {-150, -56}, {260, 76}});
+  auto* cashFollow = c.cash->object().add<CashLabel>();
+  cashFollow->label = c.cash;
+  cashFollow->prefix = " ";
   // Back to the level list the run was chosen from; below the corner, which the promoted-app icon takes.
-  ui::button(p, c, {"ShowroomBackButton", "", {{0, 1}, {78, -200}, {96, 96}}, color::Slate, 32, "OnNext", {}, Icon::ArrowLeft, true});
+  // The level-list icon, as on the panels' LEVELS buttons: an arrow here looked like "previous vehicle".
+  ui::button(p, c, {"ShowroomBackButton", "", {{0, 1}, {78, -200}, {96, 96}}, color::Slate, 32, "OnNext", {}, Icon::Grid, true});
   ui::button(p, c, {"PreviousButton", "", {{0, 0.5f}, {96, 0}, {124, 124}}, color::Slate, 30, "PreviousModleBtn", {},
                     Icon::ArrowLeft, true});
   ui::button(p, c, {"NextButton", "", {{1, 0.5f}, {-96, 0}, {124, 124}}, color::Slate, 30, "NextModleBtn", {},
@@ -88,6 +112,7 @@ void buildShowroom(Object* root, MAPlayUI& c) {
   c.CashRequired = ui::label(b, "CashRequired", "", {{1, 0.5f}, {-102, 4}, {190, 56}}, 40, color::Yellow);
   b->setActive(false);
   c.buybtn = b;
+  p->add<ShowroomSelectKey>()->controller = &c;
   c.Selectbtn = &ui::button(p, c, {"Selectbtn", "SELECT", {{0.5f, 0}, {0, 92}, {380, 120}}, color::Orange, 50,
                                    "ModleSelctionBtn", {}, Icon::Check})
                      ->object();
@@ -104,9 +129,9 @@ void buildShowroom(Object* root, MAPlayUI& c) {
 eng::AnimatorDef drawerSlide() {
   using eng::AnimProperty;
   const eng::AnimStateDef open{"Open", {{"Open", eng::AnimTest::IsTrue, 0}}, 0.3f, eng::AnimEase::Smooth,
-                               {{"", AnimProperty::AnchoredPosition, {kDrawerWidth / 2 + 16, 0, 0, 0}}}};
+                               {{"", AnimProperty::AnchoredPosition, {kDrawerWidth / 2 + 16, kDrawerY, 0, 0}}}};
   const eng::AnimStateDef closed{"Closed", {}, 0.3f, eng::AnimEase::Smooth,
-                                 {{"", AnimProperty::AnchoredPosition, {-kDrawerWidth / 2 - 4, 0, 0, 0}}}};
+                                 {{"", AnimProperty::AnchoredPosition, {-kDrawerWidth / 2 - 4, kDrawerY, 0, 0}}}};
   return {{{"Drawer", 1, eng::AnimLayerBlend::Override, {open, closed}}}};
 }
 
@@ -132,8 +157,24 @@ void buildDrivingControls(Object* root, MAPlayUI& c) {
 
   // The settings drawer slides in from the left while its controller's "Open" is set.
   Object* drawer =
-      &ui::panel(rc, "uianim", {{0, 0.5f}, {-kDrawerWidth / 2 - 4, 0}, {kDrawerWidth, 520}}, color::Panel)->object();
+      &ui::panel(rc, "uianim", {{0, 0.5f}, {-kDrawerWidth / 2 - 4, kDrawerY}, {kDrawerWidth, kDrawerHeight}}, color::Panel)->object();
   ui::label(drawer, "DrawerTitle", "CONTROLS", {{0.5f, 1}, {0, -48}, {300, 60}}, 38, color::Yellow);
+  auto* marks = drawer->add<SteeringTypeMarks>();
+  marks->chosenColor = color::Orange;
+  marks->otherColor = color::Blue;
+  // The player's settings along the foot, under the steering and camera buttons.
+  auto* sound = drawer->add<SoundSwitch>();
+  sound->caption = ui::button(drawer, *sound, {"DrawerSoundButton", "SOUND ON", {{0.5f, 0}, {-80, 70}, {152, 64}}, color::Slate, 19,
+                                               "toggleSound", {}, {}})
+                       ->object()
+                       .findChild("Text")
+                       ->get<eng::Text>();
+  auto* consent = drawer->add<BrindleAdSdk::ConsentSwitch>();
+  consent->caption = ui::button(drawer, *consent, {"DrawerConsentButton", "CONSENT", {{0.5f, 0}, {80, 70}, {152, 64}}, color::Slate,
+                                                   19, "toggleConsent", {}, {}})
+                         ->object()
+                         .findChild("Text")
+                         ->get<eng::Text>();
   c.uianim = drawer->add<eng::Animator>();
   c.uianim->setDescription(drawerSlide());
 
@@ -168,6 +209,9 @@ void buildFailPanel(Object* root, MAPlayUI& c) {
   c.FailPanel = p;
   p->add<ControlsCover>()->controller = &c;
   Object* box = dialog(p, "FailDialog", "LEVEL FAILED", color::Red);
+  auto* reason = p->add<FailReason>();
+  reason->label = ui::label(box, "FailReasonText", std::string(failCauseText(FailCause::Wrecked)), {{0.5f, 0.5f}, {0, 4}, {800, 70}},
+                            56, color::White);
   dialogButtons(box, c,
                 {{"FailRestartButton", "RESTART", {}, color::Orange, 30, "OnRestart", {}, Icon::Restart},
                  {"FailLevelsButton", "LEVELS", {}, color::Blue, 30, "OnNext", {}, Icon::Grid}});
@@ -177,14 +221,35 @@ void buildCompletePanel(Object* root, MAPlayUI& c) {
   Object* p = screen(root, "CompletePanel", false);
   p->add<ControlsCover>()->controller = &c;
   Object* box = dialog(p, "CompleteDialog", "LEVEL COMPLETE!", color::Green);
+  const ui::Place title{{0.5f, 1}, {0, -58}, {800, 80}};
+  eng::UiBuilder::place(*box->findChild("CompleteDialogTitle"), {title.anchor, title.position, title.size});
+  box->findChild("CompleteDialogTitle")->get<eng::Text>()->fontSize = 60;
+
+  auto* run = c.object().add<RunSummary>();
+  run->controller = &c;
+  run->countdownPanel = root->findChild("StartingPanel");
+  run->timeText = figure(box, "RunTime", "TIME", -330);
+  run->flagsText = figure(box, "RunFlags", "FLAGS", -110);
+  run->stuntsText = figure(box, "RunStunts", "STUNT ZONES", 110);
+  run->cashText = figure(box, "RunCash", "CASH EARNED", 330);
+  run->bestText = ui::label(box, "BestTime", "", {{0.5f, 0}, {-60, 160}, {300, 36}}, 28, color::White);
+  Object* mark = &ui::panel(box, "NewBest", {{0.5f, 0}, {140, 160}, {170, 40}}, color::Orange)->object();
+  ui::label(mark, "NewBestText", "NEW BEST", {{0.5f, 0.5f}, {0, 1}, {160, 36}}, 26, color::White);
+  mark->setActive(false);
+  run->newBest = mark;
+
   dialogButtons(box, c,
                 {{"NextLevelButton", "NEXT", {}, color::Green, 30, "OnHome", {}, Icon::ArrowRight},
                  {"ReplayButton", "REPLAY", {}, color::Orange, 30, "OnCompleteRestart", {}, Icon::Restart},
                  {"CompleteLevelsButton", "LEVELS", {}, color::Blue, 30, "OnNext", {}, Icon::Grid}});
-  Object* done = &ui::label(box, "AllLevelsDone", "MODE COMPLETE!", {{0.5f, 0.5f}, {0, 8}, {600, 60}}, 42, color::Yellow)->object();
+  // With the mode's last level done, the note takes the title's place (the NEXT button goes).
+  Vec4 opaque = color::Panel;
+  opaque.a = 1;
+  Object* done = &ui::panel(box, "AllLevelsDone", title, opaque, false)->object();
+  ui::label(done, "AllLevelsDoneText", "MODE COMPLETE!", {{0.5f, 0.5f}, {0, 0}, {800, 80}}, 60, color::Yellow);
   done->setActive(false);
   auto* gate = p->add<NextLevelGate>();
-  gate->nextButton = box->findChild("NextLevelButton");
+  gate->nextButton = box->findChild("CompleteDialogButtons/NextLevelButton");
   gate->allDoneNote = done;
 }
 

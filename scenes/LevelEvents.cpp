@@ -10,6 +10,8 @@
 #include "engine/core/Scene.h"
 #include "engine/physics/Collider.h"
 #include "engine/physics/Rigidbody.h"
+#include "engine/ui/Text.h"
+#include "gameplay/FailReason.h"
 #include "gameplay/MAPlayUI.h"
 #include "level/ActiveLevelStuntPoint.h"
 #include "level/DeathModeScript.h"
@@ -77,12 +79,12 @@ void wire(GCFailScript& zone, const FailRefs& r) {
   zone.addloading = r.addloading;
 }
 
-/// The frame-time readout, hidden until the F key shows it; drawn at a third of its size under the
+/// The frame-time readout, hidden until the T key shows it; drawn at a third of its size under the
 /// settings button, where the driving screen has room.
 Object* buildFpsReadout(eng::Scene& scene) {
   Object* o = scene.createObject("fpsDisplay");
   auto* place = o->add<GuiPlacement>();
-  place->offset = {0.03f, 0.19f};
+  place->offset = {0.03f, 0.235f};
   place->scale = 0.33f;
   o->add<fpsDisplay>();
   o->add<GuiPlacement>()->opener = place;
@@ -118,6 +120,8 @@ void LevelEvents::build(eng::Scene& scene, MAPlayUI& controller, const GamePlayW
   const FailRefs fail{controller.FailPanel, ui.FailText, controller.RcPanel, world.drivecam, scene.findAny("bikecam"),
                       controller.addloading};
   shared_->fail = fail;
+  if (auto* reason = controller.FailPanel ? controller.FailPanel->get<FailReason>() : nullptr)
+    reason->hitText = ui.FailText ? ui.FailText->get<eng::Text>() : nullptr;
   for (GCFailScript* zone : shared_->waiting) wire(*zone, fail);
   shared_->waiting.clear();
 

@@ -9,6 +9,7 @@
 #include "engine/ui/Slider.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/UiBuilder.h"
+#include "gameplay/CashLabel.h"
 #include "progress/GameplayMode.h"
 #include "progress/LGENQ.h"
 #include "progress/MenuBackKey.h"
@@ -193,6 +194,7 @@ void buildMainMenuScene(Scene& scene) {
   buildLevelList(root, menu, kImpossibleList, menu.levelnum2, menu.stuntsimg);
   buildLevelList(root, menu, kDeathList, menu.levelnum3, menu.DeathImg);
   menu.Cashin = ui::cashBadge(root, "Cashin", {{1, 1}, {-150, -56}, {260, 76}});
+  menu.Cashin->object().add<CashLabel>()->label = menu.Cashin;
   buildQuitPanel(root, menu);
   buildLoadingPanel(root, menu);
   buildOverlay(root, menu);

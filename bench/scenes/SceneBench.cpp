@@ -1,7 +1,7 @@
 // The real scenes, headless: how long "GamePlay" takes to load with its course (the scene build and the
 // first frame, in which the chosen level's course is made), whether memory stays flat over many reloads,
-// and how many times faster than real time a headless run simulates. Each figure is printed beside its
-// budget; the course loaded is the one with the most geometry.
+// how many times faster than real time a headless run simulates, and how quick a retry is. Each figure
+// is printed beside its budget; the course loaded is the one with the most geometry.
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
@@ -128,6 +128,40 @@ int main() {
   const double after = eng::FrameProfile::residentMb();
   std::printf("memory over 200 \"GamePlay\" reloads: %.1f -> %.1f MB\n", before, after);
   verdict("reload memory growth over 200 loads", after - before, "MB", 1);
+
+  // The retry a player repeats: RESTART on the pause panel to the showroom ready (loading overlay gone,
+  // SELECT shown), then SELECT to the countdown's first number, in game time (frames of 1/60 s) and in
+  // wall time, medians of 7.
+  std::vector<double> readyS, readyMs, countS, countMs;
+  for (int i = 0; i < 7; ++i) {
+    game.loadMs();
+    for (int f = 0; f < 5; ++f) game.engine.step(1.0f / 60);
+    MAPlayUI::inst->ModleSelctionBtn();
+    for (int f = 0; f < 30; ++f) game.engine.step(1.0f / 60);
+    MAPlayUI::inst->OnPause();
+    auto shown = [&](const char* name) {
+      const eng::Object* o = game.engine.currentScene()->findAny(name);
+      return o && o->activeInHierarchy();
+    };
+    auto until = [&](auto ready, std::vector<double>& seconds, std::vector<double>& ms) {
+      const auto t = Clock::now();
+      int frames = 0;
+      while (!ready() && frames < 600) {
+        game.engine.step(1.0f / 60);
+        ++frames;
+      }
+      seconds.push_back(frames / 60.0);
+      ms.push_back(msSince(t));
+    };
+    MAPlayUI::inst->OnRestart();
+    until([&] { return MAPlayUI::inst && shown("CarSelectionPanel") && shown("Selectbtn") && !shown("addloading"); }, readyS, readyMs);
+    MAPlayUI::inst->ModleSelctionBtn();
+    until([&] { return shown("StartingPanel") && shown("text"); }, countS, countMs);
+  }
+  verdict("RESTART to the showroom ready, game time", median(readyS), "s", 0.5);
+  std::printf("  the same in wall time: %.1f ms (the scene reload included)\n", median(readyMs));
+  verdict("SELECT to the countdown's first number, game time", median(countS), "s", 0.1);
+  std::printf("  the same in wall time: %.1f ms\n", median(countMs));
 
   // Headless simulation speed: frames of 1/60 s of game time through the GamePlay scene.
   game.loadMs();

@@ -18,6 +18,8 @@ class AdMediation {
   virtual ~AdMediation() = default;
 
   virtual void initialize(bool userConsent) = 0;
+  /// The player's stored consent answer changed (see ConsentRecord); a service that keeps one reads it again.
+  virtual void consentChanged() {}
   virtual void showBanner(int placement) = 0;
   virtual void hideBanner() = 0;
   virtual void showInterstitial(int placement) = 0;

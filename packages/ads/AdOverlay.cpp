@@ -143,6 +143,11 @@ void AdOverlay::showRewarded(const HouseAd& ad, float seconds) {
 }
 
 bool AdOverlay::interstitialShown() const { return interstitial_->activeSelf(); }
+
+bool AdOverlay::fullScreenAdvertIn(const eng::Scene& scene) {
+  const AdOverlay* o = scene.findFirst<AdOverlay>();
+  return o && (o->interstitialShown() || o->rewardedShown());
+}
 bool AdOverlay::rewardedShown() const { return rewarded_->activeSelf(); }
 
 void AdOverlay::update() {

@@ -25,6 +25,9 @@ class AdOverlay : public eng::Behaviour {
 
   /// Builds the canvas and its hidden parts in the scene.
   static AdOverlay* create(eng::Scene& scene, HouseAdService& service);
+  /// An interstitial or a rewarded video covers this scene: what lies beneath takes no keys and draws
+  /// no readouts over it.
+  static bool fullScreenAdvertIn(const eng::Scene& scene);
 
   void showBanner(const HouseAd& ad, BannerSpot spot);
   void hideBanner();

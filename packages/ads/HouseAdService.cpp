@@ -9,6 +9,7 @@
 #include "engine/ui/Text.h"
 #include "engine/ui/UiBuilder.h"
 #include "packages/ads/AdOverlay.h"
+#include "packages/ads/ConsentRecord.h"
 
 namespace ads {
 namespace {
@@ -17,15 +18,26 @@ std::string placementText(int p) { return "placement " + std::to_string(p); }
 }  // namespace
 
 HouseAdService::HouseAdService(eng::Engine& engine, HouseAdSettings settings, std::vector<HouseAd> fallback)
-    : engine_(engine), settings_(std::move(settings)), fallback_(std::move(fallback)) {}
+    : engine_(engine),
+      settings_(std::move(settings)),
+      fallback_(std::move(fallback)),
+      cap_(settings_.interstitialGrace, settings_.interstitialGap) {}
 
 HouseAdService::~HouseAdService() = default;
 
 void HouseAdService::initialize(bool userConsent) {
-  eng::logInfo(std::string("ads: initialise, consent ") + (userConsent ? "given" : "not given") +
+  sceneConsent_ = userConsent;
+  const bool consent = userConsent && storedConsent(engine_.store()) == ConsentAnswer::Given;
+  eng::logInfo(std::string("ads: initialise, consent ") + (consent ? "given" : "not given") +
                (initialized_ ? " (already initialised)" : ""));
   initialized_ = true;
-  consent_ = userConsent;
+  consent_ = consent;
+}
+
+void HouseAdService::consentChanged() {
+  if (!initialized_) return;
+  consent_ = sceneConsent_ && storedConsent(engine_.store()) == ConsentAnswer::Given;
+  eng::logInfo(std::string("ads: consent now ") + (*consent_ ? "given" : "not given"));
 }
 
 const HouseAd* HouseAdService::nextAd() {
@@ -77,6 +89,11 @@ void HouseAdService::showInterstitial(int placement) {
     eng::logInfo("ads: interstitial request, " + placementText(placement) + ": none here");
     return;
   }
+  const double now = engine_.time().unscaledTime();
+  if (!cap_.allows(now)) {
+    eng::logInfo("ads: interstitial request, " + placementText(placement) + ": not shown (frequency cap)");
+    return;
+  }
   AdOverlay* o = overlay();
   if (!o && unloading_) {
     // Asked while scenes change: shown in the next frame, in the new scene.
@@ -93,6 +110,7 @@ void HouseAdService::showInterstitial(int placement) {
     return;
   }
   o->showInterstitial(*ad, settings_.interstitialCloseDelay);
+  cap_.shown(now);
   eng::logInfo("ads: interstitial request, " + placementText(placement) + ": " + ad->packageId);
 }
 

@@ -12,6 +12,7 @@
 #include "packages/ads/AdServiceModule.h"
 #include "packages/ads/HouseAd.h"
 #include "packages/ads/HouseAdSettings.h"
+#include "packages/ads/InterstitialCap.h"
 
 namespace eng {
 class Engine;
@@ -27,7 +28,9 @@ class HouseAdService : public AdMediation, public FrameHooks {
   HouseAdService(eng::Engine& engine, HouseAdSettings settings, std::vector<HouseAd> fallback);
   ~HouseAdService() override;
 
+  /// Consent counts only once the player has given it (see ConsentRecord), whatever the scene's flag says.
   void initialize(bool userConsent) override;
+  void consentChanged() override;
   void showBanner(int placement) override;
   void hideBanner() override;
   void showInterstitial(int placement) override;
@@ -71,6 +74,7 @@ class HouseAdService : public AdMediation, public FrameHooks {
   std::size_t rotation_ = 0;
   bool initialized_ = false;
   std::optional<bool> consent_;
+  bool sceneConsent_ = false;
   std::optional<int> bannerPlacement_;
   const HouseAd* bannerAd_ = nullptr;
   AdOverlay* overlay_ = nullptr;
@@ -78,6 +82,7 @@ class HouseAdService : public AdMediation, public FrameHooks {
   // Between a scene's unload and the next frame nothing may be added to the old scene.
   bool unloading_ = false;
   std::optional<int> pendingInterstitial_;
+  InterstitialCap cap_;
   // Cards and icons by the id of the object drawn, looked up again before use: their hosts may be gone.
   std::map<int, unsigned> natives_;   // placement -> card object id
   std::map<unsigned, unsigned> icons_;  // host object id -> icon object id

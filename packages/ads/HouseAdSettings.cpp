@@ -7,10 +7,10 @@
 
 namespace ads {
 namespace {
-bool readFloat(const std::string& text, float& out) {
+bool readFloat(const std::string& text, float& out, float most) {
   float v = 0;
   auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), v);
-  if (ec != std::errc() || end != text.data() + text.size() || v < 0 || v > 60) return false;
+  if (ec != std::errc() || end != text.data() + text.size() || !(v >= 0) || v > most) return false;
   out = v;
   return true;
 }
@@ -23,9 +23,16 @@ HouseAdSettings HouseAdSettings::load(const std::filesystem::path& file) {
   s.moreAppsAddress = ini.get("service.more_apps", "");
   s.storePagePrefix = ini.get("service.store_page", s.storePagePrefix);
   s.hideAds = ini.get("service.hide_ads", "false") == "true";
-  for (auto [key, target] : {std::pair{"service.interstitial_close_delay", &s.interstitialCloseDelay},
-                             std::pair{"service.rewarded_seconds", &s.rewardedSeconds}})
-    if (auto v = ini.get(key); v && !readFloat(*v, *target)) eng::logError("ads: " + std::string(key) + " \"" + *v + "\" ignored");
+  struct Timing {
+    const char* key;
+    float* target;
+    float most;
+  };
+  for (auto [key, target, most] : {Timing{"service.interstitial_close_delay", &s.interstitialCloseDelay, 60},
+                                   Timing{"service.rewarded_seconds", &s.rewardedSeconds, 60},
+                                   Timing{"service.interstitial_grace", &s.interstitialGrace, 3600},
+                                   Timing{"service.interstitial_gap", &s.interstitialGap, 3600}})
+    if (auto v = ini.get(key); v && !readFloat(*v, *target, most)) eng::logError("ads: " + std::string(key) + " \"" + *v + "\" ignored");
   for (const auto& [key, value] : ini.values()) {
     // placement.N.banner = top|bottom|none, placement.N.interstitial = on|off
     if (!key.starts_with("placement.")) continue;

@@ -1,5 +1,5 @@
 // The house ad service's configuration (data/ads/ads.ini): per-placement banner position and interstitial,
-// the rate-us and more-apps addresses, timings.
+// the rate-us and more-apps addresses, timings and the interstitial frequency cap.
 #pragma once
 
 #include <filesystem>
@@ -24,6 +24,9 @@ struct HouseAdSettings {
   float interstitialCloseDelay = 2;
   /// Length of a rewarded video in real seconds.
   float rewardedSeconds = 5;
+  /// No interstitial in the first seconds of a session, and at least this gap between two (unscaled seconds).
+  float interstitialGrace = 60;
+  float interstitialGap = 90;
   std::map<int, PlacementRule> placements;
 
   PlacementRule rule(int placement) const {

@@ -1,19 +1,34 @@
 // Run panels: pause and resume, the scene changes and what they store, the drawer, the reward and the fail panel.
+#include <optional>
+
+#include "gameplay/CashLabel.h"
+#include "gameplay/FailReason.h"
 #include "tests/gameplay/GameplayFixture.h"
 
 using RunPanels = GameplayFixture;
 
-TEST_F(RunPanels, StartSetsFullVolumeAndTimeScaleWhateverTheMenuLeft) {
-  engine.store().setFloat("sound", 0.0f);
-  engine.setListenerVolume(0);
-  engine.time().setTimeScale(0.001f);
-  open();
-  EXPECT_FLOAT_EQ(engine.listenerVolume(), 1.0f);
-  EXPECT_FLOAT_EQ(engine.time().timeScale(), 1.0f);
-  EXPECT_EQ(c->cash->text, " 0");
+TEST_F(RunPanels, StartAndResumeUseThePlayersVolumeAndFullTimeScaleWhateverTheMenuLeft) {
+  struct Case {
+    std::optional<float> sound;
+    float volume;
+  };
+  // A store that never had the switch (the fresh test store, first case) plays.
+  for (const Case k : {Case{{}, 1.0f}, Case{1.0f, 1.0f}, Case{0.0f, 0.0f}}) {
+    if (k.sound) engine.store().setFloat("sound", *k.sound);
+    engine.setListenerVolume(0.5f);
+    engine.time().setTimeScale(0.001f);
+    open();
+    EXPECT_FLOAT_EQ(engine.listenerVolume(), k.volume);
+    EXPECT_FLOAT_EQ(engine.time().timeScale(), 1.0f);
+    EXPECT_EQ(c->cash->text, " 0");
+    c->ModleSelctionBtn();
+    c->OnPause();
+    c->OnResume();
+    EXPECT_FLOAT_EQ(engine.listenerVolume(), k.volume);
+  }
 }
 
-TEST_F(RunPanels, PauseMutesButKeepsTimeResumeRestoresBoth) {
+TEST_F(RunPanels, PauseMutesAndStopsTheClockResumeRestoresBoth) {
   open();
   c->ModleSelctionBtn();
   c->bikepanel->setActive(true);
@@ -23,7 +38,10 @@ TEST_F(RunPanels, PauseMutesButKeepsTimeResumeRestoresBoth) {
   EXPECT_FALSE(c->bikepanel->activeSelf());
   EXPECT_TRUE(c->PausePanel->activeSelf());
   EXPECT_FLOAT_EQ(engine.listenerVolume(), 0.0f);
-  EXPECT_FLOAT_EQ(engine.time().timeScale(), 0.3f);
+  EXPECT_FLOAT_EQ(engine.time().timeScale(), 0.0f);
+  const double before = engine.time().time();
+  frames(50);
+  EXPECT_DOUBLE_EQ(engine.time().time(), before) << "game time stands still behind the pause panel";
   c->OnResume();
   EXPECT_TRUE(c->RcPanel->activeSelf());
   EXPECT_FALSE(c->bikepanel->activeSelf());
@@ -118,4 +136,42 @@ TEST_F(RunPanels, FailPanelOpensWithItsLogLine) {
   c->NewLevelFail();
   EXPECT_TRUE(c->FailPanel->activeSelf());
   EXPECT_TRUE(eng::Log::instance().findSince(mark, "level fails"));
+}
+
+TEST_F(RunPanels, TheFailPanelNamesTheFirstCauseOfTheRun) {
+  open();
+  auto* reason = c->FailPanel->add<FailReason>();
+  reason->label = make(c->scene(), "FailReasonText", true)->add<eng::Text>();
+  reason->hitText = make(c->scene(), "FailText", false)->add<eng::Text>();
+  // Blown off by the spikes, the car then falls into a kill zone: the spikes ended the run.
+  FailReason::report(c->scene(), FailCause::Spikes);
+  FailReason::report(c->scene(), FailCause::FellOff);
+  EXPECT_EQ(reason->label->text, "SPIKES");
+  EXPECT_EQ(reason->hitText->text, "SPIKES!");
+  // The health bar's end reports itself through the controller.
+  open();
+  reason = c->FailPanel->add<FailReason>();
+  reason->label = make(c->scene(), "FailReasonText", true)->add<eng::Text>();
+  c->NewLevelFail();
+  EXPECT_EQ(reason->label->text, "OUT OF HEALTH");
+}
+
+TEST_F(RunPanels, TheCashLabelShowsAPaymentInTheFrameItIsMade) {
+  struct Payer : eng::Behaviour {
+    std::string_view typeName() const override { return "Payer"; }
+    bool pay = false;
+    void update() override {
+      if (pay) engine().store().setInt("cashin", engine().store().getInt("cashin") + 2000);
+      pay = false;
+    }
+  };
+  open();
+  auto* label = c->cash->object().add<CashLabel>();
+  label->label = c->cash;
+  label->prefix = " ";
+  auto* payer = make(c->scene(), "Payer", true)->add<Payer>();
+  frames(1);
+  payer->pay = true;
+  frames(1);
+  EXPECT_EQ(c->cash->text, " 2000");
 }

@@ -1,5 +1,6 @@
 // Showroom: ownership, purchases at the label and price pairs, browsing with wrap-around and overlapping
 // presses, and confirming a vehicle.
+#include "gameplay/ShowroomSelectKey.h"
 #include "tests/gameplay/GameplayFixture.h"
 
 using Showroom = GameplayFixture;
@@ -118,4 +119,23 @@ TEST_F(Showroom, ConfirmingStoresTheVehicleSwitchesViewsAndStartsTheCountdown) {
   EXPECT_TRUE(countDown->enabled());
   frames(1);
   EXPECT_TRUE(countDown->StartingPanel->activeSelf());
+}
+
+TEST_F(Showroom, EnterAndThePadsSouthButtonPressSelectOnlyWhileItIsShown) {
+  struct Case {
+    bool pad;
+    bool selectShown;
+  };
+  for (const Case k : {Case{false, true}, Case{true, true}, Case{false, false}, Case{true, false}}) {
+    open();
+    c->object().add<ShowroomSelectKey>()->controller = c;
+    c->Selectbtn->setActive(k.selectShown);
+    if (k.pad) engine.input().setPadButton(eng::PadButton::South, true);
+    else engine.input().setKey(eng::Key::Return, true);
+    frames(1);
+    engine.input().setPadButton(eng::PadButton::South, false);
+    engine.input().setKey(eng::Key::Return, false);
+    EXPECT_EQ(c->CarSelectionPanel->activeSelf(), !k.selectShown) << k.pad;
+    EXPECT_EQ(countDown->enabled(), k.selectShown) << k.pad;
+  }
 }

@@ -24,12 +24,14 @@ TEST_F(GamePlayScene, DrawerSlidesInWhileOpenAndBackWhenToggledAgain) {
   EXPECT_FALSE(MAPlayUI::tfunction);
 }
 
-TEST_F(GamePlayScene, LoadingOverlayHidesAfterTwoSeconds) {
+TEST_F(GamePlayScene, LoadingOverlayGoesAsSoonAsTheSceneIsUp) {
+  // The scene is built before its first frame; holding the overlay for two seconds more only made a
+  // retry slow.
   open("GamePlay");
-  for (int i = 0; i < 95; ++i) engine.step(0.02f);
   EXPECT_TRUE(named("addloading")->activeSelf());
-  for (int i = 0; i < 10; ++i) engine.step(0.02f);
+  for (int i = 0; i < 3; ++i) engine.step(0.02f);
   EXPECT_FALSE(named("addloading")->activeSelf());
+  EXPECT_TRUE(named("Selectbtn")->activeInHierarchy());
 }
 
 TEST_F(GamePlayScene, NextLevelButtonOnlyWhileTheModeHasANextLevel) {
@@ -51,6 +53,11 @@ TEST_F(GamePlayScene, NextLevelButtonOnlyWhileTheModeHasANextLevel) {
     EXPECT_EQ(named("AllLevelsDone")->activeSelf(), !k.next);
     EXPECT_TRUE(named("ReplayButton")->activeSelf());
     EXPECT_TRUE(named("CompleteLevelsButton")->activeSelf());
+    // The shown buttons stand centred, with or without NEXT.
+    float sum = 0;
+    for (const char* b : {"NextLevelButton", "ReplayButton", "CompleteLevelsButton"})
+      if (named(b)->activeSelf()) sum += named(b)->get<eng::RectTransform>()->anchoredPosition.x;
+    EXPECT_NEAR(sum, 0, 1e-3f);
   }
 }
 
