@@ -14,6 +14,7 @@
 #include "engine/core/ScriptRunner.h"
 #include "level/CourseAutopilot.h"
 #include "scenes/GamePlayAssets.h"
+#include "scenes/ReplaySetup.h"
 #include "scenes/SceneList.h"
 
 namespace {
@@ -71,8 +72,15 @@ int main(int argc, char** argv) {
   prepareGamePlayAssets(engine);
   installServices(engine, options, headless);
 
-  const std::string first = options.scene ? *options.scene : "0";
-  if (!(options.sceneIndex ? engine.loadSceneNow(*options.sceneIndex) : startScene(engine, first))) {
+  if (options.replay) {
+    if (std::string why = prepareReplayFile(engine, *options.replay); !why.empty()) {
+      std::fprintf(stderr, "stuntdrive: %s: %s\n", options.replay->c_str(), why.c_str());
+      engine.shutdown();
+      return 2;
+    }
+  }
+  const std::string first = options.replay ? "GamePlay" : options.scene ? *options.scene : "0";
+  if (!(options.sceneIndex && !options.replay ? engine.loadSceneNow(*options.sceneIndex) : startScene(engine, first))) {
     std::fprintf(stderr, "stuntdrive: cannot start scene %s\n", first.c_str());
     return 2;
   }

@@ -1,0 +1,27 @@
+// A look-alike of a recorded vehicle that only draws: its meshes, named as the recorded tracks, with no
+// body, collider, trigger, behaviour or tag, so nothing in the course reacts to it.
+#pragma once
+
+#include <vector>
+
+#include "replay/Replay.h"
+
+namespace eng {
+class Object;
+class Scene;
+}  // namespace eng
+
+class ReplayPuppet {
+ public:
+  /// Copies the drawn parts of vehicle (the object the run recorded) under a new object.
+  eng::Object* build(eng::Scene& scene, const eng::Object& vehicle, const Replay& run, const char* name);
+  /// Puts every part where the run had it at a time since GO.
+  void apply(const Replay& run, float seconds) const;
+  eng::Object* root() const { return root_; }
+
+ private:
+  void copyDrawn(const eng::Object& from, eng::Object& to);
+  eng::Object* root_ = nullptr;
+  /// Per track: the puppet's part, or null (the camera, a part the vehicle no longer has).
+  std::vector<eng::Object*> parts_;
+};
