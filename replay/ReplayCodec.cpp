@@ -10,7 +10,8 @@
 namespace {
 constexpr char kMagic[4] = {'S', 'D', 'R', 'P'};
 constexpr float kPositionUnits = 1000.0f;  // millimetres
-constexpr float kRotationUnits = 16384.0f;
+// A 4096th of a unit turns by under 0.03°, well inside what a viewer can see.
+constexpr float kRotationUnits = 4096.0f;
 constexpr float kSpeedUnits = 10.0f;  // tenths of a km/h
 constexpr int kChannels = 7;
 
@@ -218,8 +219,9 @@ std::uint64_t replayContentHash(std::string_view bytes) {
   return h;
 }
 
-std::string encodeReplay(const Replay& rp) {
-  const std::string raw = encodeBody(rp);
+std::string encodeReplay(const Replay& rp) { return frameReplayBody(rp.header, encodeBody(rp)); }
+
+std::string frameReplayBody(const ReplayHeader& header, std::string_view raw) {
   uLongf packedSize = compressBound(uLong(raw.size()));
   std::string packed(packedSize, '\0');
   if (compress2(reinterpret_cast<Bytef*>(packed.data()), &packedSize, reinterpret_cast<const Bytef*>(raw.data()), uLong(raw.size()),
@@ -230,17 +232,17 @@ std::string encodeReplay(const Replay& rp) {
   Writer w;
   w.bytes.append(kMagic, 4);
   w.fixed<std::uint16_t>(kReplayFormatVersion);
-  w.fixed<std::uint8_t>(std::uint8_t(rp.header.vehicleKind));
-  w.fixed<std::uint8_t>(std::uint8_t(rp.header.result));
-  w.fixed<std::uint64_t>(rp.header.courseHash);
-  w.fixed<std::int64_t>(rp.header.dateUnix);
-  w.fixed<float>(rp.header.runSeconds);
-  w.fixed<std::uint32_t>(rp.header.vehicleIndex);
+  w.fixed<std::uint8_t>(std::uint8_t(header.vehicleKind));
+  w.fixed<std::uint8_t>(std::uint8_t(header.result));
+  w.fixed<std::uint64_t>(header.courseHash);
+  w.fixed<std::int64_t>(header.dateUnix);
+  w.fixed<float>(header.runSeconds);
+  w.fixed<std::uint32_t>(header.vehicleIndex);
   w.fixed<std::uint32_t>(std::uint32_t(packed.size()));
   w.fixed<std::uint32_t>(std::uint32_t(raw.size()));
   w.fixed<std::uint32_t>(std::uint32_t(crc32(0, reinterpret_cast<const Bytef*>(packed.data()), uInt(packed.size()))));
-  w.fixed<std::uint16_t>(rp.header.courseMode);
-  w.fixed<std::uint16_t>(rp.header.courseLevel);
+  w.fixed<std::uint16_t>(header.courseMode);
+  w.fixed<std::uint16_t>(header.courseLevel);
   return w.bytes + packed;
 }
 

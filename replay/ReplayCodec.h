@@ -1,5 +1,5 @@
 // The replay file: a fixed little-endian header, then a zlib-compressed body in which every pose
-// channel is quantised (1 mm, 1/16384 of a quaternion unit) and stored as the second difference of its
+// channel is quantised (1 mm, 1/4096 of a quaternion unit) and stored as the second difference of its
 // values, so a smooth motion costs a byte or less a step before compression.
 #pragma once
 
@@ -24,6 +24,9 @@ struct ReplayReadResult {
 };
 
 std::string encodeReplay(const Replay& replay);
+/// Compresses an encoded body and puts the header and checksum before it (the fuzz target reaches the
+/// body's reader through this).
+std::string frameReplayBody(const ReplayHeader& header, std::string_view rawBody);
 /// Reads the header alone (enough for listing and for choosing the best run).
 std::optional<ReplayHeader> decodeReplayHeader(std::string_view bytes, std::string* error = nullptr);
 ReplayReadResult decodeReplay(std::string_view bytes);
