@@ -33,6 +33,8 @@ struct ReplayTrack {
   std::string name;
   /// The pose is in world space; otherwise it is relative to the object's parent.
   bool world = false;
+  /// The part that carries the vehicle's body: what the viewer's cameras look at and ghosts are timed by.
+  bool focus = false;
 };
 
 struct ReplayEvent {

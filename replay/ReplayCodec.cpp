@@ -127,7 +127,7 @@ std::string encodeBody(const Replay& rp) {
   w.varint(frames);
   w.varint(tracks);
   for (const ReplayTrack& t : rp.tracks) {
-    w.bytes.push_back(t.world ? 1 : 0);
+    w.bytes.push_back(char((t.world ? 1 : 0) | (t.focus ? 2 : 0)));
     w.text(t.name);
   }
   std::vector<std::int64_t> column(frames);
@@ -172,6 +172,7 @@ std::string decodeBody(std::string_view raw, Replay& rp) {
   for (ReplayTrack& t : rp.tracks) {
     const auto flags = r.fixed<std::uint8_t>();
     t.world = flags & 1;
+    t.focus = flags & 2;
     t.name = r.text(256);
     if (r.failed()) return "a track name is damaged";
   }

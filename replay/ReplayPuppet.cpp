@@ -21,6 +21,7 @@ void ReplayPuppet::copyDrawn(const eng::Object& from, eng::Object& to) {
 
 eng::Object* ReplayPuppet::build(eng::Scene& scene, const eng::Object& vehicle, const Replay& run, const char* name) {
   root_ = scene.createObject(name);
+  focus_ = nullptr;
   copyDrawn(vehicle, *root_);
   root_->transform().setLocalScale(vehicle.transform().lossyScale());
   parts_.assign(run.tracks.size(), nullptr);
@@ -28,6 +29,7 @@ eng::Object* ReplayPuppet::build(eng::Scene& scene, const eng::Object& vehicle, 
     const ReplayTrack& t = run.tracks[i];
     if (t.name == "camera") continue;
     parts_[i] = t.name.empty() ? root_ : root_->findChild(t.name);
+    if (t.focus && !focus_) focus_ = parts_[i];
   }
   return root_;
 }

@@ -18,10 +18,13 @@ class ReplayPuppet {
   /// Puts every part where the run had it at a time since GO.
   void apply(const Replay& run, float seconds) const;
   eng::Object* root() const { return root_; }
+  /// The part that carries the recorded body (the root when no track says).
+  eng::Object* focus() const { return focus_ ? focus_ : root_; }
 
  private:
   void copyDrawn(const eng::Object& from, eng::Object& to);
   eng::Object* root_ = nullptr;
+  eng::Object* focus_ = nullptr;
   /// Per track: the puppet's part, or null (the camera, a part the vehicle no longer has).
   std::vector<eng::Object*> parts_;
 };

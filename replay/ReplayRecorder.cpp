@@ -45,6 +45,11 @@ void ReplayRecorder::begin(eng::Object& vehicle, std::size_t index) {
   tracked_.push_back(&vehicle);
   for (eng::Object* c : vehicle.children()) addTracks(*c, c->name());
   body_ = vehicle.getInChildren<eng::Rigidbody>(true);
+  for (std::size_t i = 0; i < tracked_.size(); ++i)
+    if (tracked_[i] && tracked_[i] == (body_ ? &body_->object() : &vehicle)) {
+      run_->tracks[i].focus = true;
+      break;
+    }
 }
 
 void ReplayRecorder::addTracks(eng::Object& o, const std::string& path) {
@@ -89,6 +94,13 @@ void ReplayRecorder::endRun(ReplayResult result) {
     engine().module<ReplaySaver>().submitRun(std::move(run_));
   }
   run_.reset();
+}
+
+eng::Object* ReplayRecorder::focus() const {
+  if (!run_) return nullptr;
+  for (std::size_t i = 0; i < tracked_.size(); ++i)
+    if (run_->tracks[i].focus) return tracked_[i];
+  return vehicle();
 }
 
 void ReplayRecorder::onDestroy() { endRun(ReplayResult::Left); }

@@ -34,6 +34,8 @@ class ReplayRecorder : public eng::Behaviour {
   std::size_t frames() const { return run_ ? run_->frameCount() : 0; }
   /// The vehicle being recorded, while recording.
   eng::Object* vehicle() const { return run_ && tracked_.size() > 1 ? tracked_[1] : nullptr; }
+  /// The part of it that carries its body (the bike's frame under its entry object; a car itself).
+  eng::Object* focus() const;
   /// The time since GO of the vehicle's present pose: the body's pose reaches its transform at the start
   /// of the next frame, so between frames the transform still shows the pose recorded last.
   float timeOfPresentPose() const { return run_ && run_->frameCount() > 0 ? run_->duration() : 0.0f; }

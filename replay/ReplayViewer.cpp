@@ -69,7 +69,13 @@ bool ReplayViewer::open(std::shared_ptr<const Replay> run, std::string* error) {
   }
   if (isOpen()) CloseViewer();
   run_ = std::move(run);
-  puppet_.build(scene(), *recordedVehicle(), *run_, "ReplayPuppet");
+  eng::Object* vehicle = recordedVehicle();
+  // A vehicle's body is made the first time it shows, and the puppet copies what it is made of.
+  if (!vehicle->activeSelf()) {
+    vehicle->setActive(true);
+    vehicle->setActive(false);
+  }
+  puppet_.build(scene(), *vehicle, *run_, "ReplayPuppet");
   // The vehicle that drove (or the one in the showroom) gives way to the puppet.
   uncover_.clear();
   for (const auto* list : {&vehicles, &covered})
@@ -82,15 +88,21 @@ bool ReplayViewer::open(std::shared_ptr<const Replay> run, std::string* error) {
   show(controls, true);
   show(cameraObject, true);
 
+  // Trackside cameras stand beside the line the body took, a few every so many metres.
   trackside_.clear();
-  const int root = run_->trackIndex("");
   float along = kTracksideSpacing;
-  for (std::size_t f = 1; root >= 0 && f < run_->frameCount(); ++f) {
-    const ReplayPose& p = run_->pose(f, std::size_t(root));
-    along += glm::length(p.position - run_->pose(f - 1, std::size_t(root)).position);
+  eng::Vec3 last{0.0f};
+  for (std::size_t f = 0; f < run_->frameCount(); f += 5) {
+    puppet_.apply(*run_, float(f) * run_->stepSeconds);
+    const eng::Transform& p = puppet_.focus()->transform();
+    if (f > 0) along += glm::length(p.position() - last);
+    last = p.position();
     if (along < kTracksideSpacing) continue;
     along = 0;
-    trackside_.push_back(p.position + p.rotation * eng::Vec3(14, 0, 6) + eng::Vec3(0, 4, 0));
+    eng::Vec3 side = p.right();
+    side.y = 0;
+    side = glm::length(side) > 0.1f ? glm::normalize(side) : eng::Vec3(1, 0, 0);
+    trackside_.push_back(p.position() + side * 14.0f + p.forward() * 6.0f + eng::Vec3(0, 4, 0));
   }
   const float length = std::max(run_->duration(), 1e-3f);
   for (std::size_t i = 0; i < eventMarks.size(); ++i) {
@@ -250,8 +262,7 @@ void ReplayViewer::update() {
 void ReplayViewer::placeCamera() {
   if (!cameraObject) return;
   eng::Transform& cam = cameraObject->transform();
-  const int root = run_->trackIndex("");
-  const eng::Vec3 at = root >= 0 ? run_->poseAt(std::size_t(root), time_).position : eng::Vec3(0.0f);
+  const eng::Vec3 at = puppet_.focus()->transform().position();
   const eng::Vec3 aim = at + eng::Vec3(0, 1, 0);
   switch (camera_) {
     case CameraMode::Chase: {

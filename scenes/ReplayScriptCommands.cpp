@@ -55,8 +55,8 @@ void addReplayScriptCommands(eng::ScriptRunner& runner) {
   runner.addCommand("replay mark", [marks](eng::ScriptRunner& r, const Args& a) -> Result {
     if (a.size() != 1) return "usage: replay mark NAME";
     auto* rec = inScene<ReplayRecorder>(r);
-    if (!rec || !rec->vehicle()) return "no run is being recorded";
-    const eng::Transform& t = rec->vehicle()->transform();
+    if (!rec || !rec->focus()) return "no run is being recorded";
+    const eng::Transform& t = rec->focus()->transform();
     (*marks)[a[0]] = {rec->timeOfPresentPose(), t.position(), t.rotation()};
     return std::nullopt;
   });
@@ -78,7 +78,7 @@ void addReplayScriptCommands(eng::ScriptRunner& runner) {
     if (m == marks->end()) return "no mark named " + a[0];
     auto* v = inScene<ReplayViewer>(r);
     if (!v || !v->isOpen() || !v->puppet().root()) return "the replay viewer is not open";
-    const eng::Transform& t = v->puppet().root()->transform();
+    const eng::Transform& t = v->puppet().focus()->transform();
     const float metres = glm::length(t.position() - m->second.position);
     const float degrees = degreesBetween(t.rotation(), m->second.rotation);
     if (metres <= 0.05f && degrees <= 1.0f) return std::nullopt;

@@ -26,6 +26,8 @@ TEST(ReplayCodec, RoundTripKeepsHeaderPosesSpeedsAndEvents) {
   ASSERT_EQ(back.tracks.size(), run.tracks.size());
   EXPECT_EQ(back.tracks[2].name, "wheels/FL");
   EXPECT_TRUE(back.tracks[1].world);
+  EXPECT_TRUE(back.tracks[0].focus);
+  EXPECT_FALSE(back.tracks[1].focus);
   EXPECT_FALSE(back.tracks[3].world);
   ASSERT_EQ(back.frameCount(), run.frameCount());
   float worstMetres = 0, worstDegrees = 0;

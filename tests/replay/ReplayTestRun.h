@@ -16,7 +16,7 @@ inline Replay makeTestRun(float seconds, float step = 0.02f) {
   rp.header.courseMode = 1;
   rp.header.courseLevel = 4;
   rp.stepSeconds = step;
-  rp.tracks = {{"", true}, {"camera", true}};
+  rp.tracks = {{"", true, true}, {"camera", true, false}};
   for (const char* w : {"wheels/FL", "wheels/FR", "wheels/RL", "wheels/RR"}) rp.tracks.push_back({w, false});
   const auto frames = std::size_t(seconds / step) + 1;
   for (std::size_t f = 0; f < frames; ++f) {
