@@ -32,6 +32,8 @@ class ReplayRecorder : public eng::Behaviour {
   bool recording() const { return run_ != nullptr; }
   /// Steps recorded so far.
   std::size_t frames() const { return run_ ? run_->frameCount() : 0; }
+  /// The run so far, while recording.
+  const Replay* run() const { return run_.get(); }
   /// The vehicle being recorded, while recording.
   eng::Object* vehicle() const { return run_ && tracked_.size() > 1 ? tracked_[1] : nullptr; }
   /// The part of it that carries its body (the bike's frame under its entry object; a car itself).

@@ -12,7 +12,10 @@
 #include "engine/core/Object.h"
 #include "engine/core/Scene.h"
 #include "engine/core/ScriptRunner.h"
+#include "engine/physics/Collider.h"
+#include "engine/physics/Rigidbody.h"
 #include "replay/ReplayFolder.h"
+#include "replay/ReplayGhost.h"
 #include "replay/ReplayRecorder.h"
 #include "replay/ReplaySaver.h"
 #include "replay/ReplayViewer.h"
@@ -86,6 +89,25 @@ void addReplayScriptCommands(eng::ScriptRunner& runner) {
     std::snprintf(b, sizeof b, "the replay shows the vehicle %.3f m and %.2f degrees from mark %s at %.2f s", double(metres), double(degrees),
                   a[0].c_str(), double(m->second.seconds));
     return std::string(b);
+  });
+  // `expect ghost off`: none drives. Otherwise the ghost drives within METRES of the player, touches nothing, and its last gap readout is within SECONDS.
+  runner.addCommand("expect ghost", [](eng::ScriptRunner& r, const Args& a) -> Result {
+    auto* g = inScene<ReplayGhost>(r);
+    if (a.size() == 1 && a[0] == "off") return g && g->driving() ? Result("a ghost is driving") : std::nullopt;
+    const auto near = a.size() == 2 ? number(a[0]) : std::nullopt;
+    const auto gap = a.size() == 2 ? number(a[1]) : std::nullopt;
+    if (!near || !gap) return "usage: expect ghost METRES SECONDS | expect ghost off";
+    auto* rec = inScene<ReplayRecorder>(r);
+    if (!g || !g->driving() || !g->puppet().root() || !rec || !rec->focus()) return "no ghost is driving";
+    const eng::Object& root = *g->puppet().root();
+    if (!root.getAllInChildren<eng::Collider>(true).empty() || !root.getAllInChildren<eng::Rigidbody>(true).empty() ||
+        !root.getAllInChildren<eng::Behaviour>(true).empty() || root.compareTag("Player"))
+      return "the ghost has a collider, body, behaviour or the player's tag";
+    const float metres = glm::length(g->puppet().focus()->transform().position() - rec->focus()->transform().position());
+    if (metres > *near) return "the ghost is " + std::to_string(metres) + " m from the player";
+    if (g->gapsShown() == 0) return "no gap readout was shown";
+    if (std::abs(g->lastGap()) > *gap) return "the last gap readout was " + std::to_string(g->lastGap()) + " s";
+    return std::nullopt;
   });
   runner.addCommand("replay wait", [](eng::ScriptRunner& r, const Args& a) -> Result {
     if (!a.empty()) return "usage: replay wait";

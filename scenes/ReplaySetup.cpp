@@ -2,6 +2,7 @@
 #include "scenes/ReplaySetup.h"
 
 #include "engine/core/Engine.h"
+#include "engine/core/Log.h"
 #include "engine/core/Scene.h"
 #include "engine/render/Camera.h"
 #include "engine/ui/Button.h"
@@ -14,6 +15,7 @@
 #include "progress/ProgressKeys.h"
 #include "replay/ReplayCodec.h"
 #include "replay/ReplayFolder.h"
+#include "replay/ReplayGhost.h"
 #include "replay/ReplayRecorder.h"
 #include "replay/ReplaySaver.h"
 #include "replay/ReplayViewer.h"
@@ -198,4 +200,22 @@ void addReplays(eng::Scene& scene, MAPlayUI& controller, CountDown& countDown, c
   addWatchButton(controller.FailPanel, "FailWatchReplayButton", *viewer);
   addWatchButton(completePanel, "CompleteWatchReplayButton", *viewer);
   self->add<OpenViewedRun>()->viewer = viewer;
+
+  // The ghosts: the course's best finishes are read with the scene, not at GO.
+  auto* ghost = self->add<ReplayGhost>();
+  ghost->recorder = recorder;
+  ghost->vehicles = controller.CarModle;
+  const ReplayFolder folder(scene.engine().module<ReplaySaver>().folder());
+  for (const ReplayVehicleKind kind : {ReplayVehicleKind::Car, ReplayVehicleKind::Bike}) {
+    std::string error;
+    const std::filesystem::path file = folder.bestFile(course.courseHash, kind);
+    if (!std::filesystem::exists(file)) continue;
+    std::shared_ptr<const Replay> best = readForViewing(scene.engine(), file, error);
+    if (!best) eng::logWarning("ghost: " + file.filename().string() + ": " + error);
+    (kind == ReplayVehicleKind::Bike ? ghost->bestBike : ghost->bestCar) = std::move(best);
+  }
+  if (Object* canvas = scene.findAny("ReplayCanvas")) {
+    ghost->gapLabel = ui::label(canvas, "GhostGap", "", {{0.5f, 1}, {0, -150}, {300, 64}}, 46);
+    ghost->gapLabel->object().setActive(false);
+  }
 }
