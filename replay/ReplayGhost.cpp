@@ -33,11 +33,6 @@ void ReplayGhost::begin() {
   auto best = run->header.vehicleKind == ReplayVehicleKind::Bike ? bestBike : bestCar;
   if (!best || best->frameCount() < 2 || best->header.vehicleIndex >= vehicles.size() || !vehicles[best->header.vehicleIndex]) return;
   eng::Object* vehicle = vehicles[best->header.vehicleIndex];
-  // A vehicle's body is made the first time it shows, and the ghost copies what it is made of.
-  if (!vehicle->activeSelf()) {
-    vehicle->setActive(true);
-    vehicle->setActive(false);
-  }
   ghost_ = std::move(best);
   puppet_.build(scene(), *vehicle, *ghost_, "Ghost");
   for (eng::MeshRenderer* r : puppet_.root()->getAllInChildren<eng::MeshRenderer>(true)) {

@@ -19,7 +19,11 @@ void ReplayPuppet::copyDrawn(const eng::Object& from, eng::Object& to) {
   }
 }
 
-eng::Object* ReplayPuppet::build(eng::Scene& scene, const eng::Object& vehicle, const Replay& run, const char* name) {
+eng::Object* ReplayPuppet::build(eng::Scene& scene, eng::Object& vehicle, const Replay& run, const char* name) {
+  if (!vehicle.activeSelf()) {
+    vehicle.setActive(true);
+    vehicle.setActive(false);
+  }
   root_ = scene.createObject(name);
   focus_ = nullptr;
   copyDrawn(vehicle, *root_);

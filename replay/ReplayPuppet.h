@@ -13,8 +13,9 @@ class Scene;
 
 class ReplayPuppet {
  public:
-  /// Copies the drawn parts of vehicle (the object the run recorded) under a new object.
-  eng::Object* build(eng::Scene& scene, const eng::Object& vehicle, const Replay& run, const char* name);
+  /// Copies the drawn parts of vehicle (the object the run recorded) under a new object. A vehicle that
+  /// has never shown is shown for a moment first: its body is made the first time it shows.
+  eng::Object* build(eng::Scene& scene, eng::Object& vehicle, const Replay& run, const char* name);
   /// Puts every part where the run had it at a time since GO.
   void apply(const Replay& run, float seconds) const;
   eng::Object* root() const { return root_; }

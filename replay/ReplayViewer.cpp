@@ -69,13 +69,7 @@ bool ReplayViewer::open(std::shared_ptr<const Replay> run, std::string* error) {
   }
   if (isOpen()) CloseViewer();
   run_ = std::move(run);
-  eng::Object* vehicle = recordedVehicle();
-  // A vehicle's body is made the first time it shows, and the puppet copies what it is made of.
-  if (!vehicle->activeSelf()) {
-    vehicle->setActive(true);
-    vehicle->setActive(false);
-  }
-  puppet_.build(scene(), *vehicle, *run_, "ReplayPuppet");
+  puppet_.build(scene(), *recordedVehicle(), *run_, "ReplayPuppet");
   // The vehicle that drove (or the one in the showroom) gives way to the puppet.
   uncover_.clear();
   for (const auto* list : {&vehicles, &covered})
