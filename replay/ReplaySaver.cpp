@@ -17,11 +17,16 @@ ReplaySaver::~ReplaySaver() {
   worker_.join();
 }
 
-std::filesystem::path ReplaySaver::folder() const { return engine().app().persistentDataPath() / "replays"; }
+std::filesystem::path ReplaySaver::folder() const {
+  if (!folder_.empty()) return folder_;
+  const std::filesystem::path& data = engine().app().persistentDataPath();
+  return data.empty() ? data : data / "replays";
+}
 
 void ReplaySaver::submitRun(std::shared_ptr<const Replay> run) {
   if (!run) return;
   lastRun_ = run;
+  if (folder().empty()) return;
   {
     std::lock_guard lock(mutex_);
     jobs_.push_back({std::move(run), folder(), false});
@@ -30,7 +35,7 @@ void ReplaySaver::submitRun(std::shared_ptr<const Replay> run) {
 }
 
 void ReplaySaver::keepRun(std::shared_ptr<const Replay> run) {
-  if (!run) return;
+  if (!run || folder().empty()) return;
   {
     std::lock_guard lock(mutex_);
     jobs_.push_back({std::move(run), folder(), true});

@@ -20,8 +20,11 @@ class ReplaySaver : public eng::EngineModule {
   explicit ReplaySaver(eng::Engine& engine);
   ~ReplaySaver() override;
 
-  /// The player's replays folder.
+  /// The player's replays folder; empty (runs are kept in memory only) when the engine has no data
+  /// folder, as in tests.
   std::filesystem::path folder() const;
+  /// Writes replays to another folder (the course tool's).
+  void setFolder(std::filesystem::path folder) { folder_ = std::move(folder); }
 
   /// A run has ended: it becomes the last run and is written in the background.
   void submitRun(std::shared_ptr<const Replay> run);
@@ -53,6 +56,7 @@ class ReplaySaver : public eng::EngineModule {
   void work();
 
   std::shared_ptr<const Replay> lastRun_, viewed_;
+  std::filesystem::path folder_;
   mutable std::mutex mutex_;
   std::condition_variable wake_, idle_;
   std::deque<Job> jobs_;

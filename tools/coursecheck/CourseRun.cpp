@@ -8,6 +8,8 @@
 #include <sstream>
 
 #include "engine/core/Engine.h"
+#include "replay/ReplayRecorder.h"
+#include "replay/ReplaySaver.h"
 #include "engine/core/Log.h"
 #include "engine/physics/Collision.h"
 #include "engine/physics/BoxCollider.h"
@@ -86,6 +88,7 @@ CourseRunResult runCourse(GameplayMode mode, int level, const CourseRunSettings&
     r.failure = "the GamePlay scene did not load";
     return r;
   }
+  if (!settings.replayFolder.empty()) engine.module<ReplaySaver>().setFolder(settings.replayFolder);
   engine.step(settings.step);
   eng::Scene& scene = *engine.currentScene();
   CourseTrack* track = nullptr;
@@ -170,6 +173,13 @@ CourseRunResult runCourse(GameplayMode mode, int level, const CourseRunSettings&
     else if (r.seconds > settings.timeout) fail("out of time");
   }
   r.hits = hits->hits;
+  if (!settings.replayFolder.empty())
+    for (auto& o : scene.objects())
+      if (auto* rec = o->get<ReplayRecorder>()) {
+        rec->endRun(r.finished ? ReplayResult::Finished : ReplayResult::Failed);
+        engine.module<ReplaySaver>().waitIdle();
+        engine.module<ReplaySaver>().endFrame();
+      }
   const double wall = std::chrono::duration<double>(std::chrono::steady_clock::now() - wallStart).count();
   r.speedup = wall > 0 ? double(r.seconds) / wall : 0;
   return r;

@@ -30,6 +30,8 @@ struct CourseRunSettings {
   int vehicle = 0;
   /// Turn the spinning tubes here, a degree a frame, when the scene's own rotators are not there.
   bool spinTubes = false;
+  /// When set, the autopilot's run of each course is written there as a replay.
+  std::filesystem::path replayFolder;
 };
 
 CourseRunResult runCourse(GameplayMode mode, int level, const CourseRunSettings& settings);

@@ -1,7 +1,7 @@
 // coursecheck: drives every course with the autopilot, headless, and prints per course whether it was
 // finished, in what time, and where it failed. Courses run in child processes, a few at a time.
 //
-//   coursecheck [--data DIR] [--step S] [--jobs N] [--vehicle N] [--spin-tubes] [--layout] [ramps:3 impossible:0 ...]
+//   coursecheck [--data DIR] [--step S] [--jobs N] [--vehicle N] [--spin-tubes] [--layout] [--replays DIR] [ramps:3 impossible:0 ...]
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -122,8 +122,9 @@ int main(int argc, char** argv) {
     else if (a == "--timeout") settings.timeout = std::strtof(next().c_str(), nullptr);
     else if (a == "--layout") layoutOnly = true;
     else if (a == "--spin-tubes") settings.spinTubes = true;
+    else if (a == "--replays") settings.replayFolder = next();
     else if (a == "--help") {
-      std::puts("coursecheck [--data DIR] [--step S] [--jobs N] [--vehicle N] [--timeout S] [--spin-tubes] [--layout] [MODE:LEVEL ...]");
+      std::puts("coursecheck [--data DIR] [--step S] [--jobs N] [--vehicle N] [--timeout S] [--spin-tubes] [--layout] [--replays DIR] [MODE:LEVEL ...]");
       return 0;
     } else {
       Job j{};
