@@ -45,10 +45,7 @@ void ReplayGhost::begin() {
   // Checkpoints every so many metres of the ghost's line, each with the time the ghost was there.
   float along = 0;
   std::vector<eng::Vec3> line(ghost_->frameCount());
-  for (std::size_t f = 0; f < line.size(); ++f) {
-    puppet_.apply(*ghost_, float(f) * ghost_->stepSeconds);
-    line[f] = puppet_.focus()->transform().position();
-  }
+  for (std::size_t f = 0; f < line.size(); ++f) line[f] = puppet_.focusPoseAt(*ghost_, f).position;
   for (std::size_t f = 1; f + 1 < line.size(); ++f) {
     along += glm::length(line[f] - line[f - 1]);
     if (along < kCheckpointSpacing) continue;

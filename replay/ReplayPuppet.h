@@ -21,6 +21,9 @@ class ReplayPuppet {
   eng::Object* root() const { return root_; }
   /// The part that carries the recorded body (the root when no track says).
   eng::Object* focus() const { return focus_ ? focus_ : root_; }
+  /// Where the focus part was at a frame of the run, worked out from the frame's poses alone (no part
+  /// is moved), so a whole run's line costs little.
+  ReplayPose focusPoseAt(const Replay& run, std::size_t frame) const;
 
  private:
   void copyDrawn(const eng::Object& from, eng::Object& to);
@@ -28,4 +31,8 @@ class ReplayPuppet {
   eng::Object* focus_ = nullptr;
   /// Per track: the puppet's part, or null (the camera, a part the vehicle no longer has).
   std::vector<eng::Object*> parts_;
+  /// Per track: the track of its part's parent, or -1.
+  std::vector<int> parentTrack_;
+  int focusTrack_ = -1;
+  ReplayPose worldPose(const Replay& run, std::size_t frame, int track) const;
 };

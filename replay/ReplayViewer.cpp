@@ -87,16 +87,15 @@ bool ReplayViewer::open(std::shared_ptr<const Replay> run, std::string* error) {
   float along = kTracksideSpacing;
   eng::Vec3 last{0.0f};
   for (std::size_t f = 0; f < run_->frameCount(); f += 5) {
-    puppet_.apply(*run_, float(f) * run_->stepSeconds);
-    const eng::Transform& p = puppet_.focus()->transform();
-    if (f > 0) along += glm::length(p.position() - last);
-    last = p.position();
+    const ReplayPose p = puppet_.focusPoseAt(*run_, f);
+    if (f > 0) along += glm::length(p.position - last);
+    last = p.position;
     if (along < kTracksideSpacing) continue;
     along = 0;
-    eng::Vec3 side = p.right();
+    eng::Vec3 side = p.rotation * eng::Vec3(1, 0, 0);
     side.y = 0;
     side = glm::length(side) > 0.1f ? glm::normalize(side) : eng::Vec3(1, 0, 0);
-    trackside_.push_back(p.position() + side * 14.0f + p.forward() * 6.0f + eng::Vec3(0, 4, 0));
+    trackside_.push_back(p.position + side * 14.0f + p.rotation * eng::Vec3(0, 0, 6) + eng::Vec3(0, 4, 0));
   }
   const float length = std::max(run_->duration(), 1e-3f);
   for (std::size_t i = 0; i < eventMarks.size(); ++i) {
