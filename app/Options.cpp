@@ -37,6 +37,7 @@ const char* usageText() {
          "  --screenshot FILE       write a PNG of the screen, at --screenshot-at SECONDS (default: the end)\n"
          "  --screenshot-at SECONDS when to take the screenshot\n"
          "  --stats FILE            write frame statistics (times, draw calls, memory) to FILE\n"
+         "  --replay FILE           open a replay file in the replay viewer\n"
          "  --run-seconds SECONDS   length of a headless run without a script (default 8)\n"
          "  --platform NAME         desktop or android behaviour\n"
          "  --autopilot             the autopilot drives the car confirmed in the showroom\n"
@@ -92,6 +93,9 @@ std::optional<std::string> parseOptions(const std::vector<std::string>& args, Op
     } else if (a == "--screenshot") {
       if (!value(v) || v.empty()) return "--screenshot needs a file";
       o.screenshot = v;
+    } else if (a == "--replay") {
+      if (!value(v) || v.empty()) return "--replay needs a file";
+      o.replay = v;
     } else if (a == "--stats") {
       if (!value(v) || v.empty()) return "--stats needs a file";
       o.stats = v;

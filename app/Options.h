@@ -23,6 +23,8 @@ struct Options {
   std::optional<std::filesystem::path> screenshot;
   /// Frame statistics are written here (CSV, one line a frame, a summary at the end).
   std::optional<std::filesystem::path> stats;
+  /// A replay file to open in the viewer (on its course in the gameplay scene).
+  std::optional<std::filesystem::path> replay;
   float screenshotAt = 0;
   /// Length of a headless run without a script.
   float runSeconds = 8;

@@ -21,6 +21,7 @@
 #include "engine/ui/UiRenderer.h"
 #include "engine/ui/UiScriptCommands.h"
 #include "promo/AGameUtils.h"
+#include "scenes/ReplayScriptCommands.h"
 
 namespace {
 // Screen: takes the --screenshot picture once the run's clock reaches --screenshot-at.
@@ -121,6 +122,8 @@ void addScriptCommands(eng::ScriptRunner& runner) {
   });
   // Physics: `place NAME X Y Z [YAW]`, `expect near NAME X Y Z RADIUS`.
   eng::addPhysicsScriptCommands(runner);
+  // Replays: `replay mark NAME`, `replay seek T|NAME`, `expect replayed NAME`, `replay open FILE`, …
+  addReplayScriptCommands(runner);
 }
 
 void finishServices(eng::Engine& engine, const Options& options) {

@@ -13,6 +13,7 @@
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
 #include "engine/core/ScriptRunner.h"
+#include "scenes/ReplaySetup.h"
 
 namespace {
 bool haveDisplay() {
@@ -65,8 +66,15 @@ int main(int argc, char** argv) {
   eng::Engine engine(settings);
   setUpGame(engine, options, headless);
 
-  const std::string first = options.scene ? *options.scene : "0";
-  if (!(options.sceneIndex ? engine.loadSceneNow(*options.sceneIndex) : startScene(engine, first))) {
+  if (options.replay) {
+    if (std::string why = prepareReplayFile(engine, *options.replay); !why.empty()) {
+      std::fprintf(stderr, "stuntdrive: %s: %s\n", options.replay->c_str(), why.c_str());
+      engine.shutdown();
+      return 2;
+    }
+  }
+  const std::string first = options.replay ? "GamePlay" : options.scene ? *options.scene : "0";
+  if (!(options.sceneIndex && !options.replay ? engine.loadSceneNow(*options.sceneIndex) : startScene(engine, first))) {
     std::fprintf(stderr, "stuntdrive: cannot start scene %s\n", first.c_str());
     return 2;
   }

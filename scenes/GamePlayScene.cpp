@@ -14,6 +14,7 @@
 #include "scenes/GamePlayWorld.h"
 #include "scenes/GameSounds.h"
 #include "scenes/LevelEvents.h"
+#include "scenes/ReplaySetup.h"
 #include "scenes/Scenery.h"
 #include "scenes/VehicleModels.h"
 
@@ -52,4 +53,5 @@ void buildGamePlayScene(eng::Scene& scene) {
   buildTestDrive(scene);
   levelEvents.build(scene, controller, world);
   buildScenery(scene, *world.bbase);
+  addReplays(scene, controller, countDown, world);
 }

@@ -10,6 +10,8 @@
 #include "app/GameSetup.h"
 #include "app/Services.h"
 #include "engine/core/Engine.h"
+#include "replay/ReplayRecorder.h"
+#include "replay/ReplaySaver.h"
 #include "engine/core/Log.h"
 #include "engine/core/ScriptRunner.h"
 #include "engine/render/Camera.h"
@@ -124,6 +126,7 @@ CourseRunResult runCourse(GameplayMode mode, int level, const CourseRunSettings&
       return r;
     }
   }
+  if (!settings.replayFolder.empty()) engine.module<ReplaySaver>().setFolder(settings.replayFolder);
   eng::Scene& scene = *engine.currentScene();
   CourseTrack* track = nullptr;
   for (auto& o : scene.objects())
@@ -248,6 +251,13 @@ CourseRunResult runCourse(GameplayMode mode, int level, const CourseRunSettings&
     std::snprintf(share, sizeof share, "the glide shows the car only %.1f %% of the screen high", r.lowestGlideShare * 100);
     r.failure += (r.failure.empty() ? "" : "; ") + std::string(share) + " at " + glideWhere;
   }
+  if (!settings.replayFolder.empty())
+    for (auto& o : scene.objects())
+      if (auto* rec = o->get<ReplayRecorder>()) {
+        rec->endRun(r.finished ? ReplayResult::Finished : ReplayResult::Failed);
+        engine.module<ReplaySaver>().waitIdle();
+        engine.module<ReplaySaver>().endFrame();
+      }
   const double wall = std::chrono::duration<double>(std::chrono::steady_clock::now() - wallStart).count();
   r.speedup = wall > 0 ? double(r.seconds) / wall : 0;
   return r;

@@ -41,6 +41,8 @@ struct CourseRunSettings {
   float glideShare = 0.08f;
   /// A contact sheet (top view and chase frames) is written into this folder.
   std::optional<std::filesystem::path> sheetFolder;
+  /// When set, the autopilot's run of each course is written there as a replay.
+  std::filesystem::path replayFolder;
 };
 
 CourseRunResult runCourse(GameplayMode mode, int level, const CourseRunSettings& settings);

@@ -3,7 +3,7 @@
 // finished, in what time, and where it failed. Courses run in child processes, a few at a time.
 //
 //   coursecheck [--data DIR] [--rate 50|60|30|144|jitter ...] [--keys] [--full] [--sheets DIR] [--jobs N] [--vehicle N]
-//               [--layout] [ramps:3 impossible:0 ...]
+//               [--layout] [--replays DIR] [ramps:3 impossible:0 ...]
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -154,14 +154,16 @@ int main(int argc, char** argv) {
       settings.sheetFolder = v;
     }
     else if (a == "--full") full = true;
+    else if (a == "--replays") settings.replayFolder = next();
     else if (a == "--help") {
       std::puts(
           "coursecheck [--data DIR] [--rate 50|60|30|144|jitter ...] [--keys] [--full] [--sheets DIR] [--jobs N] [--vehicle N]\n"
-          "            [--timeout S] [--layout] [MODE:LEVEL ...]\n"
+          "            [--timeout S] [--layout] [--replays DIR] [MODE:LEVEL ...]\n"
           "  --rate   frames a second (repeatable; default 50); jitter draws each frame from 1/144 to 1/30 s\n"
           "  --keys   the human-like driver on the keyboard instead of the autopilot\n"
           "  --sheets a contact sheet per course in DIR: the course from above, pieces named, 8 frames along the way\n"
-          "  --full   every rate with the autopilot, and the key driver on every Ramps course and Impossible 1-6");
+          "  --full   every rate with the autopilot, and the key driver on every Ramps course and Impossible 1-6\n"
+          "  --replays DIR  write each run as a replay file into DIR");
       return 0;
     } else {
       Job j{};

@@ -1,0 +1,35 @@
+// The replay file: a fixed little-endian header, then a zlib-compressed body in which every pose
+// channel is quantised (1 mm, 1/4096 of a quaternion unit) and stored as the second difference of its
+// values, so a smooth motion costs a byte or less a step before compression.
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include "replay/Replay.h"
+
+inline constexpr std::uint16_t kReplayFormatVersion = 1;
+inline constexpr std::size_t kReplayHeaderBytes = 48;
+/// A run is at most half an hour of steps; longer bodies are refused before anything is allocated.
+inline constexpr std::uint32_t kReplayMaxFrames = 90000;
+inline constexpr std::uint32_t kReplayMaxRawBytes = 32u << 20;
+inline constexpr std::size_t kReplayMaxTracks = 255;
+
+struct ReplayReadResult {
+  std::optional<Replay> replay;
+  /// Why the bytes were refused; empty when they were read.
+  std::string error;
+};
+
+std::string encodeReplay(const Replay& replay);
+/// Compresses an encoded body and puts the header and checksum before it (the fuzz target reaches the
+/// body's reader through this).
+std::string frameReplayBody(const ReplayHeader& header, std::string_view rawBody);
+/// Reads the header alone (enough for listing and for choosing the best run).
+std::optional<ReplayHeader> decodeReplayHeader(std::string_view bytes, std::string* error = nullptr);
+ReplayReadResult decodeReplay(std::string_view bytes);
+
+/// The hash a course file's bytes are named by (64-bit FNV-1a).
+std::uint64_t replayContentHash(std::string_view bytes);

@@ -1,0 +1,60 @@
+// The ghost of the course's best finish: from GO it drives beside the player in step with the time since
+// GO, translucent and made only of meshes (no body, collider, trigger or tag, so nothing in the course
+// reacts to it), and at fixed points along its line a readout shows how far ahead or behind the player is.
+#pragma once
+
+#include <memory>
+#include <vector>
+
+#include "engine/core/Behaviour.h"
+#include "replay/ReplayPuppet.h"
+
+namespace eng {
+class Text;
+}
+class ReplayRecorder;
+
+class ReplayGhost : public eng::Behaviour {
+ public:
+  std::string_view typeName() const override { return "ReplayGhost"; }
+
+  ReplayRecorder* recorder = nullptr;
+  std::vector<eng::Object*> vehicles;
+  /// The best finishes of this course, for a car and for the bike (either may be missing).
+  std::shared_ptr<const Replay> bestCar, bestBike;
+  eng::Text* gapLabel = nullptr;
+
+  /// The store key that switches ghosts off (1); missing or 0, they drive.
+  static constexpr std::string_view kOffKey = "ghosts_off";
+  static constexpr float kCheckpointSpacing = 150;  // metres along the ghost's line
+  static constexpr float kGapShownSeconds = 2.5f;
+  static constexpr float kGhostAlpha = 0.35f;
+
+  bool driving() const { return ghost_ != nullptr; }
+  const ReplayPuppet& puppet() const { return puppet_; }
+  /// The last gap shown (player's time minus the ghost's at the same point), and how many were shown.
+  float lastGap() const { return lastGap_; }
+  int gapsShown() const { return gapsShown_; }
+  void ToggleGhosts();
+  bool enabled() const;
+
+ protected:
+  void lateUpdate() override;
+  void bind(eng::Bindings& b) override;
+
+ private:
+  struct Checkpoint {
+    eng::Vec3 at, along;
+    float ghostSeconds;
+  };
+  void begin();
+  void checkGap(float seconds);
+
+  std::shared_ptr<const Replay> ghost_;
+  ReplayPuppet puppet_;
+  std::vector<Checkpoint> checkpoints_;
+  std::size_t next_ = 0;
+  bool started_ = false;
+  float lastSeconds_ = -1, lastDistance_ = 0, lastGap_ = 0, gapLeft_ = 0;
+  int gapsShown_ = 0;
+};

@@ -1,0 +1,151 @@
+// Replay scenario commands.
+#include "scenes/ReplayScriptCommands.h"
+
+#include <charconv>
+#include <cmath>
+#include <cstdio>
+#include <fstream>
+#include <map>
+#include <memory>
+
+#include "engine/core/Engine.h"
+#include "engine/core/Object.h"
+#include "engine/core/Scene.h"
+#include "engine/core/ScriptRunner.h"
+#include "engine/physics/Collider.h"
+#include "engine/physics/Rigidbody.h"
+#include "replay/ReplayFolder.h"
+#include "replay/ReplayGhost.h"
+#include "replay/ReplayRecorder.h"
+#include "replay/ReplaySaver.h"
+#include "replay/ReplayViewer.h"
+#include "scenes/ReplaySetup.h"
+
+namespace {
+using Args = std::vector<std::string>;
+using Result = std::optional<std::string>;
+
+struct Mark {
+  float seconds;
+  eng::Vec3 position;
+  eng::Quat rotation;
+};
+
+template <class T>
+T* inScene(eng::ScriptRunner& r) {
+  eng::Scene* s = r.engine().currentScene();
+  if (!s) return nullptr;
+  for (const auto& o : s->objects())
+    if (T* t = o->get<T>()) return t;
+  return nullptr;
+}
+
+std::optional<float> number(const std::string& s) {
+  float v;
+  auto res = std::from_chars(s.data(), s.data() + s.size(), v);
+  if (res.ec != std::errc() || res.ptr != s.data() + s.size() || !std::isfinite(v)) return std::nullopt;
+  return v;
+}
+
+float degreesBetween(const eng::Quat& a, const eng::Quat& b) {
+  const eng::Quat d = glm::inverse(a) * b;
+  return glm::degrees(2 * std::asin(std::min(1.0f, glm::length(eng::Vec3(d.x, d.y, d.z)))));
+}
+}  // namespace
+
+void addReplayScriptCommands(eng::ScriptRunner& runner) {
+  auto marks = std::make_shared<std::map<std::string, Mark>>();
+  runner.addCommand("replay mark", [marks](eng::ScriptRunner& r, const Args& a) -> Result {
+    if (a.size() != 1) return "usage: replay mark NAME";
+    auto* rec = inScene<ReplayRecorder>(r);
+    if (!rec || !rec->focus()) return "no run is being recorded";
+    const eng::Transform& t = rec->focus()->transform();
+    (*marks)[a[0]] = {rec->timeOfPresentPose(), t.position(), t.rotation()};
+    return std::nullopt;
+  });
+  runner.addCommand("replay seek", [marks](eng::ScriptRunner& r, const Args& a) -> Result {
+    if (a.size() != 1) return "usage: replay seek SECONDS|MARK";
+    auto* v = inScene<ReplayViewer>(r);
+    if (!v || !v->isOpen()) return "the replay viewer is not open";
+    auto m = marks->find(a[0]);
+    const std::optional<float> at = m != marks->end() ? std::optional<float>(m->second.seconds) : number(a[0]);
+    if (!at) return "no mark and not a time: " + a[0];
+    // Paused there, so the next frame shows that moment and no later one.
+    if (v->playing()) v->PlayPause();
+    v->seek(*at);
+    return std::nullopt;
+  });
+  runner.addCommand("expect replayed", [marks](eng::ScriptRunner& r, const Args& a) -> Result {
+    if (a.size() != 1) return "usage: expect replayed MARK";
+    auto m = marks->find(a[0]);
+    if (m == marks->end()) return "no mark named " + a[0];
+    auto* v = inScene<ReplayViewer>(r);
+    if (!v || !v->isOpen() || !v->puppet().root()) return "the replay viewer is not open";
+    const eng::Transform& t = v->puppet().focus()->transform();
+    const float metres = glm::length(t.position() - m->second.position);
+    const float degrees = degreesBetween(t.rotation(), m->second.rotation);
+    if (metres <= 0.05f && degrees <= 1.0f) return std::nullopt;
+    char b[160];
+    std::snprintf(b, sizeof b, "the replay shows the vehicle %.3f m and %.2f degrees from mark %s at %.2f s", double(metres), double(degrees),
+                  a[0].c_str(), double(m->second.seconds));
+    return std::string(b);
+  });
+  // `expect ghost off`: none drives. Otherwise the ghost drives within METRES of the player, touches nothing, and its last gap readout is within SECONDS.
+  runner.addCommand("expect ghost", [](eng::ScriptRunner& r, const Args& a) -> Result {
+    auto* g = inScene<ReplayGhost>(r);
+    if (a.size() == 1 && a[0] == "off") return g && g->driving() ? Result("a ghost is driving") : std::nullopt;
+    const auto near = a.size() == 2 ? number(a[0]) : std::nullopt;
+    const auto gap = a.size() == 2 ? number(a[1]) : std::nullopt;
+    if (!near || !gap) return "usage: expect ghost METRES SECONDS | expect ghost off";
+    auto* rec = inScene<ReplayRecorder>(r);
+    if (!g || !g->driving() || !g->puppet().root() || !rec || !rec->focus()) return "no ghost is driving";
+    const eng::Object& root = *g->puppet().root();
+    if (!root.getAllInChildren<eng::Collider>(true).empty() || !root.getAllInChildren<eng::Rigidbody>(true).empty() ||
+        !root.getAllInChildren<eng::Behaviour>(true).empty() || root.compareTag("Player"))
+      return "the ghost has a collider, body, behaviour or the player's tag";
+    const float metres = glm::length(g->puppet().focus()->transform().position() - rec->focus()->transform().position());
+    if (metres > *near) return "the ghost is " + std::to_string(metres) + " m from the player";
+    if (g->gapsShown() == 0) return "no gap readout was shown";
+    if (std::abs(g->lastGap()) > *gap) return "the last gap readout was " + std::to_string(g->lastGap()) + " s";
+    return std::nullopt;
+  });
+  runner.addCommand("replay wait", [](eng::ScriptRunner& r, const Args& a) -> Result {
+    if (!a.empty()) return "usage: replay wait";
+    r.engine().module<ReplaySaver>().waitIdle();
+    r.frames(1);
+    return std::nullopt;
+  });
+  runner.addCommand("expect replays", [](eng::ScriptRunner& r, const Args& a) -> Result {
+    if (a.size() != 2) return "usage: expect replays PREFIX COUNT";
+    const auto want = number(a[1]);
+    if (!want) return "not a count: " + a[1];
+    std::error_code ec;
+    int n = 0;
+    for (const auto& e : std::filesystem::directory_iterator(r.engine().module<ReplaySaver>().folder(), ec))
+      if (e.path().filename().string().rfind(a[0], 0) == 0) ++n;
+    if (n == int(*want)) return std::nullopt;
+    return "expected " + a[1] + " replay files named " + a[0] + "*, found " + std::to_string(n);
+  });
+  // Opens a file of the replays folder in the viewer, as the command line does.
+  runner.addCommand("replay open", [](eng::ScriptRunner& r, const Args& a) -> Result {
+    if (a.size() != 1) return "usage: replay open FILE";
+    auto* v = inScene<ReplayViewer>(r);
+    if (!v) return "no replay viewer in this scene";
+    openReplayFileInViewer(*v, r.engine().module<ReplaySaver>().folder() / a[0]);
+    return std::nullopt;
+  });
+  // Writes a copy of the newest run cut short by a number of bytes (a file damaged on the disk).
+  runner.addCommand("replay damage", [](eng::ScriptRunner& r, const Args& a) -> Result {
+    if (a.size() != 2) return "usage: replay damage FILE BYTES-CUT";
+    const auto cut = number(a[1]);
+    const ReplayFolder folder(r.engine().module<ReplaySaver>().folder());
+    const auto newest = folder.newestRun();
+    if (!newest || !cut) return "no run to damage";
+    std::string error;
+    auto bytes = readReplayBytes(*newest, error);
+    if (!bytes) return error;
+    bytes->resize(bytes->size() > std::size_t(*cut) ? bytes->size() - std::size_t(*cut) : 0);
+    std::ofstream(folder.path() / a[0], std::ios::binary) << *bytes;
+    return std::nullopt;
+  });
+}
