@@ -197,8 +197,8 @@ TEST(WebRequest, FileAddresses) {
       {"file:///" + d + "/words.txt", "one\ntwo\n", ""},  // "file:///" + an absolute folder
       {"file://localhost" + d + "/words.txt", "one\ntwo\n", ""},
       {"FILE://" + d + "/with%20space/a.txt", "spaced", ""},
-      {d + "/none.txt", "", "cannot read file"},
-      {"file://" + d, "", "it is a folder"},
+      {d + "/none.txt", "", "no such file"},
+      {"file://" + d, "", "a folder, not a file"},
       {"file://otherhost/etc/hostname", "", "another host"},
       {"file://" + d + "/bad%zzescape", "", "bad %-escape"},
       {"gopher://127.0.0.1/", "", "unsupported address scheme \"gopher\""},
