@@ -11,6 +11,8 @@
 
 #include <pugixml.hpp>
 
+#include "engine/core/BoundedFile.h"
+
 namespace {
 
 struct Attr {
@@ -243,9 +245,7 @@ CourseParseResult parseCourse(std::string_view text, std::string_view fileName) 
 }
 
 CourseParseResult loadCourseFile(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  if (!in) return {std::nullopt, path + ":0: cannot read the file"};
-  std::ostringstream buffer;
-  buffer << in.rdbuf();
-  return parseCourse(buffer.str(), path);
+  const eng::FileReadResult read = eng::readBoundedFile(path, eng::FileCaps::kCourse);
+  if (!read) return {std::nullopt, path + ":0: " + read.message};
+  return parseCourse(*read.bytes, path);
 }
