@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstring>
 
+#include "app/StatsOverlay.h"
 #include "engine/core/Engine.h"
 #include "engine/core/PreferencesStore.h"
 #include "engine/render/Renderer.h"
@@ -11,7 +12,7 @@
 
 namespace {
 // Pixels of a 720-line screen, scaled with the screen's height like the UI canvases.
-constexpr float kStripWidth = 560, kStripHeight = 34, kFontSize = 16;
+constexpr float kStripWidth = 560, kStripHeight = 26, kFontSize = 15, kReadoutHeight = 30;
 }  // namespace
 
 SaveTroubleNotice::SaveTroubleNotice(eng::Engine& engine) : EngineModule(engine) {
@@ -43,7 +44,10 @@ void SaveTroubleNotice::draw(eng::Renderer& renderer) {
   batch.begin(fb);
   eng::SpritePainter painter(batch, [](eng::Vec2 p) { return p; });
   const float w = std::min(kStripWidth * scale, fb.x), h = kStripHeight * scale;
-  const eng::Vec2 lo((fb.x - w) * 0.5f, 8 * scale);
+  // Along the top edge, above every screen's titles; below the F3 readout while that is shown.
+  const auto* readout = engine().findModule<StatsOverlay>();
+  const float top = readout && readout->visible() ? kReadoutHeight * scale : 0;
+  const eng::Vec2 lo((fb.x - w) * 0.5f, fb.y - top - h);
   painter.quad(nullptr, lo, lo + eng::Vec2(w, h), {0, 0}, {1, 1}, {0.55f, 0.05f, 0.05f, 0.9f});
   eng::TextDrawStyle style;
   style.fontSize = kFontSize;

@@ -1,4 +1,4 @@
-// While progress cannot be saved, a red strip along the bottom edge says so on every screen, over
+// While progress cannot be saved, a red strip near the top edge says so on every screen, over
 // everything else; it takes no input and goes away once a save succeeds.
 #pragma once
 
