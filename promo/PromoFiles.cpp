@@ -2,6 +2,7 @@
 
 #include "engine/core/BoundedFile.h"
 #include "engine/core/Engine.h"
+#include "engine/net/FileAddress.h"
 
 namespace BrindleAdSdk::PromoFiles {
 
@@ -15,7 +16,7 @@ std::filesystem::path path(eng::Engine& engine, const char* name) {
 }
 
 std::string address(eng::Engine& engine, const char* name) {
-  return "file://" + std::filesystem::absolute(path(engine, name)).string();
+  return eng::FileAddress::fromPath(std::filesystem::absolute(path(engine, name)));
 }
 
 std::optional<std::string> readText(const std::filesystem::path& file, std::string* error) {

@@ -12,6 +12,24 @@ const char* prefix(LogLevel level) {
   }
   return "?";
 }
+// One entry is one line: control characters (a newline from outside text would forge a line of its own,
+// an escape would drive the terminal) are written as \xNN.
+std::string oneLine(std::string_view text) {
+  static constexpr char kHex[] = "0123456789abcdef";
+  std::string out;
+  out.reserve(text.size());
+  for (const char ch : text) {
+    const auto c = static_cast<unsigned char>(ch);
+    if (c >= 0x20 && c != 0x7f) {
+      out += ch;
+    } else {
+      out += "\\x";
+      out += kHex[c >> 4];
+      out += kHex[c & 15];
+    }
+  }
+  return out;
+}
 // Bounded so that a game left running for hours does not grow without end.
 constexpr std::size_t kMaxHistory = 100000;
 }  // namespace
@@ -27,12 +45,13 @@ Log::~Log() {
 
 void Log::write(LogLevel level, std::string_view text) {
   if (history_.size() >= kMaxHistory) history_.erase(history_.begin(), history_.begin() + kMaxHistory / 2);
-  history_.push_back({level, std::string(text)});
-  if (level >= consoleLevel_) std::fprintf(stderr, "[%s] %.*s\n", prefix(level), int(text.size()), text.data());
+  std::string line = oneLine(text);
+  if (level >= consoleLevel_ && !silent_) std::fprintf(stderr, "[%s] %s\n", prefix(level), line.c_str());
   if (file_) {
-    std::fprintf(file_, "[%s] %.*s\n", prefix(level), int(text.size()), text.data());
+    std::fprintf(file_, "[%s] %s\n", prefix(level), line.c_str());
     std::fflush(file_);
   }
+  history_.push_back({level, std::move(line)});
 }
 
 void Log::openFile(const std::filesystem::path& path) {

@@ -103,4 +103,20 @@ std::optional<std::filesystem::path> FileAddress::toPath(std::string_view addres
   return std::filesystem::path(first == std::string::npos ? "/" : "/" + path.substr(first));
 }
 
+std::string FileAddress::fromPath(const std::filesystem::path& absolutePath) {
+  static constexpr char kHex[] = "0123456789ABCDEF";
+  std::string out = "file://";
+  for (const char ch : absolutePath.string()) {
+    const auto c = static_cast<unsigned char>(ch);
+    if (std::isalnum(c) || c == '-' || c == '.' || c == '_' || c == '~' || c == '/') {
+      out += ch;
+    } else {
+      out += '%';
+      out += kHex[c >> 4];
+      out += kHex[c & 15];
+    }
+  }
+  return out;
+}
+
 }  // namespace eng

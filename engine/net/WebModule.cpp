@@ -164,6 +164,12 @@ void WebModule::complete(WebRequest& r, CURLcode result) {
     error = r.curlError_[0] ? r.curlError_ : curl_easy_strerror(result);
   } else if (r.responseCode_ >= 400) {
     error = "HTTP " + std::to_string(r.responseCode_) + (r.statusReason_.empty() ? "" : " " + r.statusReason_);
+  } else if (r.responseCode_ >= 300) {
+    // A redirect left here (not followed, or one without a target) carries no answer: its body is not
+    // the document asked for, whatever it holds.
+    error = "HTTP " + std::to_string(r.responseCode_) + (r.statusReason_.empty() ? "" : " " + r.statusReason_) +
+            " (redirect not followed)";
+    r.body_.clear();
   }
   detach(r);
   if (error.empty()) {
