@@ -67,6 +67,10 @@ struct AdServer {
     });
     server.Get(R"(/icons/(.+)\.png)", [this](const httplib::Request& q, httplib::Response& r) {
       ++iconHits;
+      if (q.matches[1] == "com.gone.picture") {
+        r.status = 404;
+        return;
+      }
       r.set_content(q.matches[1] == "com.bad.picture" ? std::string("<html>not a picture</html>") : icon(120), "image/png");
     });
     // Accepts and never answers, until the test ends.
@@ -307,6 +311,19 @@ TEST_F(StartupTest, APromotedIconThatIsNotAPictureIsNotCached) {
   run(*engine, [&] { return !Korvexlocal::onetimecall && !LoadAdIcon::running && server.iconHits >= 2; });
   EXPECT_FALSE(std::filesystem::exists(root / "player" / "com.bad.picture.png"));
   EXPECT_TRUE(std::filesystem::exists(root / "player" / "com.good.picture.png"));
+}
+
+TEST_F(StartupTest, AnIconThatCannotBeDownloadedDoesNotStopThePrefetchOfTheOthers) {
+  const std::string list = "Package1=\"" + server.url("/icons/com.gone.picture.png") + "\" Package2=\"" +
+                           server.url("/icons/com.later.picture.png") + "\"";
+  server.account = enc("<Ads><IDs NativePopupCount=\"2\" " + list + "/></Ads>");
+  server.global = enc("<Ads><IDs NativePopupCount=\"2\" " + list + " DN=\"D\" UR=\"\" AUR=\"\"/></Ads>");
+  writeLocal(server.url("/account.xml"), server.url("/global.xml"));
+  auto engine = makeEngine();
+  startScene(*engine);
+  run(*engine, [&] { return !Korvexlocal::onetimecall && !LoadAdIcon::running && server.iconHits >= 2; });
+  EXPECT_FALSE(std::filesystem::exists(root / "player" / "com.gone.picture.png"));
+  EXPECT_TRUE(std::filesystem::exists(root / "player" / "com.later.picture.png"));
 }
 
 TEST_F(StartupTest, TheCarouselSlidesToAnotherAppAndWithOneAppSlidesToTheSameOne) {
