@@ -12,6 +12,7 @@
 #include <pugixml.hpp>
 
 #include "engine/core/BoundedFile.h"
+#include "level/CourseLimits.h"
 
 namespace {
 
@@ -240,6 +241,7 @@ CourseParseResult parseCourse(std::string_view text, std::string_view fileName) 
   }
   if (course.pieces.empty() || course.pieces.back().kind != PieceKind::Finish)
     return fail(text.size(), "the course must end with <finish/>");
+  if (auto over = courseOverLimits(course)) return fail(0, *over);
   out.course = std::move(course);
   return out;
 }
