@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstring>
 
+#include "app/ScreenStrip.h"
 #include "app/StatsOverlay.h"
 #include "engine/core/Engine.h"
 #include "engine/core/PreferencesStore.h"
@@ -38,20 +39,14 @@ std::string SaveTroubleNotice::text() const {
 }
 
 void SaveTroubleNotice::draw(eng::Renderer& renderer) {
-  const eng::Vec2 fb = renderer.framebufferSize();
-  const float scale = fb.y / 720.0f;
-  eng::SpriteBatch& batch = renderer.sprites();
-  batch.begin(fb);
-  eng::SpritePainter painter(batch, [](eng::Vec2 p) { return p; });
-  const float w = std::min(kStripWidth * scale, fb.x), h = kStripHeight * scale;
   // Along the top edge, above every screen's titles; below the F3 readout while that is shown.
   const auto* readout = engine().findModule<StatsOverlay>();
-  const float top = readout && readout->visible() ? kReadoutHeight * scale : 0;
-  const eng::Vec2 lo((fb.x - w) * 0.5f, fb.y - top - h);
-  painter.quad(nullptr, lo, lo + eng::Vec2(w, h), {0, 0}, {1, 1}, {0.55f, 0.05f, 0.05f, 0.9f});
-  eng::TextDrawStyle style;
-  style.fontSize = kFontSize;
-  style.alignment = eng::TextAlign::MiddleCenter;
-  painter.text(text(), eng::Rect{lo.x, lo.y, w, h}, style, {1, 1, 1, 1}, scale, true);
-  batch.end();
+  const float below = readout && readout->visible() ? kReadoutHeight : 0;
+  drawScreenStrip(renderer, {kStripWidth, kStripHeight, below, {0.55f, 0.05f, 0.05f, 0.9f}},
+                  [&](eng::SpritePainter& painter, const eng::Rect& strip, float scale) {
+                    eng::TextDrawStyle style;
+                    style.fontSize = kFontSize;
+                    style.alignment = eng::TextAlign::MiddleCenter;
+                    painter.text(text(), strip, style, {1, 1, 1, 1}, scale, true);
+                  });
 }

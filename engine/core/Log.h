@@ -43,6 +43,9 @@ class Log {
   bool silent_ = false;
 };
 
+/// text with control characters written as \xNN: one line, and nothing that drives a terminal.
+std::string printableText(std::string_view text);
+
 void logInfo(std::string_view text);
 void logWarning(std::string_view text);
 void logError(std::string_view text);

@@ -3,6 +3,8 @@
 
 #include <cctype>
 
+#include "engine/core/Log.h"
+
 namespace eng {
 
 namespace {
@@ -20,20 +22,7 @@ bool FileAddress::hasControlCharacter(std::string_view address) {
   return false;
 }
 
-std::string FileAddress::printable(std::string_view address) {
-  static constexpr char kHex[] = "0123456789abcdef";
-  std::string out;
-  for (unsigned char c : address) {
-    if (c < 0x20 || c == 0x7f) {
-      out += "\\x";
-      out += kHex[c >> 4];
-      out += kHex[c & 15];
-    } else {
-      out += char(c);
-    }
-  }
-  return out;
-}
+std::string FileAddress::printable(std::string_view address) { return printableText(address); }
 
 std::string FileAddress::scheme(std::string_view address) {
   // RFC 3986: a letter, then letters, digits, "+", "-" or ".", up to the first ':'.
