@@ -69,9 +69,19 @@ std::optional<float> parseNumber(std::string_view s) {
   return v;
 }
 
+// Where each line of the text being read starts, made once per file: counting from the top for every
+// piece and item would make a long course cost the square of its size.
+thread_local std::vector<std::size_t> lineStarts{0};
+
+void indexLines(std::string_view text) {
+  lineStarts.assign(1, 0);
+  for (std::size_t i = 0; i < text.size(); ++i)
+    if (text[i] == '\n') lineStarts.push_back(i + 1);
+}
+
 int lineOf(std::string_view text, std::size_t offset) {
   offset = std::min(offset, text.size());
-  return 1 + int(std::count(text.begin(), text.begin() + std::ptrdiff_t(offset), '\n'));
+  return int(std::upper_bound(lineStarts.begin(), lineStarts.end(), offset) - lineStarts.begin());
 }
 
 // Reads the numeric attributes of node against the tables (an attribute named skip is read elsewhere);
@@ -196,6 +206,7 @@ const char* pieceKindName(PieceKind kind) {
 }
 
 CourseParseResult parseCourse(std::string_view text, std::string_view fileName) {
+  indexLines(text);
   CourseParseResult out;
   auto fail = [&](std::size_t offset, const std::string& what) {
     out.course.reset();
