@@ -6,6 +6,7 @@
 #include <sstream>
 #include <system_error>
 
+#include "engine/core/BoundedFile.h"
 #include "engine/core/IniFile.h"
 
 namespace {
@@ -43,16 +44,13 @@ DesktopSettings DesktopSettings::parse(std::string_view text, std::vector<std::s
 }
 
 DesktopSettings DesktopSettings::load(const std::filesystem::path& file, std::vector<std::string>& problems) {
-  std::error_code ec;
-  if (!std::filesystem::exists(file, ec)) return {};
-  std::ifstream in(file, std::ios::binary);
-  if (!in) {
-    problems.push_back("cannot read " + file.string() + "; using the defaults");
+  const eng::FileReadResult read = eng::readBoundedFile(file, eng::FileCaps::kSettings);
+  if (read.fault == eng::FileReadFault::Missing) return {};
+  if (!read) {
+    problems.push_back(read.message + "; using the defaults");
     return {};
   }
-  std::ostringstream text;
-  text << in.rdbuf();
-  return parse(text.str(), problems);
+  return parse(*read.bytes, problems);
 }
 
 std::string DesktopSettings::serialize() const {

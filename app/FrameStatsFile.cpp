@@ -13,14 +13,6 @@
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
 
-namespace {
-double percentile(std::vector<double> v, double p) {
-  if (v.empty()) return 0;
-  std::sort(v.begin(), v.end());
-  return v[std::min(v.size() - 1, std::size_t(p * double(v.size() - 1) + 0.5))];
-}
-}  // namespace
-
 double secondsSinceProcessStart() {
   // Field 22 of /proc/self/stat: start time in clock ticks after boot; the boot clock runs alongside.
   std::ifstream in("/proc/self/stat");
@@ -86,26 +78,25 @@ void FrameStatsFile::frameMeasured() {
   }
   std::fprintf(file_, ",%.3f,%d,%d,%ld,%.1f\n", std::max(0.0, f.frameMs - parts), f.physicsSteps, f.drawCalls, f.triangles,
                f.residentMb);
-  frameMs_.push_back(f.frameMs);
-  drawCalls_.push_back(f.drawCalls);
-  triangles_.push_back(f.triangles);
+  frameMs_.add(f.frameMs);
+  drawCalls_.add(f.drawCalls);
+  triangles_.add(double(f.triangles));
 }
 
 std::string FrameStatsFile::finish() {
   if (!file_) return {};
   noteLoad();
-  const std::size_t n = frameMs_.size();
+  const std::size_t n = std::size_t(frameMs_.count());
   char line[512];
   std::snprintf(line, sizeof line,
                 "%zu frames, frame median %.2f ms, 95th percentile %.2f ms, worst %.2f ms; peak memory %.1f MB; "
                 "first frame %.3f s after start",
-                n, percentile(frameMs_, 0.5), percentile(frameMs_, 0.95), percentile(frameMs_, 1.0),
+                n, frameMs_.percentile(0.5), frameMs_.percentile(0.95), frameMs_.percentile(1.0),
                 eng::FrameProfile::peakResidentMb(), firstFrameSeconds_);
   std::fprintf(file_, "# summary: %s\n# mean parts:", line);
   for (int p = 0; p < eng::kFramePartCount; ++p)
     std::fprintf(file_, " %s %.3f ms", eng::framePartName(eng::FramePart(p)), n ? partSums_[std::size_t(p)] / double(n) : 0.0);
-  std::vector<double> draws(drawCalls_.begin(), drawCalls_.end()), tris(triangles_.begin(), triangles_.end());
-  std::fprintf(file_, "\n# median draw calls %.0f, median triangles %.0f\n", percentile(draws, 0.5), percentile(tris, 0.5));
+  std::fprintf(file_, "\n# median draw calls %.0f, median triangles %.0f\n", drawCalls_.percentile(0.5), triangles_.percentile(0.5));
   const bool ok = std::fclose(file_) == 0;
   file_ = nullptr;
   if (!ok) eng::logError("stats: could not finish " + path_.string());

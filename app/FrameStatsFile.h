@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "app/ValueHistogram.h"
 #include "engine/core/EngineModule.h"
 
 class FrameStatsFile : public eng::EngineModule {
@@ -27,10 +28,9 @@ class FrameStatsFile : public eng::EngineModule {
   std::filesystem::path path_;
   int loadsSeen_ = 0;
   double firstFrameSeconds_ = -1;
-  std::vector<double> frameMs_;
+  // Summaries in fixed memory: an uncapped run makes many thousands of frames a second.
+  ValueHistogram frameMs_, drawCalls_, triangles_;
   std::vector<double> partSums_;
-  std::vector<int> drawCalls_;
-  std::vector<long> triangles_;
 };
 
 /// Seconds since this process started (Linux: from /proc), or -1 where it cannot be told.

@@ -42,7 +42,8 @@ const char* usageText() {
          "  --platform NAME         desktop or android behaviour\n"
          "  --autopilot             the autopilot drives the car confirmed in the showroom\n"
          "  --autopilot=keys        a driver with a person's reactions drives it through the keyboard\n"
-         "  --help                  show this text\n";
+         "  --help                  show this text\n"
+         "exit status: 0 done, 1 a script failed, 2 cannot start, 3 the latest progress could not be saved\n";
 }
 
 std::optional<std::string> parseOptions(const std::vector<std::string>& args, Options& o) {

@@ -6,6 +6,7 @@
 #include "app/DesktopSettingsKeeper.h"
 #include "app/Identity.h"
 #include "app/FrameStatsFile.h"
+#include "app/SaveTroubleNotice.h"
 #include "app/StatsOverlay.h"
 #include "engine/audio/AudioModule.h"
 #include "engine/core/Engine.h"
@@ -97,6 +98,8 @@ void installServices(eng::Engine& engine, const Options& options, bool headless)
 
   // Frame statistics: the F3 readout, and --stats FILE.
   engine.module<StatsOverlay>();
+  // Saving: the notice shown while progress cannot be written.
+  engine.module<SaveTroubleNotice>();
   if (options.stats) engine.module<FrameStatsFile>().open(*options.stats);
   // Ads and cross-promotion: the settings, the on-device ad service with its house adverts.
   BrindleAdSdk::installPromo(engine);

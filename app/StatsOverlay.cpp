@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <cstdio>
 
+#include "app/ScreenStrip.h"
 #include "engine/core/Engine.h"
 #include "engine/render/Renderer.h"
 #include "engine/render/ScreenOverlays.h"
@@ -70,21 +71,16 @@ void StatsOverlay::refresh() {
 }
 
 void StatsOverlay::draw(eng::Renderer& renderer) {
-  const eng::Vec2 fb = renderer.framebufferSize();
-  const float scale = fb.y / 720.0f;
-  eng::SpriteBatch& batch = renderer.sprites();
-  batch.begin(fb);
-  // Framebuffer pixels, y up; the strip hangs from the top edge, centred.
-  eng::SpritePainter painter(batch, [](eng::Vec2 p) { return p; });
-  const float w = std::min(kStripWidth * scale, fb.x), h = kStripHeight * scale;
-  const eng::Vec2 lo((fb.x - w) * 0.5f, fb.y - h);
-  painter.quad(nullptr, lo, lo + eng::Vec2(w, h), {0, 0}, {1, 1}, {0, 0, 0, 0.6f});
-  eng::TextDrawStyle style;
-  style.fontSize = kFontSize;
-  const float line = h * 0.5f;
-  for (std::size_t i = 0; i < lines_.size(); ++i) {
-    const eng::Rect r{lo.x + 6 * scale, fb.y - line * float(i + 1), w - 12 * scale, line};
-    painter.text(lines_[i], r, style, {1, 1, 0.85f, 1}, scale, true);
-  }
-  batch.end();
+  // The strip hangs from the top edge, centred.
+  drawScreenStrip(renderer, {kStripWidth, kStripHeight, 0, {0, 0, 0, 0.6f}},
+                  [&](eng::SpritePainter& painter, const eng::Rect& strip, float scale) {
+                    eng::TextDrawStyle style;
+                    style.fontSize = kFontSize;
+                    const float line = strip.height * 0.5f;
+                    for (std::size_t i = 0; i < lines_.size(); ++i) {
+                      const eng::Rect r{strip.x + 6 * scale, strip.y + strip.height - line * float(i + 1),
+                                        strip.width - 12 * scale, line};
+                      painter.text(lines_[i], r, style, {1, 1, 0.85f, 1}, scale, true);
+                    }
+                  });
 }

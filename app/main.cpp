@@ -5,10 +5,12 @@
 #include <string>
 #include <vector>
 
+#include "app/DataFolderCheck.h"
 #include "app/DataLocation.h"
 #include "app/GameSetup.h"
 #include "app/Identity.h"
 #include "app/Options.h"
+#include "app/SaveTroubleNotice.h"
 #include "app/Services.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
@@ -16,6 +18,9 @@
 #include "scenes/ReplaySetup.h"
 
 namespace {
+// A run whose latest progress could not be written says so to whatever started it.
+constexpr int kExitUnsavedProgress = 3;
+
 bool haveDisplay() {
   const char* x = std::getenv("DISPLAY");
   const char* w = std::getenv("WAYLAND_DISPLAY");
@@ -61,6 +66,10 @@ int main(int argc, char** argv) {
   // A headless demo run without a script steps at 60 frames a second so that it ends quickly.
   if (headless && !options.script && !settings.fixedFrameTime) settings.fixedFrameTime = 1.0f / 60.0f;
 
+  if (auto problem = dataFolderProblem(settings.persistentDataPath)) {
+    std::fprintf(stderr, "stuntdrive: %s\n", problem->c_str());
+    return 2;
+  }
   // Before the engine: it reads the store, and a damaged store must be reported in the log file too.
   eng::Log::instance().openFile(settings.persistentDataPath / (std::string(identity::kAppName) + ".log"));
   eng::Engine engine(settings);
@@ -107,5 +116,11 @@ int main(int argc, char** argv) {
   }
   finishServices(engine, options);
   engine.shutdown();
+  if (const std::string notice = SaveTroubleNotice::textFor(engine.store().saveTrouble(), engine.store().saveError());
+      !notice.empty()) {
+    std::fprintf(stderr, "stuntdrive: %s; the latest progress is not in %s\n", notice.c_str(),
+                 engine.store().path().c_str());
+    if (status == 0) status = kExitUnsavedProgress;
+  }
   return status;
 }

@@ -11,6 +11,9 @@
 
 #include <pugixml.hpp>
 
+#include "engine/core/BoundedFile.h"
+#include "level/CourseLimits.h"
+
 namespace {
 
 struct Attr {
@@ -96,9 +99,19 @@ std::optional<float> parseNumber(std::string_view s) {
   return v;
 }
 
+// Where each line of the text being read starts, made once per file: counting from the top for every
+// piece and item would make a long course cost the square of its size.
+thread_local std::vector<std::size_t> lineStarts{0};
+
+void indexLines(std::string_view text) {
+  lineStarts.assign(1, 0);
+  for (std::size_t i = 0; i < text.size(); ++i)
+    if (text[i] == '\n') lineStarts.push_back(i + 1);
+}
+
 int lineOf(std::string_view text, std::size_t offset) {
   offset = std::min(offset, text.size());
-  return 1 + int(std::count(text.begin(), text.begin() + std::ptrdiff_t(offset), '\n'));
+  return int(std::upper_bound(lineStarts.begin(), lineStarts.end(), offset) - lineStarts.begin());
 }
 
 // Reads the numeric attributes of node against the tables (an attribute named skip is read elsewhere);
@@ -247,6 +260,7 @@ RoadSurface surfaceOf(const CourseDef& course, const CoursePiece& piece) {
 }
 
 CourseParseResult parseCourse(std::string_view text, std::string_view fileName) {
+  indexLines(text);
   CourseParseResult out;
   auto fail = [&](std::size_t offset, const std::string& what) {
     out.course.reset();
@@ -302,14 +316,13 @@ CourseParseResult parseCourse(std::string_view text, std::string_view fileName) 
   }
   if (course.pieces.empty() || course.pieces.back().kind != PieceKind::Finish)
     return fail(text.size(), "the course must end with <finish/>");
+  if (auto over = courseOverLimits(course)) return fail(0, *over);
   out.course = std::move(course);
   return out;
 }
 
 CourseParseResult loadCourseFile(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  if (!in) return {std::nullopt, path + ":0: cannot read the file"};
-  std::ostringstream buffer;
-  buffer << in.rdbuf();
-  return parseCourse(buffer.str(), path);
+  const eng::FileReadResult read = eng::readBoundedFile(path, eng::FileCaps::kCourse);
+  if (!read) return {std::nullopt, path + ":0: " + read.message};
+  return parseCourse(*read.bytes, path);
 }

@@ -2,6 +2,7 @@
 
 #include <fstream>
 
+#include "engine/core/BoundedFile.h"
 #include "engine/core/Log.h"
 #include "engine/image/ImageCodec.h"
 
@@ -43,14 +44,9 @@ std::optional<std::vector<std::uint8_t>> IconCache::read(const std::string& id) 
 }
 
 std::optional<std::vector<std::uint8_t>> IconCache::readFile(const std::filesystem::path& file) {
-  std::error_code ec;
-  if (!std::filesystem::is_regular_file(file, ec)) return std::nullopt;
-  const auto size = std::filesystem::file_size(file, ec);
-  if (ec || size > kMaxIconBytes) return std::nullopt;
-  std::ifstream in(file, std::ios::binary);
-  std::vector<std::uint8_t> bytes(size);
-  if (!in.read(reinterpret_cast<char*>(bytes.data()), std::streamsize(size))) return std::nullopt;
-  return bytes;
+  const eng::FileReadResult read = eng::readBoundedFile(file, kMaxIconBytes);
+  if (!read) return std::nullopt;
+  return std::vector<std::uint8_t>(read.bytes->begin(), read.bytes->end());
 }
 
 bool IconCache::decodes(std::span<const std::uint8_t> bytes, std::string* why) {

@@ -44,13 +44,12 @@ eng::Routine LoadAdIcon::Temp_atbackend_GetAddPackage(std::string url, std::stri
     co_await eng::WaitRequest(request);
     if (request->failed()) {
       eng::logError("Internet not connected-- couldnot find icon");
+      // One icon that fails (missing, too large, slow) is skipped; the apps after it are still fetched.
       eng::logError("promo: " + url.substr(0, 200) + ": " + request->error());
-      running = false;
-      refreshHouseAds(engine());
-      co_return;
+    } else {
+      // A download that is not a picture is skipped, not cached.
+      cache.store(package, request->bytes());
     }
-    // A download that is not a picture is skipped, not cached.
-    cache.store(package, request->bytes());
   }
   ++iterateicon;
   loadAddsicon();

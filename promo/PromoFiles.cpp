@@ -1,8 +1,8 @@
 #include "promo/PromoFiles.h"
 
-#include <fstream>
-
+#include "engine/core/BoundedFile.h"
 #include "engine/core/Engine.h"
+#include "engine/net/FileAddress.h"
 
 namespace BrindleAdSdk::PromoFiles {
 
@@ -16,27 +16,13 @@ std::filesystem::path path(eng::Engine& engine, const char* name) {
 }
 
 std::string address(eng::Engine& engine, const char* name) {
-  return "file://" + std::filesystem::absolute(path(engine, name)).string();
+  return eng::FileAddress::fromPath(std::filesystem::absolute(path(engine, name)));
 }
 
 std::optional<std::string> readText(const std::filesystem::path& file, std::string* error) {
-  std::error_code ec;
-  const auto size = std::filesystem::file_size(file, ec);
-  if (ec) {
-    if (error) *error = "cannot read " + file.string();
-    return std::nullopt;
-  }
-  if (size > kMaxTextBytes) {
-    if (error) *error = file.string() + " is too long (" + std::to_string(size) + " bytes)";
-    return std::nullopt;
-  }
-  std::ifstream in(file, std::ios::binary);
-  std::string text(size, '\0');
-  if (!in.read(text.data(), std::streamsize(size))) {
-    if (error) *error = "cannot read " + file.string();
-    return std::nullopt;
-  }
-  return text;
+  eng::FileReadResult read = eng::readBoundedFile(file, kMaxTextBytes);
+  if (!read && error) *error = read.message;
+  return std::move(read.bytes);
 }
 
 }  // namespace BrindleAdSdk::PromoFiles

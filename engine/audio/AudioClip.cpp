@@ -8,19 +8,19 @@
 #include <vector>
 
 #include "engine/audio/WavCodec.h"
+#include "engine/core/BoundedFile.h"
 #include "engine/core/Log.h"
 
 namespace eng {
 
 AudioClipRef AudioClip::load(const std::filesystem::path& file) {
-  std::ifstream in(file, std::ios::binary);
-  std::error_code ec;
-  if (!in || std::filesystem::is_directory(file, ec)) {
-    logWarning("Audio: cannot read sound file " + file.string() + "; the sound stays silent");
+  const FileReadResult read = readBoundedFile(file, FileCaps::kAsset);
+  if (!read) {
+    logWarning("Audio: " + read.message + "; the sound stays silent");
     return nullptr;
   }
-  std::vector<std::uint8_t> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-  return decode(file.string(), bytes);
+  const auto* data = reinterpret_cast<const std::uint8_t*>(read.bytes->data());
+  return decode(file.string(), std::span<const std::uint8_t>(data, read.bytes->size()));
 }
 
 AudioClipRef AudioClip::decode(std::string name, std::span<const std::uint8_t> bytes) {

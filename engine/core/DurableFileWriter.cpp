@@ -33,9 +33,11 @@ bool DurableFileWriter::writeDurably(const std::filesystem::path& file, const st
   const int fd = ::open(tmp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
   if (fd < 0) return false;
   const bool ok = writeAll(fd, text) && ::fsync(fd) == 0;
+  const int code = errno;
   ::close(fd);
   if (!ok) {
     ::unlink(tmp.c_str());
+    errno = code;  // the caller reports why the write failed, not why the clean-up did
     return false;
   }
   // The previous good copy stays as ".bak", so a file damaged later still has a fallback.
@@ -87,6 +89,11 @@ bool DurableFileWriter::lastWriteOk() const {
   return lastOk_;
 }
 
+DurableFileWriter::Outcome DurableFileWriter::outcome() const {
+  std::lock_guard lock(mutex_);
+  return {completed_ >= submitted_, lastOk_, lastErrno_};
+}
+
 std::string DurableFileWriter::takeError() {
   std::lock_guard lock(mutex_);
   return std::exchange(error_, std::string());
@@ -107,6 +114,7 @@ void DurableFileWriter::run() {
     // Reported once per failing spell, not once a save.
     if (!ok && lastOk_) error_ = "cannot write " + file_.string() + ": " + std::strerror(code);
     lastOk_ = ok;
+    lastErrno_ = ok ? 0 : code;
     completed_ = serving;
     idle_.notify_all();
   }

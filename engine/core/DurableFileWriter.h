@@ -35,6 +35,13 @@ class DurableFileWriter {
   std::uint64_t completed() const;
   /// Whether the last write reached the disk.
   bool lastWriteOk() const;
+  /// When no write is pending or running: whether the last one reached the disk, and its errno if not.
+  struct Outcome {
+    bool idle;
+    bool ok;
+    int error;
+  };
+  Outcome outcome() const;
   /// The reason the last write failed, once; empty otherwise. The worker never logs itself: the log is
   /// the main thread's.
   std::string takeError();
@@ -50,6 +57,7 @@ class DurableFileWriter {
   std::uint64_t submitted_ = 0, completed_ = 0;
   bool stop_ = false;
   bool lastOk_ = true;
+  int lastErrno_ = 0;
   std::string error_;
   std::thread worker_;
 };

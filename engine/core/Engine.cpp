@@ -165,7 +165,7 @@ void Engine::run() {
   shutdown();
 }
 
-void Engine::shutdown() { store_.flushIfDirty(); }
+void Engine::shutdown() { store_.finishSaving(); }
 
 void HeadlessPlatform::renderFrame(Engine& engine, Scene& scene) {
   auto ui = engine.profile().measure(FramePart::Ui);

@@ -4,6 +4,7 @@
 #include <fstream>
 #include <sstream>
 
+#include "engine/core/BoundedFile.h"
 #include "engine/core/Log.h"
 
 namespace eng {
@@ -37,14 +38,12 @@ IniFile IniFile::parse(std::string_view text) {
 }
 
 IniFile IniFile::load(const std::filesystem::path& file) {
-  std::ifstream in(file);
-  if (!in) {
-    logError("IniFile: cannot read " + file.string());
+  const FileReadResult read = readBoundedFile(file, FileCaps::kSettings);
+  if (!read) {
+    logError("IniFile: " + read.message);
     return {};
   }
-  std::stringstream buffer;
-  buffer << in.rdbuf();
-  return parse(buffer.str());
+  return parse(*read.bytes);
 }
 
 std::optional<std::string> IniFile::get(std::string_view key) const {

@@ -27,12 +27,14 @@ Log::~Log() {
 
 void Log::write(LogLevel level, std::string_view text) {
   if (history_.size() >= kMaxHistory) history_.erase(history_.begin(), history_.begin() + kMaxHistory / 2);
-  history_.push_back({level, std::string(text)});
-  if (level >= consoleLevel_) std::fprintf(stderr, "[%s] %.*s\n", prefix(level), int(text.size()), text.data());
+  // One entry is one line: a newline in outside text would forge a line of its own.
+  std::string line = printableText(text);
+  if (level >= consoleLevel_ && !silent_) std::fprintf(stderr, "[%s] %s\n", prefix(level), line.c_str());
   if (file_) {
-    std::fprintf(file_, "[%s] %.*s\n", prefix(level), int(text.size()), text.data());
+    std::fprintf(file_, "[%s] %s\n", prefix(level), line.c_str());
     std::fflush(file_);
   }
+  history_.push_back({level, std::move(line)});
 }
 
 void Log::openFile(const std::filesystem::path& path) {
@@ -54,6 +56,23 @@ bool Log::findSince(std::size_t& from, std::string_view text) const {
     }
   }
   return false;
+}
+
+std::string printableText(std::string_view text) {
+  static constexpr char kHex[] = "0123456789abcdef";
+  std::string out;
+  out.reserve(text.size());
+  for (const char ch : text) {
+    const auto c = static_cast<unsigned char>(ch);
+    if (c < 0x20 || c == 0x7f) {
+      out += "\\x";
+      out += kHex[c >> 4];
+      out += kHex[c & 15];
+    } else {
+      out += ch;
+    }
+  }
+  return out;
 }
 
 void logInfo(std::string_view text) { Log::instance().write(LogLevel::Info, text); }

@@ -26,6 +26,8 @@ class Log {
   void openFile(const std::filesystem::path& path);
   /// Keep stderr quiet below this level (tests lower the noise this way).
   void setConsoleLevel(LogLevel level) { consoleLevel_ = level; }
+  /// Nothing at all on stderr (fuzzing runs millions of inputs, each of which may log).
+  void silenceConsole() { silent_ = true; }
 
   const std::vector<LogLine>& history() const { return history_; }
   /// True when a line containing text was logged at or after index from; moves from past it.
@@ -38,7 +40,11 @@ class Log {
   std::vector<LogLine> history_;
   std::FILE* file_ = nullptr;
   LogLevel consoleLevel_ = LogLevel::Info;
+  bool silent_ = false;
 };
+
+/// text with control characters written as \xNN: one line, and nothing that drives a terminal.
+std::string printableText(std::string_view text);
 
 void logInfo(std::string_view text);
 void logWarning(std::string_view text);

@@ -11,6 +11,9 @@
 #include <iterator>
 #include <vector>
 
+#include "engine/core/BoundedFile.h"
+#include "engine/core/Log.h"
+
 namespace eng {
 
 namespace {
@@ -83,14 +86,19 @@ std::optional<PreferencesLiveCopy::Newest> PreferencesLiveCopy::unframe(std::str
   return Newest{std::string(text), generation};
 }
 
-std::optional<PreferencesLiveCopy::Newest> PreferencesLiveCopy::readNewest(const std::filesystem::path& storeFile) {
+std::optional<PreferencesLiveCopy::Newest> PreferencesLiveCopy::readNewest(const std::filesystem::path& storeFile,
+                                                                                 std::vector<std::filesystem::path>* refused) {
   PreferencesLiveCopy names(storeFile);
   std::optional<Newest> best;
   for (int slot = 0; slot < 2; ++slot) {
-    std::ifstream in(names.slotPath(slot), std::ios::binary);
-    if (!in) continue;
-    const std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-    auto found = unframe(bytes);
+    const FileReadResult read = readBoundedFile(names.slotPath(slot), FileCaps::kStore);
+    if (!read) {
+      if (read.fault != FileReadFault::Missing) logWarning("PreferencesStore: live copy not used: " + read.message);
+      if (refused && (read.fault == FileReadFault::NotRegular || read.fault == FileReadFault::TooLarge))
+        refused->push_back(names.slotPath(slot));
+      continue;
+    }
+    auto found = unframe(*read.bytes);
     if (found && (!best || found->generation > best->generation)) best = std::move(found);
   }
   return best;
@@ -98,7 +106,7 @@ std::optional<PreferencesLiveCopy::Newest> PreferencesLiveCopy::readNewest(const
 
 bool PreferencesLiveCopy::open(int slot) {
   if (fds_[slot] >= 0) return true;
-  fds_[slot] = ::open(slotPath(slot).c_str(), O_WRONLY | O_CREAT | O_CLOEXEC, 0644);
+  fds_[slot] = ::open(slotPath(slot).c_str(), O_WRONLY | O_CREAT | O_CLOEXEC | O_NONBLOCK, 0644);
   return fds_[slot] >= 0;
 }
 

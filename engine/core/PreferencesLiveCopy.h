@@ -10,6 +10,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace eng {
 
@@ -25,7 +26,10 @@ class PreferencesLiveCopy {
     std::uint64_t generation = 0;
   };
   /// The text of the newest intact slot beside storeFile; nullopt when there is none.
-  static std::optional<Newest> readNewest(const std::filesystem::path& storeFile);
+  /// Slot files that are refused outright (not regular files, or far too large) are added to refused,
+  /// for the store to set aside: writing into them would block or keep them.
+  static std::optional<Newest> readNewest(const std::filesystem::path& storeFile,
+                                          std::vector<std::filesystem::path>* refused = nullptr);
   /// A slot's bytes for this text (header line with generation, length and checksum, then the text).
   static std::string frame(std::string_view text, std::uint64_t generation);
   /// The text a slot's bytes hold; nullopt for a cut or damaged slot.

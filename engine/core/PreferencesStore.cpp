@@ -21,6 +21,7 @@
 #include <fstream>
 #include <sstream>
 
+#include "engine/core/BoundedFile.h"
 #include "engine/core/DurableFileWriter.h"
 #include "engine/core/PreferencesLiveCopy.h"
 #include "engine/core/Log.h"
@@ -211,14 +212,12 @@ bool PreferencesStore::parse(std::string_view text, std::string_view header, std
 }
 
 bool PreferencesStore::loadFile(const std::filesystem::path& file, std::string& error) {
-  std::ifstream in(file, std::ios::binary);
-  if (!in) {
-    error = "cannot be read";
+  const FileReadResult read = readBoundedFile(file, FileCaps::kStore);
+  if (!read) {
+    error = read.message;
     return false;
   }
-  std::stringstream buffer;
-  buffer << in.rdbuf();
-  return parse(buffer.str(), header_, values_, error);
+  return parse(*read.bytes, header_, values_, error);
 }
 
 void PreferencesStore::setAside(const std::filesystem::path& file) {
@@ -242,7 +241,10 @@ void PreferencesStore::setAside(const std::filesystem::path& file) {
 void PreferencesStore::load() {
   loadStoreFiles();
   // A live copy left behind is newer than every file: its process was killed before it closed.
-  if (auto live = PreferencesLiveCopy::readNewest(path_)) {
+  std::vector<std::filesystem::path> refused;
+  auto live = PreferencesLiveCopy::readNewest(path_, &refused);
+  for (const auto& slot : refused) setAside(slot);
+  if (live) {
     std::map<std::string, Value, std::less<>> values;
     std::string error;
     if (parse(live->text, header_, values, error)) {
@@ -293,6 +295,10 @@ PreferencesStore& PreferencesStore::operator=(PreferencesStore&& other) noexcept
     live_ = std::move(other.live_);
     writer_ = std::move(other.writer_);
     liveFailed_ = other.liveFailed_;
+    trouble_ = other.trouble_;
+    troubleErrno_ = other.troubleErrno_;
+    retryAt_ = other.retryAt_;
+    retryWait_ = other.retryWait_;
   }
   return *this;
 }
@@ -310,8 +316,59 @@ void PreferencesStore::close() {
   live_.reset();
 }
 
+namespace {
+constexpr std::chrono::milliseconds kFirstRetry{250}, kLongestRetry{8000};
+
+SaveTrouble troubleFor(int code) {
+  switch (code) {
+    case ENOSPC:
+    case EDQUOT: return SaveTrouble::DiskFull;
+    case EROFS:
+    case EACCES:
+    case EPERM: return SaveTrouble::ReadOnly;
+    default: return SaveTrouble::Other;
+  }
+}
+}  // namespace
+
+void PreferencesStore::noteWriteOutcome() {
+  if (!writer_) return;
+  const DurableFileWriter::Outcome o = writer_->outcome();
+  if (!o.idle) return;  // judged when the newest text has been tried
+  if (o.ok) {
+    if (trouble_ != SaveTrouble::None) logInfo("PreferencesStore: saving works again; " + path_.string() + " is up to date");
+    trouble_ = SaveTrouble::None;
+    troubleErrno_ = 0;
+    retryWait_ = std::chrono::milliseconds(0);
+    return;
+  }
+  if (trouble_ == SaveTrouble::None) {
+    retryWait_ = kFirstRetry;
+    retryAt_ = std::chrono::steady_clock::now() + retryWait_;
+  }
+  trouble_ = troubleFor(o.error);
+  troubleErrno_ = o.error;
+}
+
+bool PreferencesStore::finishSaving() {
+  if (path_.empty()) return true;
+  if (trouble_ != SaveTrouble::None) dirty_ = true;
+  flushIfDirty();
+  waitUntilDurable();
+  noteWriteOutcome();
+  return trouble_ == SaveTrouble::None && !dirty_;
+}
+
 bool PreferencesStore::flushIfDirty() {
-  if (!dirty_ || path_.empty()) return true;
+  if (path_.empty()) return true;
+  noteWriteOutcome();
+  // What failed to reach the disk is kept here and written again, each time after a longer wait.
+  if (!dirty_ && trouble_ != SaveTrouble::None && std::chrono::steady_clock::now() >= retryAt_) {
+    dirty_ = true;
+    retryWait_ = std::min(retryWait_ * 2, kLongestRetry);
+    retryAt_ = std::chrono::steady_clock::now() + retryWait_;
+  }
+  if (!dirty_) return true;
   std::string text = serialize(values_, header_);
   if (!live_) {
     std::error_code ec;

@@ -1,6 +1,7 @@
 // The persistent key-value store: integers, floats and strings by key, kept in one human-readable file.
 #pragma once
 
+#include <chrono>
 #include <cstdint>
 #include <filesystem>
 #include <functional>
@@ -14,6 +15,9 @@ namespace eng {
 
 class DurableFileWriter;
 class PreferencesLiveCopy;
+
+/// Why saving fails, for the player's notice.
+enum class SaveTrouble { None, DiskFull, ReadOnly, Other };
 
 class PreferencesStore {
  public:
@@ -49,6 +53,13 @@ class PreferencesStore {
   /// next save on.
   void setWriteFunction(std::function<bool(const std::filesystem::path&, const std::string&)> write);
   bool dirty() const { return dirty_; }
+  /// Set while the newest values are not on the disk because writing failed; such a save is tried again,
+  /// waiting longer each time, until it succeeds.
+  SaveTrouble saveTrouble() const { return trouble_; }
+  /// The system's reason for the last failed write (errno), 0 when saving works.
+  int saveError() const { return troubleErrno_; }
+  /// A last save that waits for the disk: false when the newest values could not be written.
+  bool finishSaving();
   const std::filesystem::path& path() const { return path_; }
 
   using Value = std::variant<std::int32_t, float, std::string>;
@@ -69,6 +80,7 @@ class PreferencesStore {
   bool loadFile(const std::filesystem::path& file, std::string& error);
   void setAside(const std::filesystem::path& file);
   void set(std::string_view key, Value value);
+  void noteWriteOutcome();
 
   std::filesystem::path path_;
   std::string header_;
@@ -76,6 +88,10 @@ class PreferencesStore {
   bool dirty_ = false;
   std::uint64_t liveGeneration_ = 0;
   bool liveFailed_ = false;
+  SaveTrouble trouble_ = SaveTrouble::None;
+  int troubleErrno_ = 0;
+  std::chrono::steady_clock::time_point retryAt_{};
+  std::chrono::milliseconds retryWait_{0};
   std::function<bool(const std::filesystem::path&, const std::string&)> writeFunction_;
   std::unique_ptr<PreferencesLiveCopy> live_;
   std::unique_ptr<DurableFileWriter> writer_;

@@ -10,6 +10,7 @@
 #include <sstream>
 
 #include "engine/core/Behaviour.h"
+#include "engine/core/BoundedFile.h"
 #include "engine/core/Engine.h"
 #include "engine/core/JsonWriter.h"
 #include "engine/core/Log.h"
@@ -162,25 +163,12 @@ bool ScriptRunner::loadText(std::string_view text, std::string& error) {
 }
 
 bool ScriptRunner::loadFile(const std::filesystem::path& file, std::string& error) {
-  std::error_code ec;
-  // An ifstream opens a folder without complaint and reads nothing: an empty script that passes.
-  if (!std::filesystem::is_regular_file(file, ec)) {
-    error = "cannot read script " + file.string() + ": " +
-            (std::filesystem::exists(file, ec) ? "not a file" : "no such file");
+  const FileReadResult read = readBoundedFile(file, FileCaps::kScript);
+  if (!read) {
+    error = "script " + read.message;
     return false;
   }
-  std::ifstream in(file, std::ios::binary);
-  if (!in) {
-    error = "cannot read script " + file.string();
-    return false;
-  }
-  std::stringstream buffer;
-  buffer << in.rdbuf();
-  if (in.bad()) {
-    error = "cannot read script " + file.string() + ": read error";
-    return false;
-  }
-  if (!loadText(buffer.str(), error)) {
+  if (!loadText(*read.bytes, error)) {
     error = file.string() + ": " + error;
     return false;
   }

@@ -5,6 +5,7 @@
 #include <cstring>
 #include <fstream>
 
+#include "engine/core/BoundedFile.h"
 #include "engine/core/Log.h"
 #include "engine/image/ImageDecoders.h"
 
@@ -95,26 +96,13 @@ bool writePng(const std::filesystem::path& file, int width, int height, std::spa
 }
 
 std::optional<std::vector<std::uint8_t>> readFileBytes(const std::filesystem::path& file) {
-  std::error_code ec;
-  if (std::filesystem::is_directory(file, ec)) {
-    logError("readFileBytes(): " + file.string() + " is a folder");
+  const FileReadResult read = readBoundedFile(file, FileCaps::kAsset);
+  if (!read) {
+    logError("readFileBytes(): " + read.message);
     return std::nullopt;
   }
-  std::ifstream in(file, std::ios::binary);
-  if (!in) {
-    logError("readFileBytes(): cannot open " + file.string());
-    return std::nullopt;
-  }
-  // Sized from the file, so a font or image held for the whole run has no growth room beside it.
-  std::vector<std::uint8_t> bytes;
-  const auto size = std::filesystem::file_size(file, ec);
-  if (!ec) bytes.reserve(std::size_t(size));
-  bytes.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-  if (in.bad()) {
-    logError("readFileBytes(): cannot read " + file.string());
-    return std::nullopt;
-  }
-  return bytes;
+  // Sized exactly, so a font or image held for the whole run has no growth room beside it.
+  return std::vector<std::uint8_t>(read.bytes->begin(), read.bytes->end());
 }
 
 }  // namespace eng

@@ -3,6 +3,7 @@
 
 #include <cctype>
 
+#include "engine/core/Log.h"
 #include "engine/net/UrlEncoding.h"
 
 namespace eng {
@@ -13,20 +14,7 @@ bool FileAddress::hasControlCharacter(std::string_view address) {
   return false;
 }
 
-std::string FileAddress::printable(std::string_view address) {
-  static constexpr char kHex[] = "0123456789abcdef";
-  std::string out;
-  for (unsigned char c : address) {
-    if (c < 0x20 || c == 0x7f) {
-      out += "\\x";
-      out += kHex[c >> 4];
-      out += kHex[c & 15];
-    } else {
-      out += char(c);
-    }
-  }
-  return out;
-}
+std::string FileAddress::printable(std::string_view address) { return printableText(address); }
 
 std::string FileAddress::scheme(std::string_view address) {
   // RFC 3986: a letter, then letters, digits, "+", "-" or ".", up to the first ':'.
@@ -85,6 +73,22 @@ std::optional<std::filesystem::path> FileAddress::toPath(std::string_view addres
   // "file:///" followed by an absolute folder gives several leading slashes; they mean one.
   const std::size_t first = path.find_first_not_of('/');
   return std::filesystem::path(first == std::string::npos ? "/" : "/" + path.substr(first));
+}
+
+std::string FileAddress::fromPath(const std::filesystem::path& absolutePath) {
+  static constexpr char kHex[] = "0123456789ABCDEF";
+  std::string out = "file://";
+  for (const char ch : absolutePath.string()) {
+    const auto c = static_cast<unsigned char>(ch);
+    if (std::isalnum(c) || c == '-' || c == '.' || c == '_' || c == '~' || c == '/') {
+      out += ch;
+    } else {
+      out += '%';
+      out += kHex[c >> 4];
+      out += kHex[c & 15];
+    }
+  }
+  return out;
 }
 
 }  // namespace eng

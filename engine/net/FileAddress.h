@@ -21,6 +21,9 @@ class FileAddress {
   /// The path a plain path or a "file://" address names ("file:///a", "file:////a" and "file://localhost/a"
   /// all give /a; %-escapes are decoded; "?" and "#" end the path). Empty with a reason otherwise.
   static std::optional<std::filesystem::path> toPath(std::string_view address, std::string& error);
+  /// The "file://" address of an absolute path, every byte but letters, digits, "-._~" and "/" %-escaped,
+  /// so that toPath gives the same path back whatever "%", "#" or "?" it holds.
+  static std::string fromPath(const std::filesystem::path& absolutePath);
 };
 
 }  // namespace eng

@@ -8,6 +8,7 @@
 #include <fstream>
 #include <iterator>
 
+#include "engine/core/BoundedFile.h"
 #include "engine/core/Log.h"
 #include "engine/net/FileAddress.h"
 
@@ -163,6 +164,12 @@ void WebModule::complete(WebRequest& r, CURLcode result) {
     error = r.curlError_[0] ? r.curlError_ : curl_easy_strerror(result);
   } else if (r.responseCode_ >= 400) {
     error = "HTTP " + std::to_string(r.responseCode_) + (r.statusReason_.empty() ? "" : " " + r.statusReason_);
+  } else if (r.responseCode_ >= 300) {
+    // A redirect left here (not followed, or one without a target) carries no answer: its body is not
+    // the document asked for, whatever it holds.
+    error = "HTTP " + std::to_string(r.responseCode_) + (r.statusReason_.empty() ? "" : " " + r.statusReason_) +
+            " (redirect not followed)";
+    r.body_.clear();
   }
   detach(r);
   if (error.empty()) {
@@ -194,24 +201,10 @@ void WebModule::readFile(WebRequest& r) {
   std::string error;
   auto path = FileAddress::toPath(r.url_, error);
   if (!path) return fail(r, error);
-  std::error_code ec;
-  if (std::filesystem::is_directory(*path, ec)) return fail(r, "cannot read file " + path->string() + ": it is a folder");
-  std::ifstream in(*path, std::ios::binary);
-  if (!in) return fail(r, "cannot read file " + path->string() + ": " + std::strerror(errno));
-  // Read in pieces up to one byte past the cap: a device or pipe that never ends cannot hold a frame.
-  char buffer[64 * 1024];
-  while (in && r.body_.size() <= r.maxBody_) {
-    in.read(buffer, std::streamsize(std::min(sizeof buffer, r.maxBody_ + 1 - r.body_.size())));
-    r.body_.append(buffer, std::size_t(in.gcount()));
-  }
-  if (r.body_.size() > r.maxBody_) {
-    r.body_.clear();
-    return fail(r, "cannot read file " + path->string() + ": larger than the " + std::to_string(r.maxBody_) + " bytes accepted");
-  }
-  if (in.bad()) {
-    r.body_.clear();
-    return fail(r, "cannot read file " + path->string() + ": read error");
-  }
+  // A device or pipe is refused rather than read: one that never ends would hold the frame.
+  FileReadResult read = readBoundedFile(*path, r.maxBody_);
+  if (!read) return fail(r, read.message);
+  r.body_ = std::move(*read.bytes);
   r.finish({});
 }
 

@@ -7,7 +7,7 @@
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   static const bool quiet = [] {
-    eng::Log::instance().setConsoleLevel(eng::LogLevel::Error);
+    eng::Log::instance().silenceConsole();
     return true;
   }();
   (void)quiet;

@@ -3,9 +3,16 @@
 #include <cstdlib>
 #include <span>
 
+#include "engine/core/Log.h"
 #include "engine/image/ImageCodec.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+  // Millions of inputs, each of which may log a refusal: the fuzzer's own report is what is kept.
+  static const bool quiet = [] {
+    eng::Log::instance().silenceConsole();
+    return true;
+  }();
+  (void)quiet;
   const std::span<const std::uint8_t> bytes(data, size);
   for (const eng::ImageLimits& limits : {eng::kIconImageLimits, eng::kDefaultImageLimits}) {
     std::string error;

@@ -9,7 +9,7 @@
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   static eng::Engine* engine = [] {
-    eng::Log::instance().setConsoleLevel(eng::LogLevel::Error);
+    eng::Log::instance().silenceConsole();
     return new eng::Engine(eng::EngineSettings{});
   }();
   const std::string_view text(reinterpret_cast<const char*>(data), size);

@@ -4,10 +4,16 @@
 #include <cstdlib>
 #include <string_view>
 
+#include "engine/core/Log.h"
 #include "engine/core/PreferencesLiveCopy.h"
 #include "engine/core/PreferencesStore.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+  static const bool quiet = [] {
+    eng::Log::instance().silenceConsole();
+    return true;
+  }();
+  (void)quiet;
   using Values = std::map<std::string, eng::PreferencesStore::Value, std::less<>>;
   Values values;
   const std::string_view bytes(reinterpret_cast<const char*>(data), size);

@@ -7,6 +7,7 @@
 #include <filesystem>
 
 #include "level/CourseFile.h"
+#include "level/CourseLimits.h"
 #include "level/CoursePath.h"
 
 namespace {
@@ -134,6 +135,40 @@ TEST(CourseFile, MissingFileIsAnErrorNamingIt) {
   const CourseParseResult r = loadCourseFile("/nonexistent/ramps_00.xml");
   EXPECT_FALSE(r.course);
   EXPECT_NE(r.error.find("/nonexistent/ramps_00.xml"), std::string::npos);
+}
+
+TEST(CourseFile, CoursesPastTheSizeCapsAreRefusedWithTheReason) {
+  auto course = [](std::size_t straights, const char* straight) {
+    std::string text = "<course name=\"Big\" theme=\"ramps\">";
+    for (std::size_t i = 0; i < straights; ++i) text += straight;
+    return text + "<finish/></course>";
+  };
+  struct Case {
+    std::string text;
+    const char* refusal;  // empty: accepted
+  };
+  const Case cases[] = {
+      {course(kMaxCoursePieces - 1, "<straight length=\"20\"/>"), ""},
+      {course(kMaxCoursePieces, "<straight length=\"20\"/>"), "at most 400 are laid out"},
+      {course(5000, "<straight length=\"20\"/>"), "5001 pieces"},
+      {course(100, "<straight length=\"500\"/>"), "m long; at most 40000 m"},
+      {course(100, "<straight length=\"20\"><flag at=\"1\"/><flag at=\"2\"/><flag at=\"3\"/>"
+                   "<flag at=\"4\"/><flag at=\"5\"/><flag at=\"6\"/><flag at=\"7\"/><flag at=\"8\"/>"
+                   "<flag at=\"9\"/><flag at=\"10\"/><flag at=\"11\"/><flag at=\"12\"/><flag at=\"13\"/>"
+                   "<flag at=\"14\"/><flag at=\"15\"/><flag at=\"16\"/><flag at=\"17\"/><flag at=\"18\"/>"
+                   "<flag at=\"19\"/><flag at=\"19.5\"/><flag at=\"19.8\"/></straight>"),
+       "2100 items"},
+  };
+  for (const Case& c : cases) {
+    const CourseParseResult r = parseCourse(c.text, "big.xml");
+    if (*c.refusal == '\0') {
+      EXPECT_TRUE(r.course) << r.error;
+    } else {
+      EXPECT_FALSE(r.course);
+      EXPECT_NE(r.error.find("big.xml:"), std::string::npos) << r.error;
+      EXPECT_NE(r.error.find(c.refusal), std::string::npos) << r.error;
+    }
+  }
 }
 
 float headingOf(const eng::Vec3& f) { return std::atan2(f.x, f.z) * 57.29578f; }

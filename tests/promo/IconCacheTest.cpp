@@ -35,7 +35,7 @@ struct IconCacheTest : ::testing::Test {
 TEST_F(IconCacheTest, IdsThatCouldLeaveTheFolderAreRefusedAndNothingIsWritten) {
   const IconCache cache(folder);
   const auto icon = png(8, 8);
-  const std::string refused[] = {"", "..", "../evil", "a/b", "a\\b", "/abs", ".hidden", "x..y", "sp ace", std::string("nul\0x", 5), "q?x",
+  const std::string refused[] = {"", "..", "../evil", "a/b", "a\\b", "/abs", ".hidden", "x..y", "sp ace", std::string("nul\0x", 5), "q?x", ".", "a\nb", "a%2Fb", "tab\tid",
                                  std::string(IconCache::kMaxIdLength + 1, 'a'), "\xC3\xA9t\xC3\xA9"};
   for (const std::string& id : refused) {
     EXPECT_FALSE(cache.fileFor(id)) << id;

@@ -5,8 +5,10 @@
 #include <cstdlib>
 #include <filesystem>
 
+#include "engine/core/Engine.h"
 #include "engine/core/Log.h"
 #include "engine/image/ImageCodec.h"
+#include "engine/net/FileAddress.h"
 #include "packages/ads/HouseAd.h"
 #include "promo/AGameUtils.h"
 #include "promo/KorvexAds.h"
@@ -57,4 +59,30 @@ TEST(ShippedData, PicturesAndHouseAdvertsDecode) {
   const auto house = ads::loadFallbackAds(dataDir() / "ads");
   EXPECT_EQ(house.size(), 4u);
   for (const auto& ad : house) EXPECT_FALSE(ad.title.empty()) << ad.packageId;
+}
+
+TEST(ShippedData, TheFileAddressOfAPromoFileNamesThatFileWhateverTheFolderOrIdHolds) {
+  eng::Log::instance().setConsoleLevel(eng::LogLevel::Error);
+  struct Case {
+    const char* folder;
+    const char* gameId;
+    const char* expectedFile;  // under the folder
+  };
+  const Case cases[] = {
+      {"/tmp/sd data %41", "SD", "SDLoadText.txt"},
+      {"/tmp/sd#data?x", "SD", "SDLoadText.txt"},
+      // A decoded id would climb out of the folder; escaped, it stays one odd file name inside it.
+      {"/tmp/sd-data", "%2e%2e%2fSD", "%2e%2e%2fSDLoadText.txt"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.folder);
+    eng::Engine engine;
+    engine.app().setDataPath(c.folder);
+    engine.store().setString("GameId", c.gameId);
+    const std::string address = PromoFiles::address(engine, PromoFiles::LoadText);
+    std::string error;
+    const auto path = eng::FileAddress::toPath(address, error);
+    ASSERT_TRUE(path) << address << ": " << error;
+    EXPECT_EQ(*path, std::filesystem::path(c.folder) / c.expectedFile) << address;
+  }
 }

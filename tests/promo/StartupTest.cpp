@@ -67,6 +67,10 @@ struct AdServer {
     });
     server.Get(R"(/icons/(.+)\.png)", [this](const httplib::Request& q, httplib::Response& r) {
       ++iconHits;
+      if (q.matches[1] == "com.gone.picture") {
+        r.status = 404;
+        return;
+      }
       r.set_content(q.matches[1] == "com.bad.picture" ? std::string("<html>not a picture</html>") : icon(120), "image/png");
     });
     // Accepts and never answers, until the test ends.
@@ -296,16 +300,21 @@ TEST_F(StartupTest, OfflineAtStartOnlyTheLocalDocumentApplies) {
   EXPECT_TRUE(KorvexAds::HaltEverything);
 }
 
-TEST_F(StartupTest, APromotedIconThatIsNotAPictureIsNotCached) {
-  server.account = enc("<Ads><IDs NativePopupCount=\"2\" Package1=\"" + server.url("/icons/com.bad.picture.png") + "\" Package2=\"" +
-                       server.url("/icons/com.good.picture.png") + "\"/></Ads>");
-  server.global = enc("<Ads><IDs NativePopupCount=\"2\" Package1=\"" + server.url("/icons/com.bad.picture.png") + "\" Package2=\"" +
-                      server.url("/icons/com.good.picture.png") + "\" DN=\"D\" UR=\"\" AUR=\"\"/></Ads>");
+// An icon that is not a picture is not cached, one that cannot be downloaded is skipped, and neither
+// stops the pre-fetch of the apps after it.
+TEST_F(StartupTest, IconsThatAreNotPicturesOrCannotBeDownloadedAreSkippedAndTheRestFetched) {
+  std::string list;
+  int n = 0;
+  for (const char* id : {"com.bad.picture", "com.gone.picture", "com.good.picture"})
+    list += " Package" + std::to_string(++n) + "=\"" + server.url(std::string("/icons/") + id + ".png") + "\"";
+  server.account = enc("<Ads><IDs NativePopupCount=\"3\"" + list + "/></Ads>");
+  server.global = enc("<Ads><IDs NativePopupCount=\"3\"" + list + " DN=\"D\" UR=\"\" AUR=\"\"/></Ads>");
   writeLocal(server.url("/account.xml"), server.url("/global.xml"));
   auto engine = makeEngine();
   startScene(*engine);
-  run(*engine, [&] { return !Korvexlocal::onetimecall && !LoadAdIcon::running && server.iconHits >= 2; });
+  run(*engine, [&] { return !Korvexlocal::onetimecall && !LoadAdIcon::running && server.iconHits >= 3; });
   EXPECT_FALSE(std::filesystem::exists(root / "player" / "com.bad.picture.png"));
+  EXPECT_FALSE(std::filesystem::exists(root / "player" / "com.gone.picture.png"));
   EXPECT_TRUE(std::filesystem::exists(root / "player" / "com.good.picture.png"));
 }
 

@@ -1,5 +1,6 @@
 // cipherdoc: enciphers and deciphers the ad layer's documents with the game's own StringCipher, so anyone can
 // make a document the game reads. Text from standard input, result on standard output.
+#include <cerrno>
 #include <cstdio>
 #include <cstring>
 #include <fstream>
@@ -18,9 +19,19 @@ int usage() {
       "usage: cipherdoc encrypt|decrypt (--pass PHRASE | --pass-file FILE) < input > output\n"
       "  encrypt  reads plain text and writes Base64 of salt, vector and ciphertext\n"
       "  decrypt  reads such Base64 and writes the plain text; exit status 1 when it does not decipher\n"
+      "  exit status 2: bad arguments, or the input cannot be read or the output written\n"
       "  --pass-file reads the phrase from the first line of FILE (keeps it out of the process list)\n",
       stderr);
   return 2;
+}
+
+// Everything written reaches the output, or the reason it did not is told (a full disk, a closed pipe).
+int finishOutput() {
+  if (std::fflush(stdout) != 0 || std::ferror(stdout)) {
+    std::fprintf(stderr, "cipherdoc: cannot write the output: %s\n", std::strerror(errno));
+    return 2;
+  }
+  return 0;
 }
 
 bool readPassFile(const char* file, std::string& pass) {
@@ -61,6 +72,10 @@ int main(int argc, char** argv) {
       return 1;
     }
   }
+  if (std::ferror(stdin)) {
+    std::fprintf(stderr, "cipherdoc: cannot read the input: %s\n", std::strerror(errno));
+    return 2;
+  }
 
   if (mode == "encrypt") {
     const std::string out = BrindleAdSdk::StringCipher::Encrypt(input, pass);
@@ -68,9 +83,15 @@ int main(int argc, char** argv) {
       std::fputs("cipherdoc: enciphering failed\n", stderr);
       return 1;
     }
+    // The game (and decrypt) refuse a longer document, newline included: never make one.
+    if (out.size() + 1 > BrindleAdSdk::StringCipher::kMaxCipherTextBytes) {
+      std::fprintf(stderr, "cipherdoc: input too long: enciphered it would be %zu bytes, over the %zu a document may have\n",
+                   out.size() + 1, BrindleAdSdk::StringCipher::kMaxCipherTextBytes);
+      return 1;
+    }
     std::fwrite(out.data(), 1, out.size(), stdout);
     std::fputc('\n', stdout);
-    return 0;
+    return finishOutput();
   }
   std::string why;
   const auto plain = BrindleAdSdk::StringCipher::TryDecrypt(input, pass, &why);
@@ -79,5 +100,5 @@ int main(int argc, char** argv) {
     return 1;
   }
   std::fwrite(plain->data(), 1, plain->size(), stdout);
-  return std::fflush(stdout) == 0 ? 0 : 1;
+  return finishOutput();
 }

@@ -157,7 +157,7 @@ TEST(ClipDecoding, FilesRoundTripAndMissingFilesAreLogged) {
 
   std::size_t mark = eng::Log::instance().history().size();
   EXPECT_FALSE(eng::AudioClip::load(dir / "missing.ogg"));
-  EXPECT_TRUE(eng::Log::instance().findSince(mark, "cannot read sound file"));
+  EXPECT_TRUE(eng::Log::instance().findSince(mark, "missing.ogg: no such file"));
   EXPECT_FALSE(eng::AudioClip::load(dir));
   std::filesystem::remove_all(dir);
 }

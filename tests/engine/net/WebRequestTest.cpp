@@ -41,7 +41,8 @@ TEST(WebRequest, HttpOutcomes) {
       {"success", server.url("/hello"), 200, "hello world", ""},
       {"HTTP error", server.url("/missing"), 404, "nope", "HTTP 404 Not Found"},
       {"refused connection", "http://127.0.0.1:" + std::to_string(sdtest::closedPort()) + "/", 0, "", "onnect"},
-      {"redirect is not followed", server.url("/moved"), 302, "", ""},
+      {"redirect is not followed and is not an answer", server.url("/moved"), 302, "", "HTTP 302 Found"},
+      {"a redirect's body is dropped", server.url("/moved-with-body"), 302, "", "not followed"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -197,8 +198,8 @@ TEST(WebRequest, FileAddresses) {
       {"file:///" + d + "/words.txt", "one\ntwo\n", ""},  // "file:///" + an absolute folder
       {"file://localhost" + d + "/words.txt", "one\ntwo\n", ""},
       {"FILE://" + d + "/with%20space/a.txt", "spaced", ""},
-      {d + "/none.txt", "", "cannot read file"},
-      {"file://" + d, "", "it is a folder"},
+      {d + "/none.txt", "", "no such file"},
+      {"file://" + d, "", "a folder, not a file"},
       {"file://otherhost/etc/hostname", "", "another host"},
       {"file://" + d + "/bad%zzescape", "", "bad %-escape"},
       {"gopher://127.0.0.1/", "", "unsupported address scheme \"gopher\""},

@@ -28,4 +28,23 @@ for bad in "wrong pass phrase" "not base64" "damaged"; do
   [ ! -s "$tmp/out" ] || fail "$bad: wrote output"
 done
 "$TOOL" encrypt <"$tmp/plain" >/dev/null 2>&1 && fail "ran without a pass phrase"
+
+# Input and output that fail are told, with exit status 2, never taken for a bad document or success.
+for mode in encrypt decrypt; do
+  src="$tmp/plain"; [ "$mode" = decrypt ] && src="$tmp/enc"
+  "$TOOL" $mode --pass "$PASS" <"$src" >/dev/full 2>"$tmp/err"; status=$?
+  [ "$status" -eq 2 ] && grep -q "cannot write the output" "$tmp/err" || fail "$mode to a full output: exit $status, $(cat "$tmp/err")"
+  "$TOOL" $mode --pass "$PASS" <"$tmp" >/dev/null 2>"$tmp/err"; status=$?
+  [ "$status" -eq 2 ] && grep -q "cannot read the input" "$tmp/err" || fail "$mode from a folder: exit $status, $(cat "$tmp/err")"
+  "$TOOL" $mode --pass "$PASS" <&- >/dev/null 2>"$tmp/err"; status=$?
+  [ "$status" -eq 2 ] && grep -q "cannot read the input" "$tmp/err" || fail "$mode from a closed input: exit $status, $(cat "$tmp/err")"
+done
+# What encrypt writes, decrypt reads: an input too long for that is refused up front.
+head -c 800000 /dev/zero | tr '\0' 'a' >"$tmp/long"
+"$TOOL" encrypt --pass "$PASS" <"$tmp/long" >"$tmp/long.enc" 2>"$tmp/err"; status=$?
+if [ "$status" -eq 0 ]; then
+  "$TOOL" decrypt --pass "$PASS" <"$tmp/long.enc" | cmp -s - "$tmp/long" || fail "encrypt made a document decrypt refuses"
+else
+  [ "$status" -eq 1 ] && grep -q "input too long" "$tmp/err" || fail "long input: exit $status, $(cat "$tmp/err")"
+fi
 echo "cipherdoc_test: ok"
