@@ -24,6 +24,8 @@ constexpr float kWheelRate = 3.0f;
 constexpr float kCurvePull = 5.5f;
 // Speed on a beam, m/s for every metre of its width.
 constexpr float kBeamSpeedPerMetre = 2.5f;
+// Key changes a second the pedals leave for the arrows: a stuck arrow costs more than a late pedal.
+constexpr int kPedalSpare = 2;
 
 // On the road a person slows for a curve; kickers and landings keep the speed the jump needs.
 float curveLimit(const PathSample& here, const PathSample& next, float speed) {
@@ -45,7 +47,8 @@ bool CourseKeyDriver::demo = false;
 const CourseKeyDriver::Seen& CourseKeyDriver::seenNow(double now) {
   const bool airborne = !car->groundedFL && !car->groundedFR && !car->groundedRL && !car->groundedRR;
   const auto* body = car->object().get<eng::Rigidbody>();
-  seen_.push_back({now, double(engine().time().time()), car->transform().position(), body ? body->velocity() : eng::Vec3(0), car->transform().rotation(), car->speedKmh(),
+  seen_.push_back({now, double(engine().time().time()), car->transform().position(), body ? body->velocity() : eng::Vec3(0), car->transform().rotation(),
+                   body ? body->angularVelocity() : eng::Vec3(0), car->speedKmh(),
                    airborne});
   // Keep the newest view that is at least a reaction time old; drop the ones before it.
   while (seen_.size() > 1 && seen_[1].at <= now - reactionSeconds) {
@@ -55,11 +58,11 @@ const CourseKeyDriver::Seen& CourseKeyDriver::seenNow(double now) {
   return seen_.front();
 }
 
-bool CourseKeyDriver::want(Pedal which, bool down, double now) {
+bool CourseKeyDriver::want(Pedal which, bool down, double now, int spare) {
   KeyState& k = keys_[which];
   if (k.down == down || now - k.since < shortestPressSeconds) return false;
   while (!recentChanges_.empty() && recentChanges_.front() <= now - 1.0) recentChanges_.pop_front();
-  if (int(recentChanges_.size()) >= changesPerSecond) return false;
+  if (int(recentChanges_.size()) + spare >= changesPerSecond) return false;
   recentChanges_.push_back(now);
   k.down = down;
   k.since = now;
@@ -85,7 +88,9 @@ void CourseKeyDriver::update() {
 
   // What it sees is late, so it looks where the car will be by now, as a driver anticipates.
   const float late = float(double(engine().time().time()) - view.gameAt);
-  const CourseLineFollower::Aim aim = line_.aim(view.position + view.velocity * late, view.rotation, view.kmh / 3.6f);
+  const float turned = glm::length(view.spin) * late;
+  const eng::Quat heading = turned > 1e-4f ? glm::angleAxis(turned, view.spin / glm::length(view.spin)) * view.rotation : view.rotation;
+  const CourseLineFollower::Aim aim = line_.aim(view.position + view.velocity * late, heading, view.kmh / 3.6f);
   offLine_ = line_.offLine();
   const float wheelAngle = std::atan(aim.curvature * car->settings.wheelBase) * kRadToDeg;
   const float limit = std::max(1.0f, cars::steerLimit(car->settings, view.kmh));
@@ -97,6 +102,8 @@ void CourseKeyDriver::update() {
   lastFrame_ = now;
   const float pull = float(keys_[SteerRight].down) - float(keys_[SteerLeft].down);
   const float step = kWheelRate * dt;
+  // The other arrow snaps the wheel straight first, as the keyboard axis does.
+  if (pull != 0 && feltSteer_ != 0 && (pull > 0) != (feltSteer_ > 0)) feltSteer_ = 0;
   feltSteer_ = pull != 0 ? std::clamp(feltSteer_ + pull * step, -1.0f, 1.0f)
                          : (std::abs(feltSteer_) <= step ? 0.0f : feltSteer_ - std::copysign(step, feltSteer_));
 
@@ -118,20 +125,20 @@ void CourseKeyDriver::update() {
   const float kmh = span > 1e-3f && span < 0.5f ? view.kmh + (view.kmh - earlier_.kmh) / span * late : view.kmh;
   if (targetKmh_ < 1) {
     // Past the end: off the throttle, brake to a stop and hold it with the handbrake.
-    want(Throttle, false, now);
-    want(Brake, kmh > 3, now);
-    want(Handbrake, true, now);
+    want(Throttle, false, now, kPedalSpare);
+    want(Brake, kmh > 3, now, kPedalSpare);
+    want(Handbrake, true, now, kPedalSpare);
   } else if (kmh < targetKmh_ - 4) {
-    want(Brake, false, now);
-    want(Throttle, true, now);
+    want(Brake, false, now, kPedalSpare);
+    want(Throttle, true, now, kPedalSpare);
   } else if (kmh > targetKmh_ + 8 && kmh > 10) {
     // Never down to a standstill: the brake there selects reverse.
-    want(Throttle, false, now);
-    want(Brake, true, now);
+    want(Throttle, false, now, kPedalSpare);
+    want(Brake, true, now, kPedalSpare);
   } else if (kmh > targetKmh_) {
-    want(Throttle, false, now);
+    want(Throttle, false, now, kPedalSpare);
   } else if (kmh < targetKmh_ - 1 || kmh < 10) {
-    want(Brake, false, now);
+    want(Brake, false, now, kPedalSpare);
   }
 }
 
