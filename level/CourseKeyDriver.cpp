@@ -4,6 +4,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
+#include <cstdlib>
 
 #include "engine/core/Engine.h"
 #include "engine/core/JsonWriter.h"
@@ -123,23 +125,21 @@ void CourseKeyDriver::update() {
   // It feels the car slowing or gathering speed, and lets go of a pedal before the target is reached.
   const float span = float(view.gameAt - earlier_.gameAt);
   const float kmh = span > 1e-3f && span < 0.5f ? view.kmh + (view.kmh - earlier_.kmh) / span * late : view.kmh;
+  // Letting go of a pedal comes before any press: a brake held too long stops the car on a ramp.
   if (targetKmh_ < 1) {
     // Past the end: off the throttle, brake to a stop and hold it with the handbrake.
-    want(Throttle, false, now, kPedalSpare);
+    want(Throttle, false, now);
     want(Brake, kmh > 3, now, kPedalSpare);
     want(Handbrake, true, now, kPedalSpare);
-  } else if (kmh < targetKmh_ - 4) {
-    want(Brake, false, now, kPedalSpare);
-    want(Throttle, true, now, kPedalSpare);
-  } else if (kmh > targetKmh_ + 8 && kmh > 10) {
-    // Never down to a standstill: the brake there selects reverse.
-    want(Throttle, false, now, kPedalSpare);
-    want(Brake, true, now, kPedalSpare);
-  } else if (kmh > targetKmh_) {
-    want(Throttle, false, now, kPedalSpare);
-  } else if (kmh < targetKmh_ - 1 || kmh < 10) {
-    want(Brake, false, now, kPedalSpare);
+    return;
   }
+  // Never down to a standstill on the brake: there it selects reverse.
+  if (kmh < targetKmh_ + 2 || kmh < 12) want(Brake, false, now);
+  if (kmh > targetKmh_) want(Throttle, false, now, 1);
+  if (kmh < targetKmh_ - 4) want(Throttle, true, now, kPedalSpare);
+  else if (kmh > targetKmh_ + 8 && kmh > 12) want(Brake, true, now, kPedalSpare);
+  if (std::getenv("KEYTRACE"))
+    std::fprintf(stderr, "T %.2f g%.2f along %.1f off %.2f kmh %.0f tgt %.0f steer %.2f felt %.2f axis %.2f air %d keys %d%d%d%d%d\n", now, engine().time().time(), aim.along, offLine_, view.kmh, targetKmh_, steer, feltSteer_, engine().input().getAxis("Horizontal"), view.airborne, keys_[0].down, keys_[1].down, keys_[2].down, keys_[3].down, keys_[4].down);
 }
 
 void CourseKeyDriver::dumpFields(eng::JsonWriter& j) const {
