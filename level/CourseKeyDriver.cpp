@@ -4,8 +4,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <cstdio>
-#include <cstdlib>
 
 #include "engine/core/Engine.h"
 #include "engine/core/JsonWriter.h"
@@ -26,6 +24,10 @@ constexpr float kWheelRate = 3.0f;
 constexpr float kCurvePull = 5.5f;
 // Speed on a beam, m/s for every metre of its width.
 constexpr float kBeamSpeedPerMetre = 2.5f;
+// What the driver counts on the throttle for when gathering speed for a jump, m/s^2, and how far ahead
+// it looks for one, m.
+constexpr float kRunUp = 2.5f;
+constexpr float kRunUpLook = 250.0f;
 // Key changes a second the pedals leave for the arrows: a stuck arrow costs more than a late pedal.
 constexpr int kPedalSpare = 2;
 
@@ -41,6 +43,20 @@ float curveLimit(const PathSample& here, const PathSample& next, float speed) {
   const float turn = std::acos(std::clamp(glm::dot(a, b), -1.0f, 1.0f));
   const float curvature = turn / run;
   return curvature < 1e-4f ? speed : std::min(speed, std::sqrt(kCurvePull / curvature));
+}
+// The run-up a person takes for the next kicker: the speed now from which the car, accelerating at
+// kRunUp, still meets the kicker's speed. Below 0 when no kicker is near.
+float runUpKmh(const CoursePath& path, float along) {
+  auto it = std::lower_bound(path.samples.begin(), path.samples.end(), along,
+                             [](const PathSample& s, float d) { return s.distance < d; });
+  for (; it != path.samples.end() && it->distance < along + kRunUpLook; ++it) {
+    if (it->surface == Surface::Gap || it->surface == Surface::Landing) return -1;
+    if (it->surface == Surface::Kicker) {
+      const float v = it->speedKmh / 3.6f, ahead = std::max(0.0f, it->distance - along);
+      return std::sqrt(std::max(0.0f, v * v - 2 * kRunUp * ahead)) * 3.6f;
+    }
+  }
+  return -1;
 }
 }  // namespace
 
@@ -98,6 +114,7 @@ void CourseKeyDriver::update() {
   const float limit = std::max(1.0f, cars::steerLimit(car->settings, view.kmh));
   const float steer = view.airborne ? 0.0f : std::clamp(wheelAngle / limit, -1.0f, 1.0f);
   targetKmh_ = line_.speedTargetKmh(aim.along, view.kmh / 3.6f, kBraking, curveLimit);
+  if (targetKmh_ >= 1) targetKmh_ = std::max(targetKmh_, runUpKmh(*line_.path(), aim.along));
 
   // The wheel as felt: it turns while an arrow is held and centres when both are up.
   const float dt = lastFrame_ < 0 ? 0.0f : float(now - lastFrame_);
@@ -138,8 +155,6 @@ void CourseKeyDriver::update() {
   if (kmh > targetKmh_) want(Throttle, false, now, 1);
   if (kmh < targetKmh_ - 4) want(Throttle, true, now, kPedalSpare);
   else if (kmh > targetKmh_ + 8 && kmh > 12) want(Brake, true, now, kPedalSpare);
-  if (std::getenv("KEYTRACE"))
-    std::fprintf(stderr, "T %.2f g%.2f along %.1f off %.2f kmh %.0f tgt %.0f steer %.2f felt %.2f axis %.2f air %d keys %d%d%d%d%d\n", now, engine().time().time(), aim.along, offLine_, view.kmh, targetKmh_, steer, feltSteer_, engine().input().getAxis("Horizontal"), view.airborne, keys_[0].down, keys_[1].down, keys_[2].down, keys_[3].down, keys_[4].down);
 }
 
 void CourseKeyDriver::dumpFields(eng::JsonWriter& j) const {
