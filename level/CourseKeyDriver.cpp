@@ -44,19 +44,31 @@ float curveLimit(const PathSample& here, const PathSample& next, float speed) {
   const float curvature = turn / run;
   return curvature < 1e-4f ? speed : std::min(speed, std::sqrt(kCurvePull / curvature));
 }
-// The run-up a person takes for the next kicker: the speed now from which the car, accelerating at
+// The run-up a person takes for the next kicker or loop: the speed now from which the car, accelerating at
 // kRunUp, still meets the kicker's speed. Below 0 when no kicker is near.
 float runUpKmh(const CoursePath& path, float along) {
   auto it = std::lower_bound(path.samples.begin(), path.samples.end(), along,
                              [](const PathSample& s, float d) { return s.distance < d; });
   for (; it != path.samples.end() && it->distance < along + kRunUpLook; ++it) {
     if (it->surface == Surface::Gap || it->surface == Surface::Landing) return -1;
-    if (it->surface == Surface::Kicker) {
+    if (it->surface == Surface::Kicker || it->surface == Surface::Loop) {
       const float v = it->speedKmh / 3.6f, ahead = std::max(0.0f, it->distance - along);
       return std::sqrt(std::max(0.0f, v * v - 2 * kRunUp * ahead)) * 3.6f;
     }
   }
   return -1;
+}
+// Before a kicker or a loop a person lines the car up with it rather than cutting towards what lies
+// beyond: the point aimed at runs on straight past the start of the first one within reach.
+bool lineUpPoint(const CoursePath& path, float along, float reach, eng::Vec3& point) {
+  auto it = std::lower_bound(path.samples.begin(), path.samples.end(), along - 1.0f,
+                             [](const PathSample& s, float d) { return s.distance < d; });
+  for (; it != path.samples.end() && it->distance < along + reach; ++it)
+    if (it->surface == Surface::Kicker || it->surface == Surface::Loop) {
+      point = pointAt(path, it->distance, true) + it->forward * (along + reach - it->distance);
+      return true;
+    }
+  return false;
 }
 }  // namespace
 
@@ -108,11 +120,17 @@ void CourseKeyDriver::update() {
   const float late = float(double(engine().time().time()) - view.gameAt);
   const float turned = glm::length(view.spin) * late;
   const eng::Quat heading = turned > 1e-4f ? glm::angleAxis(turned, view.spin / glm::length(view.spin)) * view.rotation : view.rotation;
-  const CourseLineFollower::Aim aim = line_.aim(view.position + view.velocity * late, heading, view.kmh / 3.6f);
+  const eng::Vec3 position = view.position + view.velocity * late;
+  const CourseLineFollower::Aim aim = line_.aim(position, heading, view.kmh / 3.6f);
   offLine_ = line_.offLine();
-  const float wheelAngle = std::atan(aim.curvature * car->settings.wheelBase) * kRadToDeg;
+  float curvature = aim.curvature;
+  if (eng::Vec3 lineUp; lineUpPoint(*line_.path(), aim.along, CourseLineFollower::lookAhead(view.kmh / 3.6f), lineUp))
+    curvature = CourseLineFollower::curvatureTowards(position, heading, lineUp);
+  const float wheelAngle = std::atan(curvature * car->settings.wheelBase) * kRadToDeg;
   const float limit = std::max(1.0f, cars::steerLimit(car->settings, view.kmh));
-  const float steer = view.airborne ? 0.0f : std::clamp(wheelAngle / limit, -1.0f, 1.0f);
+  // Hands off the arrows in the air and round a loop: the loop carries the car, a late fix only twists it.
+  const bool handsOff = view.airborne || sampleAt(*line_.path(), aim.along).surface == Surface::Loop;
+  const float steer = handsOff ? 0.0f : std::clamp(wheelAngle / limit, -1.0f, 1.0f);
   targetKmh_ = line_.speedTargetKmh(aim.along, view.kmh / 3.6f, kBraking, curveLimit);
   if (targetKmh_ >= 1) targetKmh_ = std::max(targetKmh_, runUpKmh(*line_.path(), aim.along));
 
@@ -136,8 +154,9 @@ void CourseKeyDriver::update() {
   else if (holding != 0 && error * float(holding) < -kSteerBand * 0.5f && std::abs(steer) < 0.95f) hands = 0;
   if (hands != 1) want(SteerRight, false, now);
   if (hands != -1) want(SteerLeft, false, now);
-  if (hands == 1) want(SteerRight, true, now);
-  if (hands == -1) want(SteerLeft, true, now);
+  // A press always leaves room in the second's allowance for letting it go again.
+  if (hands == 1) want(SteerRight, true, now, 1);
+  if (hands == -1) want(SteerLeft, true, now, 1);
 
   // It feels the car slowing or gathering speed, and lets go of a pedal before the target is reached.
   const float span = float(view.gameAt - earlier_.gameAt);
@@ -152,7 +171,7 @@ void CourseKeyDriver::update() {
   }
   // Never down to a standstill on the brake: there it selects reverse.
   if (kmh < targetKmh_ + 2 || kmh < 12) want(Brake, false, now);
-  if (kmh > targetKmh_) want(Throttle, false, now, 1);
+  if (kmh > targetKmh_) want(Throttle, false, now);
   if (kmh < targetKmh_ - 4) want(Throttle, true, now, kPedalSpare);
   else if (kmh > targetKmh_ + 8 && kmh > 12) want(Brake, true, now, kPedalSpare);
 }
