@@ -26,15 +26,13 @@ constexpr float kCurvePull = 5.5f;
 constexpr float kBeamSpeedPerMetre = 2.5f;
 // What the driver counts on the throttle for when gathering speed for a jump, m/s^2, and how far ahead
 // it looks for one, m.
-constexpr float kRunUp = 2.5f;
-constexpr float kRunUpLook = 250.0f;
+constexpr float kRunUp = 1.5f;
+constexpr float kRunUpLook = 400.0f;
 // Key changes a second the pedals leave for the arrows: a stuck arrow costs more than a late pedal.
 constexpr int kPedalSpare = 2;
 
 // On the road a person slows for a curve; kickers and landings keep the speed the jump needs.
 float curveLimit(const PathSample& here, const PathSample& next, float speed) {
-  // A narrow beam is taken at a walking pace of the hands: no faster than its width allows a late fix.
-  if (here.surface == Surface::Beam) speed = std::min(speed, kBeamSpeedPerMetre * here.width);
   if (here.surface != Surface::Road && here.surface != Surface::Beam) return speed;
   const float run = next.distance - here.distance;
   if (run <= 0.01f) return speed;
@@ -51,7 +49,8 @@ float runUpKmh(const CoursePath& path, float along) {
                              [](const PathSample& s, float d) { return s.distance < d; });
   for (; it != path.samples.end() && it->distance < along + kRunUpLook; ++it) {
     if (it->surface == Surface::Gap || it->surface == Surface::Landing) return -1;
-    if (it->surface == Surface::Kicker || it->surface == Surface::Loop) {
+    if (it->surface == Surface::Loop && it->distance <= along) return false;  // in it: follow its line
+    else if (it->surface == Surface::Kicker || it->surface == Surface::Loop) {
       const float v = it->speedKmh / 3.6f, ahead = std::max(0.0f, it->distance - along);
       return std::sqrt(std::max(0.0f, v * v - 2 * kRunUp * ahead)) * 3.6f;
     }
@@ -64,11 +63,17 @@ bool lineUpPoint(const CoursePath& path, float along, float reach, eng::Vec3& po
   auto it = std::lower_bound(path.samples.begin(), path.samples.end(), along - 1.0f,
                              [](const PathSample& s, float d) { return s.distance < d; });
   for (; it != path.samples.end() && it->distance < along + reach; ++it)
-    if (it->surface == Surface::Kicker || it->surface == Surface::Loop) {
+    if (it->surface == Surface::Loop && it->distance <= along) return false;  // in it: follow its line
+    else if (it->surface == Surface::Kicker || it->surface == Surface::Loop) {
       point = pointAt(path, it->distance, true) + it->forward * (along + reach - it->distance);
       return true;
     }
   return false;
+}
+// A narrow beam is taken at a walking pace of the hands: no faster than its width allows a late fix.
+float carefulLimit(const PathSample& here, const PathSample& next, float speed) {
+  if (here.surface == Surface::Beam) speed = std::min(speed, kBeamSpeedPerMetre * here.width);
+  return curveLimit(here, next, speed);
 }
 }  // namespace
 
@@ -128,11 +133,12 @@ void CourseKeyDriver::update() {
     curvature = CourseLineFollower::curvatureTowards(position, heading, lineUp);
   const float wheelAngle = std::atan(curvature * car->settings.wheelBase) * kRadToDeg;
   const float limit = std::max(1.0f, cars::steerLimit(car->settings, view.kmh));
-  // Hands off the arrows in the air and round a loop: the loop carries the car, a late fix only twists it.
-  const bool handsOff = view.airborne || sampleAt(*line_.path(), aim.along).surface == Surface::Loop;
-  const float steer = handsOff ? 0.0f : std::clamp(wheelAngle / limit, -1.0f, 1.0f);
-  targetKmh_ = line_.speedTargetKmh(aim.along, view.kmh / 3.6f, kBraking, curveLimit);
-  if (targetKmh_ >= 1) targetKmh_ = std::max(targetKmh_, runUpKmh(*line_.path(), aim.along));
+  // Hands off the arrows in the air: steering there only twists the landing.
+  const float steer = view.airborne ? 0.0f : std::clamp(wheelAngle / limit, -1.0f, 1.0f);
+  targetKmh_ = line_.speedTargetKmh(aim.along, view.kmh / 3.6f, kBraking, carefulLimit);
+  // The run-up for a jump or a loop overrides the care on a beam, never the grip in a curve.
+  if (const float runUp = runUpKmh(*line_.path(), aim.along); targetKmh_ >= 1 && runUp > targetKmh_)
+    targetKmh_ = std::min(runUp, line_.speedTargetKmh(aim.along, view.kmh / 3.6f, kBraking, curveLimit));
 
   // The wheel as felt: it turns while an arrow is held and centres when both are up.
   const float dt = lastFrame_ < 0 ? 0.0f : float(now - lastFrame_);
