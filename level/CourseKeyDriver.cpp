@@ -28,6 +28,10 @@ constexpr float kBeamSpeedPerMetre = 2.5f;
 // it looks for one, m.
 constexpr float kRunUp = 1.5f;
 constexpr float kRunUpLook = 400.0f;
+// Km/h above a kicker's run-up speed at which braking for it stops.
+constexpr float kKickerBrakeMargin = 20.0f;
+// Km/h off the wanted speed past which a pedal press goes before the arrows.
+constexpr float kUrgentKmh = 15.0f;
 // Key changes a second the pedals leave for the arrows: a stuck arrow costs more than a late pedal.
 constexpr int kPedalSpare = 2;
 
@@ -44,13 +48,14 @@ float curveLimit(const PathSample& here, const PathSample& next, float speed) {
 }
 // The run-up a person takes for the next kicker or loop: the speed now from which the car, accelerating at
 // kRunUp, still meets the kicker's speed. Below 0 when no kicker is near.
-float runUpKmh(const CoursePath& path, float along) {
+float runUpKmh(const CoursePath& path, float along, bool& kicker) {
   auto it = std::lower_bound(path.samples.begin(), path.samples.end(), along,
                              [](const PathSample& s, float d) { return s.distance < d; });
   for (; it != path.samples.end() && it->distance < along + kRunUpLook; ++it) {
     if (it->surface == Surface::Gap || it->surface == Surface::Landing) return -1;
-    if (it->surface == Surface::Loop && it->distance <= along) return false;  // in it: follow its line
-    else if (it->surface == Surface::Kicker || it->surface == Surface::Loop) {
+    if (it->surface == Surface::Loop && it->distance <= along) return -1;  // already in it
+    if (it->surface == Surface::Kicker || it->surface == Surface::Loop) {
+      kicker = it->surface == Surface::Kicker;
       const float v = it->speedKmh / 3.6f, ahead = std::max(0.0f, it->distance - along);
       return std::sqrt(std::max(0.0f, v * v - 2 * kRunUp * ahead)) * 3.6f;
     }
@@ -137,7 +142,9 @@ void CourseKeyDriver::update() {
   const float steer = view.airborne ? 0.0f : std::clamp(wheelAngle / limit, -1.0f, 1.0f);
   targetKmh_ = line_.speedTargetKmh(aim.along, view.kmh / 3.6f, kBraking, carefulLimit);
   // The run-up for a jump or a loop overrides the care on a beam, never the grip in a curve.
-  if (const float runUp = runUpKmh(*line_.path(), aim.along); targetKmh_ >= 1 && runUp > targetKmh_)
+  bool kickerAhead = false;
+  const float runUp = runUpKmh(*line_.path(), aim.along, kickerAhead);
+  if (targetKmh_ >= 1 && runUp > targetKmh_)
     targetKmh_ = std::min(runUp, line_.speedTargetKmh(aim.along, view.kmh / 3.6f, kBraking, curveLimit));
 
   // The wheel as felt: it turns while an arrow is held and centres when both are up.
@@ -176,10 +183,14 @@ void CourseKeyDriver::update() {
     return;
   }
   // Never down to a standstill on the brake: there it selects reverse.
-  if (kmh < targetKmh_ + 2 || kmh < 12) want(Brake, false, now);
+  // Braking for a kicker stops well above the speed the jump needs: the brake fades out slowly.
+  const float letGoAt = kickerAhead ? std::max(targetKmh_ + 2, runUp + kKickerBrakeMargin) : targetKmh_ + 2;
+  if (kmh < letGoAt || kmh < 12) want(Brake, false, now);
   if (kmh > targetKmh_) want(Throttle, false, now);
-  if (kmh < targetKmh_ - 4) want(Throttle, true, now, kPedalSpare);
-  else if (kmh > targetKmh_ + 8 && kmh > 12) want(Brake, true, now, kPedalSpare);
+  // Far off the speed, the pedal is what matters most.
+  const int spare = std::abs(kmh - targetKmh_) > kUrgentKmh ? 0 : kPedalSpare;
+  if (kmh < targetKmh_ - 4) want(Throttle, true, now, spare);
+  else if (kmh > targetKmh_ + 8 && kmh > 12) want(Brake, true, now, spare);
 }
 
 void CourseKeyDriver::dumpFields(eng::JsonWriter& j) const {
