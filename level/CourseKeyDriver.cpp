@@ -190,7 +190,7 @@ void CourseKeyDriver::update() {
   // Far off the speed, the pedal is what matters most.
   const int spare = std::abs(kmh - targetKmh_) > kUrgentKmh ? 0 : kPedalSpare;
   if (kmh < targetKmh_ - 4) want(Throttle, true, now, spare);
-  else if (kmh > targetKmh_ + 8 && kmh > 12) want(Brake, true, now, spare);
+  else if (kmh > letGoAt + 6 && kmh > 12) want(Brake, true, now, spare);
 }
 
 void CourseKeyDriver::dumpFields(eng::JsonWriter& j) const {
