@@ -32,6 +32,8 @@ constexpr float kRunUpLook = 400.0f;
 constexpr float kKickerBrakeMargin = 20.0f;
 // Km/h off the wanted speed past which a pedal press goes before the arrows.
 constexpr float kUrgentKmh = 15.0f;
+// A speed no stretch asks for, m/s.
+constexpr float kNoLimit = 1000.0f;
 // Key changes a second the pedals leave for the arrows: a stuck arrow costs more than a late pedal.
 constexpr int kPedalSpare = 2;
 
@@ -75,6 +77,8 @@ bool lineUpPoint(const CoursePath& path, float along, float reach, eng::Vec3& po
     }
   return false;
 }
+// Only what the tyres hold in a curve, whatever pace the stretch is meant for.
+float gripLimit(const PathSample& here, const PathSample& next, float) { return curveLimit(here, next, kNoLimit); }
 // A narrow beam is taken at a walking pace of the hands: no faster than its width allows a late fix.
 float carefulLimit(const PathSample& here, const PathSample& next, float speed) {
   if (here.surface == Surface::Beam) speed = std::min(speed, kBeamSpeedPerMetre * here.width);
@@ -145,7 +149,7 @@ void CourseKeyDriver::update() {
   bool kickerAhead = false;
   const float runUp = runUpKmh(*line_.path(), aim.along, kickerAhead);
   if (targetKmh_ >= 1 && runUp > targetKmh_)
-    targetKmh_ = std::min(runUp, line_.speedTargetKmh(aim.along, view.kmh / 3.6f, kBraking, curveLimit));
+    targetKmh_ = std::min(runUp, line_.speedTargetKmh(aim.along, view.kmh / 3.6f, kBraking, gripLimit));
 
   // The wheel as felt: it turns while an arrow is held and centres when both are up.
   const float dt = lastFrame_ < 0 ? 0.0f : float(now - lastFrame_);
