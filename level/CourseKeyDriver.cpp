@@ -24,8 +24,8 @@ constexpr float kWheelRate = 3.0f;
 constexpr float kCurvePull = 5.5f;
 // Speed on a beam, m/s for every metre of its width.
 constexpr float kBeamSpeedPerMetre = 2.5f;
-// What the driver counts on the throttle for when gathering speed for a jump, m/s^2, and how far ahead
-// it looks for one, m.
+// What the driver counts on the throttle for when gathering speed for a jump or a loop, m/s^2, and how
+// far ahead it looks for one, m.
 constexpr float kRunUp = 1.5f;
 constexpr float kRunUpLook = 400.0f;
 // Km/h above a kicker's run-up speed at which braking for it stops.
@@ -49,7 +49,7 @@ float curveLimit(const PathSample& here, const PathSample& next, float speed) {
   return curvature < 1e-4f ? speed : std::min(speed, std::sqrt(kCurvePull / curvature));
 }
 // The run-up a person takes for the next kicker or loop: the speed now from which the car, accelerating at
-// kRunUp, still meets the kicker's speed. Below 0 when no kicker is near.
+// kRunUp, still meets the speed it is laid for. Below 0 when neither is near; `kicker` tells which.
 float runUpKmh(const CoursePath& path, float along, bool& kicker) {
   auto it = std::lower_bound(path.samples.begin(), path.samples.end(), along,
                              [](const PathSample& s, float d) { return s.distance < d; });
