@@ -52,6 +52,7 @@ class CourseKeyDriver : public eng::Behaviour {
     eng::Vec3 position;
     eng::Vec3 velocity;
     eng::Quat rotation;
+    eng::Vec3 spin;
     float kmh;
     bool airborne;
   };
@@ -63,8 +64,9 @@ class CourseKeyDriver : public eng::Behaviour {
   };
 
   const Seen& seenNow(double now);
-  /// Presses or lets go of one key if the driver's hands allow it now; true when it changed.
-  bool want(Pedal which, bool down, double now);
+  /// Presses or lets go of one key if the driver's hands allow it now; true when it changed. `spare`
+  /// changes of the second's allowance are left for other keys (the arrows need them more).
+  bool want(Pedal which, bool down, double now, int spare = 0);
   void releaseAll();
 
   CourseLineFollower line_;

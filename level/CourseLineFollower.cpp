@@ -48,11 +48,16 @@ CourseLineFollower::Aim CourseLineFollower::aim(const eng::Vec3& pos, const eng:
   progress_ = std::max(progress_, a.along);
   offLine_ = glm::length(pos - pointAt(p, a.along, false));
 
-  const float lookAhead = std::clamp(6.0f + 0.45f * std::abs(speed), 8.0f, 32.0f);
-  const eng::Vec3 local = glm::inverse(rotation) * (pointAt(p, a.along + lookAhead, true) - pos);
-  const float flat = std::max(1.0f, std::sqrt(local.x * local.x + local.z * local.z));
-  a.curvature = 2 * std::sin(std::atan2(local.x, local.z)) / flat;
+  a.curvature = curvatureTowards(pos, rotation, pointAt(p, a.along + lookAhead(speed), true));
   return a;
+}
+
+float CourseLineFollower::lookAhead(float speed) { return std::clamp(6.0f + 0.45f * std::abs(speed), 8.0f, 32.0f); }
+
+float CourseLineFollower::curvatureTowards(const eng::Vec3& pos, const eng::Quat& rotation, const eng::Vec3& target) {
+  const eng::Vec3 local = glm::inverse(rotation) * (target - pos);
+  const float flat = std::max(1.0f, std::sqrt(local.x * local.x + local.z * local.z));
+  return 2 * std::sin(std::atan2(local.x, local.z)) / flat;
 }
 
 float CourseLineFollower::speedTargetKmh(float along, float speed, float braking, const StretchLimit& limit) const {

@@ -42,6 +42,10 @@ class CourseLineFollower {
   Aim aim(const eng::Transform& body, float speed);
   /// The same for a pose seen at some other moment (a driver who reacts late).
   Aim aim(const eng::Vec3& position, const eng::Quat& rotation, float speed);
+  /// How far ahead the vehicle aims at this speed, m.
+  static float lookAhead(float speed);
+  /// Curvature (1/m, positive to the right) of the arc from a vehicle's pose to a point.
+  static float curvatureTowards(const eng::Vec3& position, const eng::Quat& rotation, const eng::Vec3& target);
 
   /// Lowers a stretch's speed (m/s) for a vehicle's own limits, given the stretch and the next one.
   using StretchLimit = std::function<float(const PathSample& here, const PathSample& next, float speed)>;
