@@ -10,6 +10,7 @@
 #include <cstdlib>
 #include <ctime>
 #include <filesystem>
+#include <iterator>
 #include <string_view>
 #include <vector>
 
@@ -109,11 +110,34 @@ int main(int argc, char** argv) {
   const Timing driving = frames(engine, window, 300);
   const eng::Vec3 to = MAPlayUI::inst->CarModle[0]->transform().position();
 
+  // The resolution setting, still driving: short runs at each scale in turn, so that each sees nearly
+  // the same stretch of course; the first frames after a change (the target is remade) are left out.
+  constexpr float kScales[] = {1.0f, 0.85f, 0.7f, 0.5f};
+  constexpr int kRounds = 6, kRun = 10, kSettle = 2;
+  std::vector<double> scaled[std::size(kScales)];
+  for (int r = 0; r < kRounds; ++r)
+    for (std::size_t k = 0; k < std::size(kScales); ++k) {
+      window.renderer().setResolutionScale(kScales[k]);
+      frames(engine, window, kSettle);
+      for (int i = 0; i < kRun; ++i) scaled[k].push_back(frames(engine, window, 1).wallMs);
+    }
+  window.renderer().setResolutionScale(1);
+
   std::printf("showroom frame 1280x720: median %.2f ms (main thread %.2f ms), draw calls %d, triangles %ld\n",
               showroom.wallMs, showroom.mainMs, showroom.drawCalls, showroom.triangles);
   std::printf("driving frame 1280x720: median %.2f ms (main thread %.2f ms), draw calls %d, triangles %ld; the car "
               "went %.0f m\n",
               driving.wallMs, driving.mainMs, driving.drawCalls, driving.triangles, double(glm::length(to - from)));
+  std::printf("driving frame by resolution scale:");
+  double previous = 0;
+  bool fasterEachStep = true;
+  for (std::size_t k = 0; k < std::size(kScales); ++k) {
+    const double ms = median(scaled[k]);
+    std::printf(" %.2f: %.2f ms%s", double(kScales[k]), ms, k + 1 < std::size(kScales) ? "," : "");
+    if (k > 0 && ms >= previous) fasterEachStep = false;
+    previous = ms;
+  }
+  std::printf("; budget: each smaller scale faster: %s\n", fasterEachStep ? "within" : "OVER");
   if (beforeMs > 0)
     std::printf("driving frame before the new looks: %.2f ms (main thread %.2f ms); budget %.2f ms (%.1f times): %s\n",
                 beforeMs, beforeMainMs, beforeMs * kBudgetFactor, kBudgetFactor,

@@ -34,8 +34,17 @@ std::unique_ptr<GlContext> GlContext::create(const WindowDef& def, std::string* 
   if (def.offscreen) flags |= SDL_WINDOW_HIDDEN;
   if (def.resizable && !def.offscreen) flags |= SDL_WINDOW_RESIZABLE;
   if (def.fullscreen && !def.offscreen) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
-  SDL_Window* window = SDL_CreateWindow(def.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, def.width,
-                                        def.height, flags);
+  // Full screen opens at the display's size and place: without a window manager nothing else would
+  // give the window that size, and it would stay a corner of the screen.
+  int x = SDL_WINDOWPOS_CENTERED, y = SDL_WINDOWPOS_CENTERED, w = def.width, h = def.height;
+  SDL_Rect display{};
+  if ((flags & SDL_WINDOW_FULLSCREEN_DESKTOP) && SDL_GetDisplayBounds(0, &display) == 0 && display.w > 0 && display.h > 0) {
+    x = display.x;
+    y = display.y;
+    w = display.w;
+    h = display.h;
+  }
+  SDL_Window* window = SDL_CreateWindow(def.title.c_str(), x, y, w, h, flags);
   if (!window) {
     fail(error, std::string("cannot open a window: ") + SDL_GetError());
     SDL_QuitSubSystem(SDL_INIT_VIDEO);
@@ -54,6 +63,9 @@ std::unique_ptr<GlContext> GlContext::create(const WindowDef& def, std::string* 
   c->context_ = context;
   c->gles_ = def.gles;
   c->offscreen_ = def.offscreen;
+  c->windowedW_ = def.width;
+  c->windowedH_ = def.height;
+  c->windowedX_ = c->windowedY_ = int(SDL_WINDOWPOS_CENTERED);
   logInfo(std::string("GlContext: ") + reinterpret_cast<const char*>(glGetString(GL_RENDERER)) + ", " +
           reinterpret_cast<const char*>(glGetString(GL_VERSION)) + (def.offscreen ? " (offscreen)" : ""));
   return c;
@@ -82,8 +94,26 @@ void GlContext::swap() { SDL_GL_SwapWindow(window_); }
 bool GlContext::fullscreen() const { return (SDL_GetWindowFlags(window_) & SDL_WINDOW_FULLSCREEN_DESKTOP) != 0; }
 
 void GlContext::setFullscreen(bool on) {
-  if (SDL_SetWindowFullscreen(window_, on ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0) != 0)
+  if (on == fullscreen()) return;
+  SDL_Rect display{};
+  const int index = SDL_GetWindowDisplayIndex(window_);
+  const bool bounds = SDL_GetDisplayBounds(index < 0 ? 0 : index, &display) == 0 && display.w > 0 && display.h > 0;
+  if (on && bounds) {
+    // A window manager gives a full-screen window the display's size; without one only the window
+    // itself can, so it covers the display before it asks.
+    SDL_GetWindowPosition(window_, &windowedX_, &windowedY_);
+    SDL_GetWindowSize(window_, &windowedW_, &windowedH_);
+    SDL_SetWindowPosition(window_, display.x, display.y);
+    SDL_SetWindowSize(window_, display.w, display.h);
+  }
+  if (SDL_SetWindowFullscreen(window_, on ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0) != 0) {
     logWarning(std::string("GlContext: cannot switch full screen: ") + SDL_GetError());
+    return;
+  }
+  if (!on && windowedW_ > 0 && windowedH_ > 0) {
+    SDL_SetWindowSize(window_, windowedW_, windowedH_);
+    SDL_SetWindowPosition(window_, windowedX_, windowedY_);
+  }
 }
 
 void GlContext::makeCurrent() { SDL_GL_MakeCurrent(window_, static_cast<SDL_GLContext>(context_)); }

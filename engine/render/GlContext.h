@@ -52,6 +52,8 @@ class GlContext {
   void* context_ = nullptr;
   bool gles_ = false;
   bool offscreen_ = false;
+  /// Where the window was before full screen, to go back there.
+  int windowedX_ = 0, windowedY_ = 0, windowedW_ = 0, windowedH_ = 0;
 };
 
 }  // namespace eng

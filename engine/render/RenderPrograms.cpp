@@ -12,7 +12,8 @@ std::optional<RenderPrograms> RenderPrograms::build(bool gles, std::string& log)
     const shaders::Source* source;
   };
   const Slot slots[] = {{&p.lit, &shaders::lit}, {&p.unlit, &shaders::unlit}, {&p.sky, &shaders::sky},
-                        {&p.blob, &shaders::blob}, {&p.screen, &shaders::screen}};
+                        {&p.blob, &shaders::blob}, {&p.screen, &shaders::screen},
+                        {&p.present, &shaders::present}};
   for (const Slot& s : slots) {
     auto built = ShaderProgram::build(s.source->name, s.source->vertex, s.source->fragment, gles, log);
     if (!built) return std::nullopt;

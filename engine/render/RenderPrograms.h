@@ -10,7 +10,7 @@
 namespace eng {
 
 struct RenderPrograms {
-  ShaderProgram lit, unlit, sky, blob, screen;
+  ShaderProgram lit, unlit, sky, blob, screen, present;
   /// Lit and unlit for surfaces without a texture: they sample none and carry fewer values per pixel.
   ShaderProgram litUntextured, unlitUntextured;
   /// The sky for views the sun's disc and glow do not reach.

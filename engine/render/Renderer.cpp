@@ -36,11 +36,20 @@ Renderer::Renderer(RenderPrograms programs, bool gles)
 void Renderer::beginFrame(Vec2 size) {
   size_ = glm::max(size, Vec2(1));
   stats_ = FrameStats();
+  screenCleared_ = false;
+  // A scene drawn smaller covers the screen afterwards; clearing the screen first would make a
+  // tiled (software) renderer write it out and read it back in around the smaller drawing.
+  if (resolutionScale_ >= 1) clearScreen();
+}
+
+void Renderer::clearScreen() {
+  glBindFramebuffer(GL_FRAMEBUFFER, 0);
   glViewport(0, 0, GLsizei(size_.x), GLsizei(size_.y));
   glDisable(GL_SCISSOR_TEST);
   glDepthMask(GL_TRUE);
   glClearColor(kClearColor.r, kClearColor.g, kClearColor.b, kClearColor.a);
   glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+  screenCleared_ = true;
 }
 
 void Renderer::drawScene(Scene& scene) {
@@ -49,15 +58,18 @@ void Renderer::drawScene(Scene& scene) {
     if (scaled != size_ && scaledTarget_.begin(scaled, kClearColor)) {
       sceneSize_ = scaled;
       scene_.draw(scene, scaled);
-      scaledTarget_.finish(size_);
+      clearScreen();
+      scaledTarget_.finish(size_, programs_.present);
       return;
     }
   }
+  if (!screenCleared_) clearScreen();
   sceneSize_ = size_;
   scene_.draw(scene, size_);
 }
 
 void Renderer::endFrame() {
+  if (!screenCleared_) clearScreen();
   last_ = stats_;
   resources_.collectGarbage();
 }

@@ -26,7 +26,7 @@ class Renderer {
   Renderer(const Renderer&) = delete;
   Renderer& operator=(const Renderer&) = delete;
 
-  /// Starts a frame: clears the whole framebuffer and resets the frame's figures.
+  /// Starts a frame: resets the frame's figures; the whole framebuffer is cleared before anything is drawn.
   void beginFrame(Vec2 framebufferSize);
   void drawScene(Scene& scene);
   /// The 3D scene's resolution as a fraction of the framebuffer's (0.25 to 1); overlays stay sharp.
@@ -56,6 +56,7 @@ class Renderer {
 
  private:
   Renderer(RenderPrograms programs, bool gles);
+  void clearScreen();
   RenderPrograms programs_;
   bool gles_;
   bool software_ = false;
@@ -66,6 +67,7 @@ class Renderer {
   Vec2 size_{1, 1};
   float resolutionScale_ = 1;
   Vec2 sceneSize_{1, 1};
+  bool screenCleared_ = false;
   ScaledSceneTarget scaledTarget_;
 };
 

@@ -1,9 +1,11 @@
-// Draws the 3D scene at a fraction of the framebuffer's resolution and stretches it over the screen,
-// so a slow GPU can trade sharpness for frame rate; overlays are drawn afterwards at full resolution.
+// Draws the 3D scene at a fraction of the framebuffer's resolution into a texture that one full-screen
+// triangle spreads over the screen, so a slow GPU can trade sharpness for frame rate; overlays are drawn
+// afterwards at full resolution.
 #pragma once
 
 #include "engine/core/Math.h"
 #include "engine/render/GlHandle.h"
+#include "engine/render/ShaderProgram.h"
 
 namespace eng {
 
@@ -16,12 +18,14 @@ class ScaledSceneTarget {
   /// Makes the offscreen target the size given (kept between frames), binds and clears it to the
   /// screen's clear colour; false when the driver refuses the target (draw straight to the screen then).
   bool begin(Vec2 size, const Vec4& clearColor);
-  /// Stretches what was drawn over the whole framebuffer and binds the screen again.
-  void finish(Vec2 framebuffer);
+  /// Draws what was drawn over the whole framebuffer with `present` and binds the screen again.
+  void finish(Vec2 framebuffer, const ShaderProgram& present);
 
  private:
   GlFramebuffer framebuffer_;
-  GlRenderbuffer color_, depth_;
+  GlTexture color_;
+  GlRenderbuffer depth_;
+  GlVertexArray emptyVao_;
   Vec2 size_{0, 0};
   bool broken_ = false;
 };

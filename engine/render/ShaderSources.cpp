@@ -243,6 +243,23 @@ void main() {
   fragColor = c;
 }
 )";
+
+// Spreads the smaller scene picture over the whole screen: one triangle covering it, one sample a pixel.
+constexpr std::string_view kPresentVertex = R"(
+out vec2 vUv;
+void main() {
+  vec2 p = vec2(float((gl_VertexID << 1) & 2), float(gl_VertexID & 2));
+  vUv = p;
+  gl_Position = vec4(p * 2.0 - 1.0, 0.0, 1.0);
+}
+)";
+
+constexpr std::string_view kPresentFragment = R"(
+in vec2 vUv;
+uniform sampler2D uScene;
+out vec4 fragColor;
+void main() { fragColor = vec4(texture(uScene, vUv).rgb, 1.0); }
+)";
 }  // namespace
 
 const Source lit{"Lit", kLitVertex, kLitFragment};
@@ -252,5 +269,6 @@ const std::string_view noSun = "#define NO_SUN\n";
 const Source sky{"Sky", kSkyVertex, kSkyFragment};
 const Source blob{"Blob", kBlobVertex, kBlobFragment};
 const Source screen{"Screen", kScreenVertex, kScreenFragment};
+const Source present{"Present", kPresentVertex, kPresentFragment};
 
 }  // namespace eng::shaders

@@ -28,5 +28,7 @@ inline constexpr float kSunGlow = 0.16f;
 extern const Source blob;
 /// Screen-space quads of the UI and the GUI: images and glyphs in one batch.
 extern const Source screen;
+/// Stretches the scene drawn at a smaller size over the screen.
+extern const Source present;
 
 }  // namespace eng::shaders

@@ -1,0 +1,109 @@
+// Full screen on an X server with no window manager: nothing but the game can size its window there,
+// so the X window itself must cover the display, not only SDL's idea of it.
+#include <SDL2/SDL.h>
+#include <gtest/gtest.h>
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cstdlib>
+#include <string>
+
+#include "engine/render/GlContext.h"
+// Last: Xlib's macros (None, Bool, Status) would clash with the headers above.
+#include <SDL2/SDL_syswm.h>
+#include <X11/Xlib.h>
+
+namespace {
+
+bool onPath(const char* program) {
+  const char* path = std::getenv("PATH");
+  std::string rest = path ? path : "";
+  while (!rest.empty()) {
+    const auto colon = rest.find(':');
+    const std::string dir = rest.substr(0, colon);
+    if (!dir.empty() && access((dir + "/" + program).c_str(), X_OK) == 0) return true;
+    if (colon == std::string::npos) break;
+    rest = rest.substr(colon + 1);
+  }
+  return false;
+}
+
+/// A bare X server of 1920x1080 on a free display, ended with the test.
+class BareXServer {
+ public:
+  BareXServer() {
+    int fds[2];
+    if (pipe(fds) != 0) return;
+    pid_ = fork();
+    if (pid_ == 0) {
+      close(fds[0]);
+      const std::string fd = std::to_string(fds[1]);
+      execlp("Xvfb", "Xvfb", "-displayfd", fd.c_str(), "-screen", "0", "1920x1080x24", "-nolisten", "tcp",
+             static_cast<char*>(nullptr));
+      _exit(127);
+    }
+    close(fds[1]);
+    char buf[16] = {};
+    const ssize_t n = pid_ > 0 ? read(fds[0], buf, sizeof buf - 1) : -1;
+    close(fds[0]);
+    if (n > 0) display_ = ":" + std::to_string(std::atoi(buf));
+  }
+  ~BareXServer() {
+    if (pid_ > 0) {
+      kill(pid_, SIGTERM);
+      waitpid(pid_, nullptr, 0);
+    }
+  }
+  const std::string& display() const { return display_; }
+
+ private:
+  pid_t pid_ = -1;
+  std::string display_;
+};
+
+struct XSize {
+  int w = 0, h = 0;
+};
+
+XSize actualSize(const eng::GlContext& c) {
+  SDL_SysWMinfo info;
+  SDL_VERSION(&info.version);
+  if (!SDL_GetWindowWMInfo(c.window(), &info) || info.subsystem != SDL_SYSWM_X11) return {};
+  XSync(info.info.x11.display, False);
+  SDL_PumpEvents();
+  XWindowAttributes a{};
+  if (!XGetWindowAttributes(info.info.x11.display, info.info.x11.window, &a)) return {};
+  return {a.width, a.height};
+}
+
+TEST(FullScreenWithoutWindowManager, TheWindowCoversTheDisplayAtStartAndAfterEachSwitch) {
+  if (!onPath("Xvfb")) GTEST_SKIP() << "no Xvfb";
+  BareXServer server;
+  ASSERT_FALSE(server.display().empty()) << "Xvfb did not start";
+  setenv("DISPLAY", server.display().c_str(), 1);
+  setenv("SDL_VIDEODRIVER", "x11", 1);
+
+  eng::WindowDef def;
+  def.title = "full screen";
+  def.fullscreen = true;
+  std::string error;
+  auto context = eng::GlContext::create(def, &error);
+  ASSERT_TRUE(context) << error;
+  struct Step {
+    bool fullscreen;
+    int w, h;
+  };
+  // Open full screen, leave it (back to the windowed size), enter it again as F11 does.
+  const Step steps[] = {{true, 1920, 1080}, {false, 1280, 720}, {true, 1920, 1080}};
+  for (const Step& s : steps) {
+    context->setFullscreen(s.fullscreen);
+    const XSize x = actualSize(*context);
+    EXPECT_EQ(x.w, s.w) << "full screen " << s.fullscreen;
+    EXPECT_EQ(x.h, s.h) << "full screen " << s.fullscreen;
+    EXPECT_EQ(context->drawableSize(), eng::Vec2(s.w, s.h)) << "full screen " << s.fullscreen;
+  }
+  context.reset();
+}
+
+}  // namespace
