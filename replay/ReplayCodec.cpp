@@ -165,6 +165,8 @@ std::string decodeBody(std::string_view raw, Replay& rp) {
   if (r.failed() || !(rp.stepSeconds > 0.0005f && rp.stepSeconds < 1.0f)) return "the step length is not a step length";
   const std::uint64_t frames = r.varint(), tracks = r.varint();
   if (r.failed() || frames > kReplayMaxFrames || tracks > kReplayMaxTracks) return "more frames or tracks than a run can have";
+  // Frames are counted by their poses, so frames with nothing posed in them could not be written back.
+  if (tracks == 0 && frames != 0) return "the body is damaged: frames without a track";
   // Every value takes at least one byte: a body that is too short for its counts is refused here,
   // before anything of that size is allocated.
   if (frames * tracks * kChannels > r.left()) return "the body is shorter than its frames";

@@ -63,6 +63,11 @@ TEST(ReplayCodec, DamagedForeignTruncatedAndFutureFilesAreRefusedWithAReason) {
   flipped[good.size() / 2] ^= 0x40;
   std::string header = good;
   header[6] = 9;  // no such vehicle kind
+  // Found by fuzzing: frames and events but no track, which read once and could not be written back.
+  const unsigned char trackless[] = {0x0a, 0xd7, 0xe3, 0x3c, 0xff, 0x3f, 0x00, 0x00, 0x04, 0x00, 0x00, 0x00, 0x00, 0x00,
+                                     0x18, 0x02, 0x00, 0x01, 0x00, 0x00, 0x80, 0x00, 0x04, 0x00, 0x00, 0x00, 0x53, 0x44,
+                                     0x52, 0x50, 0x00, 0x00, 0x00, 0x57, 0x01, 0x00, 0x78, 0x00, 0x01, 0x01, 0x01, 0x00};
+  const std::string tracklessFile = frameReplayBody(ReplayHeader{}, std::string_view(reinterpret_cast<const char*>(trackless), sizeof trackless));
   const struct {
     const char* what;
     std::string bytes;
@@ -76,6 +81,7 @@ TEST(ReplayCodec, DamagedForeignTruncatedAndFutureFilesAreRefusedWithAReason) {
       {"future", future, "newer than this game reads"},
       {"flipped", flipped, "damaged"},
       {"header", header, "damaged"},
+      {"trackless", tracklessFile, "damaged"},
   };
   for (const auto& c : cases) {
     const ReplayReadResult r = decodeReplay(c.bytes);
