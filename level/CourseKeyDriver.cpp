@@ -34,6 +34,8 @@ constexpr float kKickerBrakeMargin = 20.0f;
 constexpr float kUrgentKmh = 15.0f;
 // A speed no stretch asks for, m/s.
 constexpr float kNoLimit = 1000.0f;
+// Shortest time between two of the driver's decisions, s.
+constexpr double kThinkSeconds = 0.019;
 // Key changes a second the pedals leave for the arrows: a stuck arrow costs more than a late pedal.
 constexpr int kPedalSpare = 2;
 
@@ -151,6 +153,9 @@ void CourseKeyDriver::update() {
   if (!line_.takeWheel(scene(), holdWhileActive, car)) return;
   const double now = engine().time().unscaledTime();
   const Seen& view = seenNow(now);
+  // A person's hands act at their own pace, not at the display's: at a high frame rate it decides no
+  // more often than at an ordinary one (it still sees every frame).
+  if (lastFrame_ >= 0 && now - lastFrame_ < kThinkSeconds) return;
 
   // What it sees is late, so it looks where the car will be by now, as a driver anticipates.
   const float late = float(double(engine().time().time()) - view.gameAt);
