@@ -34,6 +34,8 @@ constexpr float kKickerBrakeMargin = 20.0f;
 constexpr float kUrgentKmh = 15.0f;
 // A speed no stretch asks for, m/s.
 constexpr float kNoLimit = 1000.0f;
+// Shortest time between two of the driver's decisions, s.
+constexpr double kThinkSeconds = 0.019;
 // Key changes a second the pedals leave for the arrows: a stuck arrow costs more than a late pedal.
 constexpr int kPedalSpare = 2;
 
@@ -77,8 +79,30 @@ bool lineUpPoint(const CoursePath& path, float along, float reach, eng::Vec3& po
     }
   return false;
 }
+// In a loop the line climbs over the car: the point aimed at is near and measured in the round, not
+// flattened onto the road ahead, or the small sideways step of the loop reads as a hairpin.
+constexpr float kLoopLook = 8.0f;
+// The wheel angle, degrees, a driver counts as a full arrow in a loop.
+constexpr float kLoopLock = 10.0f;
+// How much faster than the loop is laid for the driver takes it.
+constexpr float kLoopSpare = 1.1f;
+bool inLoop(const CoursePath& path, float along) {
+  auto it = std::lower_bound(path.samples.begin(), path.samples.end(), along,
+                             [](const PathSample& s, float d) { return s.distance < d; });
+  return it != path.samples.end() && it->surface == Surface::Loop && it != path.samples.begin() &&
+         std::prev(it)->surface == Surface::Loop;
+}
+float loopCurvature(const CoursePath& path, float along, const eng::Vec3& position, const eng::Quat& heading) {
+  const eng::Vec3 local = glm::inverse(heading) * (pointAt(path, along + kLoopLook, true) - position);
+  return 2 * local.x / std::max(1.0f, glm::dot(local, local));
+}
 // Only what the tyres hold in a curve, whatever pace the stretch is meant for.
 float gripLimit(const PathSample& here, const PathSample& next, float) { return curveLimit(here, next, kNoLimit); }
+// Into a loop: what the tyres hold and the stretches are laid for, with some speed to spare in the loop.
+float loopLimit(const PathSample& here, const PathSample& next, float speed) {
+  if (here.surface == Surface::Loop) return speed * kLoopSpare;
+  return std::min(speed, curveLimit(here, next, kNoLimit));
+}
 // A narrow beam is taken at a walking pace of the hands: no faster than its width allows a late fix.
 float carefulLimit(const PathSample& here, const PathSample& next, float speed) {
   if (here.surface == Surface::Beam) speed = std::min(speed, kBeamSpeedPerMetre * here.width);
@@ -129,6 +153,9 @@ void CourseKeyDriver::update() {
   if (!line_.takeWheel(scene(), holdWhileActive, car)) return;
   const double now = engine().time().unscaledTime();
   const Seen& view = seenNow(now);
+  // A person's hands act at their own pace, not at the display's: at a high frame rate it decides no
+  // more often than at an ordinary one (it still sees every frame).
+  if (lastFrame_ >= 0 && now - lastFrame_ < kThinkSeconds) return;
 
   // What it sees is late, so it looks where the car will be by now, as a driver anticipates.
   const float late = float(double(engine().time().time()) - view.gameAt);
@@ -140,15 +167,23 @@ void CourseKeyDriver::update() {
   float curvature = aim.curvature;
   if (eng::Vec3 lineUp; lineUpPoint(*line_.path(), aim.along, CourseLineFollower::lookAhead(view.kmh / 3.6f), lineUp))
     curvature = CourseLineFollower::curvatureTowards(position, heading, lineUp);
+  const bool looping = inLoop(*line_.path(), aim.along);
+  if (looping) curvature = loopCurvature(*line_.path(), aim.along, position, heading);
   const float wheelAngle = std::atan(curvature * car->settings.wheelBase) * kRadToDeg;
-  const float limit = std::max(1.0f, cars::steerLimit(car->settings, view.kmh));
+  // In a loop the car is pressed onto the road far harder than on the flat and turns on a small angle:
+  // the driver's hands are measured against a wider lock there, or every correction is a full arrow.
+  const float limit = std::max(looping ? kLoopLock : 1.0f, cars::steerLimit(car->settings, view.kmh));
   // Hands off the arrows in the air: steering there only twists the landing.
   const float steer = view.airborne ? 0.0f : std::clamp(wheelAngle / limit, -1.0f, 1.0f);
   targetKmh_ = line_.speedTargetKmh(aim.along, view.kmh / 3.6f, kBraking, carefulLimit);
   // The run-up for a jump or a loop overrides the care on a beam, never the grip in a curve.
   bool kickerAhead = false;
   const float runUp = runUpKmh(*line_.path(), aim.along, kickerAhead);
-  if (targetKmh_ >= 1 && runUp > targetKmh_)
+  // A loop is taken flat out, as fast as the curves before it allow: speed to spare carries the car over
+  // the top, and a foot kept still leaves the hands free for the arrows.
+  if (targetKmh_ >= 1 && (looping || (runUp >= 0 && !kickerAhead)))
+    targetKmh_ = std::max(targetKmh_, line_.speedTargetKmh(aim.along, view.kmh / 3.6f, kBraking, loopLimit));
+  else if (targetKmh_ >= 1 && runUp > targetKmh_)
     targetKmh_ = std::min(runUp, line_.speedTargetKmh(aim.along, view.kmh / 3.6f, kBraking, gripLimit));
 
   // The wheel as felt: it turns while an arrow is held and centres when both are up.
@@ -191,8 +226,9 @@ void CourseKeyDriver::update() {
   const float letGoAt = kickerAhead ? std::max(targetKmh_ + 2, runUp + kKickerBrakeMargin) : targetKmh_ + 2;
   if (kmh < letGoAt || kmh < 12) want(Brake, false, now);
   if (kmh > targetKmh_) want(Throttle, false, now);
-  // Far off the speed, the pedal is what matters most.
-  const int spare = std::abs(kmh - targetKmh_) > kUrgentKmh ? 0 : kPedalSpare;
+  // Far off the speed, the pedal is what matters most, but a held arrow keeps room to be let go.
+  const bool arrowHeld = keys_[SteerLeft].down || keys_[SteerRight].down;
+  const int spare = std::abs(kmh - targetKmh_) > kUrgentKmh ? int(arrowHeld) : kPedalSpare;
   if (kmh < targetKmh_ - 4) want(Throttle, true, now, spare);
   else if (kmh > letGoAt + 6 && kmh > 12) want(Brake, true, now, spare);
 }

@@ -165,7 +165,8 @@ TEST_F(CourseScene, KeyDriverDrivesWithAPersonsHandsOnTheKeyboard) {
   double shortest = 1e9;
   int mostInASecond = 0;
   for (int i = 0; i < 1000; ++i) {
-    engine.step(0.02f);
+    // Uneven frames, fast and slow: the hands' limits hold at any frame rate.
+    engine.step(i % 2 ? 1.0f / 144 : 1.0f / 30);
     const double now = engine.time().unscaledTime();
     for (int k = 0; k < 5; ++k) {
       const bool down = engine.input().getKey(keys[k]);
