@@ -1,7 +1,10 @@
-// The first frames of a run against the frames after them, drawn offscreen at 1280x720 on Ramps 13
-// (the driving-frame course): the way a player comes in (the menu, the level picked, the loading bar,
-// which opens the run itself) and a direct start of "GamePlay". The first showroom frame and the first
-// frame after SELECT are each printed beside their budget, twice the median frame that follows.
+// The start of a run, drawn at 1280x720 on Ramps 13 (the driving-frame course), offscreen or with
+// --window in a real window (under Xvfb, say). First, the first frames of a run against the frames
+// after them: the way a player comes in (the menu, the level picked, the loading bar, which opens the
+// run itself) and a direct start of "GamePlay"; the first showroom frame and the first frame after
+// SELECT are each printed beside their budget, twice the median frame that follows. Then memory over
+// 100 restarts from the pause panel, each drawn through the showroom into the countdown: resident
+// memory after the 1st, 50th and 100th, the peak beside its budget, and the growth beside its own.
 #include <epoxy/gl.h>
 
 #include <algorithm>
@@ -25,6 +28,8 @@
 namespace {
 constexpr int kMode = 0, kLevel = 12;  // Ramps 13, the course of the driving-frame figures
 constexpr double kBudgetFactor = 2.0;
+constexpr double kPeakBudgetMb = 150, kGrowthBudgetMb = 1;
+bool inWindow = false;
 
 double median(std::vector<double> v) {
   if (v.empty()) return 0;
@@ -89,7 +94,7 @@ struct Session {
 
 bool open(Session& s) {
   eng::WindowDef def;
-  def.offscreen = true;
+  def.offscreen = !inWindow;
   def.width = 1280;
   def.height = 720;
   auto platform = eng::WindowPlatform::create(s.engine, def);
@@ -125,6 +130,31 @@ bool fromMenu(Run& out) {
   return true;
 }
 
+struct Restarts {
+  double first = 0, middle = 0, last = 0, peak = 0;
+};
+
+// Restarts as the pause panel makes them, in a run opened directly; each is drawn for 10 showroom
+// frames and 20 of the countdown after SELECT.
+bool restarts(Restarts& out) {
+  Session s(settings());
+  if (!open(s)) return false;
+  s.engine.loadSceneNow("GamePlay");
+  for (int n = 1; n <= 100; ++n) {
+    if (!MAPlayUI::inst) return false;
+    MAPlayUI::inst->OnRestart();
+    for (int f = 0; f < 10; ++f) step(s.engine);
+    MAPlayUI::inst->ModleSelctionBtn();
+    for (int f = 0; f < 20; ++f) step(s.engine);
+    const double mb = eng::FrameProfile::residentMb();
+    if (n == 1) out.first = mb;
+    if (n == 50) out.middle = mb;
+    if (n == 100) out.last = mb;
+  }
+  out.peak = eng::FrameProfile::peakResidentMb();
+  return true;
+}
+
 // "--scene GamePlay": the run opened straight away, nothing prepared before it.
 bool direct(Run& out) {
   Session s(settings());
@@ -135,15 +165,32 @@ bool direct(Run& out) {
 }
 }  // namespace
 
-int main() {
+int main(int argc, char** argv) {
+  for (int i = 1; i < argc; ++i) inWindow = inWindow || std::string(argv[i]) == "--window";
   setenv("ALSOFT_DRIVERS", "null", 0);
   setenv("SDL_AUDIODRIVER", "dummy", 0);
-  setenv("SDL_VIDEODRIVER", "offscreen", 0);
+  if (!inWindow) setenv("SDL_VIDEODRIVER", "offscreen", 0);
   eng::Log::instance().setConsoleLevel(eng::LogLevel::Error);
-  Run menu, start;
-  if (!fromMenu(menu) || !direct(start)) {
-    std::printf("first frame of a run: no OpenGL context or no way into the run; skipped\n");
+  Restarts r;
+  if (!restarts(r)) {
+    std::printf("drawn restarts: no OpenGL context or no way into the run; skipped\n");
     return 0;
+  }
+  const char* where = inWindow ? "window" : "offscreen";
+  std::printf("memory over 100 drawn restarts (%s): %.1f MB after the 1st, %.1f after the 50th, %.1f after the 100th\n", where,
+              r.first, r.middle, r.last);
+  std::printf("%-52s %9.2f MB  budget <= %7.2f MB  %s\n", "peak memory over the drawn restarts", r.peak, kPeakBudgetMb,
+              r.peak <= kPeakBudgetMb ? "ok" : "OVER BUDGET");
+  std::printf("%-52s %9.2f MB  budget <= %7.2f MB  %s\n", "growth from the 50th to the 100th drawn restart", r.last - r.middle,
+              kGrowthBudgetMb, r.last - r.middle <= kGrowthBudgetMb ? "ok" : "OVER BUDGET");
+  Run menu, start;
+  if (!fromMenu(menu)) {
+    std::printf("first frame of a run: no OpenGL context or the loading bar did not open the run; skipped\n");
+    return 1;
+  }
+  if (!direct(start)) {
+    std::printf("first frame of a direct start: no OpenGL context; skipped\n");
+    return 1;
   }
   verdict("first frame of a run after the loading bar", menu.firstShowroom, menu.showroomMs);
   verdict("first frame after SELECT, from the menu", menu.firstDriving, menu.drivingMs);
