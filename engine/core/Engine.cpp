@@ -6,6 +6,9 @@
 #include "engine/core/Engine.h"
 
 #include <cstdio>
+#if defined(__GLIBC__)
+#include <malloc.h>
+#endif
 
 #include "engine/core/Log.h"
 
@@ -89,6 +92,11 @@ void Engine::buildScene(int index) {
     scene_->unload();
     scene_.reset();
   }
+  // What the old scene freed goes back to the system; otherwise each load leaves the process a little
+  // larger, the software renderer's buffers on top of it.
+#if defined(__GLIBC__)
+  malloc_trim(0);
+#endif
   const auto start = std::chrono::steady_clock::now();
   scene_ = std::make_unique<Scene>(*this, *scenes_.nameOf(index), index);
   (*scenes_.builder(index))(*scene_);
