@@ -98,7 +98,12 @@ TEST(FullScreenWithoutWindowManager, TheWindowCoversTheDisplayAtStartAndAfterEac
   const Step steps[] = {{true, 1920, 1080}, {false, 1280, 720}, {true, 1920, 1080}};
   for (const Step& s : steps) {
     context->setFullscreen(s.fullscreen);
-    const XSize x = actualSize(*context);
+    // The X server answers in its own time; on a busy machine the resize may land a little later.
+    XSize x = actualSize(*context);
+    for (int tries = 0; tries < 200 && (x.w != s.w || x.h != s.h || context->drawableSize() != eng::Vec2(s.w, s.h)); ++tries) {
+      SDL_Delay(10);
+      x = actualSize(*context);
+    }
     EXPECT_EQ(x.w, s.w) << "full screen " << s.fullscreen;
     EXPECT_EQ(x.h, s.h) << "full screen " << s.fullscreen;
     EXPECT_EQ(context->drawableSize(), eng::Vec2(s.w, s.h)) << "full screen " << s.fullscreen;
