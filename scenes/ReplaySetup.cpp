@@ -7,6 +7,7 @@
 #include "engine/core/Scene.h"
 #include "engine/render/Camera.h"
 #include "engine/ui/Button.h"
+#include "engine/ui/RectTransform.h"
 #include "engine/ui/Slider.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/UiBuilder.h"
@@ -116,12 +117,22 @@ void buildViewerScreen(eng::Scene& scene, ReplayViewer& v) {
   screen->setActive(false);
 }
 
-// The panel's dialog row takes it beside its own buttons and closes up to make room.
+// The panel's dialog row takes it beside its own buttons; a row that would have to squeeze its buttons
+// (their captions would run into their icons) widens, with its dialog, instead.
 void addWatchButton(Object* panel, const char* dialog, const char* name, ReplayViewer& v) {
   Object* row = panel ? panel->findChild(std::string(dialog) + "/" + dialog + "Buttons") : nullptr;
-  if (!row) return;
-  ui::button(row, v, {name, "WATCH REPLAY", {{0.5f, 0.5f}, {0, 0}, {250, 104}}, Purple, 22, "OpenLastRun", {}, eng::Icon::Play});
-  if (auto* layout = row->get<ButtonRow>()) layout->arrange();
+  auto* layout = row ? row->get<ButtonRow>() : nullptr;
+  if (!layout) return;
+  ui::button(row, v, {name, "WATCH REPLAY", {{0.5f, 0.5f}, {0, 0}, {layout->buttonWidth, 104}}, Purple, 22, "OpenLastRun", {},
+                      eng::Icon::Play});
+  const float needed = layout->spacing * float(row->children().size());
+  if (needed > layout->width) {
+    const float grow = needed - layout->width;
+    layout->width = needed;
+    for (Object* o : {row, row->parent()})
+      if (auto* rect = o->get<eng::RectTransform>()) rect->sizeDelta.x += grow;
+  }
+  layout->arrange();
 }
 }  // namespace
 
