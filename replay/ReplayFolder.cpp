@@ -7,12 +7,14 @@
 #include <system_error>
 #include <vector>
 
+#include "engine/core/BoundedFile.h"
 #include "replay/ReplayCodec.h"
 
 namespace fs = std::filesystem;
 
 namespace {
-constexpr std::uintmax_t kLargestReplayFile = 8u << 20;
+// A 3-minute run is a few hundred KB; anything this big is not ours.
+constexpr std::size_t kLargestReplayFile = 8u << 20;
 
 std::string stamp(const ReplayHeader& h) {
   char b[32];
@@ -55,24 +57,9 @@ std::vector<fs::path> runsOldestFirst(const fs::path& folder) {
 }  // namespace
 
 std::optional<std::string> readReplayBytes(const fs::path& file, std::string& error) {
-  std::error_code ec;
-  const auto size = fs::file_size(file, ec);
-  if (ec) {
-    error = "cannot read " + file.string() + ": " + ec.message();
-    return std::nullopt;
-  }
-  if (size > kLargestReplayFile) {
-    error = file.string() + ": larger than a replay can be";
-    return std::nullopt;
-  }
-  std::ifstream in(file, std::ios::binary);
-  std::string bytes(size, '\0');
-  in.read(bytes.data(), std::streamsize(size));
-  if (!in || in.gcount() != std::streamsize(size)) {
-    error = "cannot read " + file.string();
-    return std::nullopt;
-  }
-  return bytes;
+  auto read = eng::readBoundedFile(file, kLargestReplayFile);
+  if (!read) error = read.message;
+  return std::move(read.bytes);
 }
 
 fs::path ReplayFolder::bestFile(std::uint64_t courseHash, ReplayVehicleKind kind) const {

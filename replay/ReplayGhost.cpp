@@ -23,6 +23,11 @@ bool ReplayGhost::enabled() const { return engine().store().getInt(kOffKey) == 0
 void ReplayGhost::ToggleGhosts() {
   engine().store().setInt(kOffKey, enabled() ? 1 : 0);
   if (!enabled() && puppet_.root()) puppet_.root()->setActive(false);
+  showSwitch();
+}
+
+void ReplayGhost::showSwitch() {
+  if (switchCaption) switchCaption->text = enabled() ? "GHOSTS ON" : "GHOSTS OFF";
 }
 
 void ReplayGhost::begin() {

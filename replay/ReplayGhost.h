@@ -23,6 +23,8 @@ class ReplayGhost : public eng::Behaviour {
   /// The best finishes of this course, for a car and for the bike (either may be missing).
   std::shared_ptr<const Replay> bestCar, bestBike;
   eng::Text* gapLabel = nullptr;
+  /// The settings drawer's switch caption, kept saying whether ghosts drive.
+  eng::Text* switchCaption = nullptr;
 
   /// The store key that switches ghosts off (1); missing or 0, they drive.
   static constexpr std::string_view kOffKey = "ghosts_off";
@@ -39,6 +41,7 @@ class ReplayGhost : public eng::Behaviour {
   bool enabled() const;
 
  protected:
+  void onEnable() override { showSwitch(); }
   void lateUpdate() override;
   void bind(eng::Bindings& b) override;
 
@@ -48,6 +51,7 @@ class ReplayGhost : public eng::Behaviour {
     float ghostSeconds;
   };
   void begin();
+  void showSwitch();
   void checkGap(float seconds);
 
   std::shared_ptr<const Replay> ghost_;

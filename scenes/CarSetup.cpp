@@ -130,12 +130,12 @@ cars::CarControls* buildCarControls(Object& rc, Object& drawer, eng::Animator& d
   controls->steeringGroups[2] = wheelGroup;
   controls->steeringGroups[3] = stick;
 
+  // Rows packed tight enough to leave the drawer's foot to the player's two rows of settings.
   const char* captions[4] = {"BUTTONS", "TILT", "WHEEL", "JOYSTICK"};
+  const auto row = [](int i) { return ui::Place{{0.5f, 1}, {0, -118.0f - 68.0f * float(i)}, {270, 58}}; };
   for (int i = 0; i < 4; ++i)
-    ui::button(&drawer, *controls, {"SteeringType[" + std::to_string(i) + "]", captions[i], {{0.5f, 1}, {0, -130.0f - 78.0f * float(i)}, {270, 64}},
-                                    ui::color::Blue, 28, "SetSteeringType", i, {}});
-  ui::button(&drawer, *controls, {"CameraView", "CAMERA VIEW", {{0.5f, 1}, {0, -130.0f - 78.0f * 4}, {270, 64}}, ui::color::Purple, 28,
-                                  "SwitchCamera", {}, {}});
+    ui::button(&drawer, *controls, {"SteeringType[" + std::to_string(i) + "]", captions[i], row(i), ui::color::Blue, 26, "SetSteeringType", i, {}});
+  ui::button(&drawer, *controls, {"CameraView", "CAMERA VIEW", row(4), ui::color::Purple, 26, "SwitchCamera", {}, {}});
   // The CAM button keeps its camera reverse and also steps to the next view, so a press is seen.
   if (Object* cam = rc.findChild("CameraButton"))
     if (auto* button = cam->get<eng::Button>()) button->onClick(*controls, "SwitchCamera");

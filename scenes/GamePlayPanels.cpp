@@ -162,15 +162,16 @@ void buildDrivingControls(Object* root, MAPlayUI& c) {
   auto* marks = drawer->add<SteeringTypeMarks>();
   marks->chosenColor = color::Orange;
   marks->otherColor = color::Blue;
-  // The player's settings along the foot, under the steering and camera buttons.
+  // The player's settings along the foot, under the steering and camera buttons; the ghost switch takes
+  // the bottom row once the replays are set up.
   auto* sound = drawer->add<SoundSwitch>();
-  sound->caption = ui::button(drawer, *sound, {"DrawerSoundButton", "SOUND ON", {{0.5f, 0}, {-80, 70}, {152, 64}}, color::Slate, 19,
+  sound->caption = ui::button(drawer, *sound, {"DrawerSoundButton", "SOUND ON", {{0.5f, 0}, {-80, 118}, {152, 58}}, color::Slate, 19,
                                                "toggleSound", {}, {}})
                        ->object()
                        .findChild("Text")
                        ->get<eng::Text>();
   auto* consent = drawer->add<BrindleAdSdk::ConsentSwitch>();
-  consent->caption = ui::button(drawer, *consent, {"DrawerConsentButton", "CONSENT", {{0.5f, 0}, {80, 70}, {152, 64}}, color::Slate,
+  consent->caption = ui::button(drawer, *consent, {"DrawerConsentButton", "CONSENT", {{0.5f, 0}, {80, 118}, {152, 58}}, color::Slate,
                                                    19, "toggleConsent", {}, {}})
                          ->object()
                          .findChild("Text")

@@ -1,14 +1,17 @@
 // Replay recording and viewing in the gameplay scene.
 #include "scenes/ReplaySetup.h"
 
+#include "engine/anim/Animator.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
 #include "engine/core/Scene.h"
 #include "engine/render/Camera.h"
 #include "engine/ui/Button.h"
+#include "engine/ui/RectTransform.h"
 #include "engine/ui/Slider.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/UiBuilder.h"
+#include "gameplay/ButtonRow.h"
 #include "gameplay/CountDown.h"
 #include "gameplay/MAPlayUI.h"
 #include "progress/GameplayMode.h"
@@ -114,10 +117,22 @@ void buildViewerScreen(eng::Scene& scene, ReplayViewer& v) {
   screen->setActive(false);
 }
 
-void addWatchButton(Object* panel, const char* name, ReplayViewer& v) {
-  if (!panel) return;
-  ui::button(panel, v, {name, "WATCH REPLAY", {{0.5f, 0.5f}, {0, -262}, {360, 96}}, Purple, 28, "OpenLastRun", {},
-                        eng::Icon::Play});
+// The panel's dialog row takes it beside its own buttons; a row that would have to squeeze its buttons
+// (their captions would run into their icons) widens, with its dialog, instead.
+void addWatchButton(Object* panel, const char* dialog, const char* name, ReplayViewer& v) {
+  Object* row = panel ? panel->findChild(std::string(dialog) + "/" + dialog + "Buttons") : nullptr;
+  auto* layout = row ? row->get<ButtonRow>() : nullptr;
+  if (!layout) return;
+  ui::button(row, v, {name, "WATCH REPLAY", {{0.5f, 0.5f}, {0, 0}, {layout->buttonWidth, 104}}, Purple, 22, "OpenLastRun", {},
+                      eng::Icon::Play});
+  const float needed = layout->spacing * float(row->children().size());
+  if (needed > layout->width) {
+    const float grow = needed - layout->width;
+    layout->width = needed;
+    for (Object* o : {row, row->parent()})
+      if (auto* rect = o->get<eng::RectTransform>()) rect->sizeDelta.x += grow;
+  }
+  layout->arrange();
 }
 }  // namespace
 
@@ -197,8 +212,8 @@ void addReplays(eng::Scene& scene, MAPlayUI& controller, CountDown& countDown, c
   viewer->covered = {controller.FailPanel, completePanel, controller.RcPanel, controller.bikepanel, controller.CarSelectionPanel,
                      world.drivecam, bikecam, scene.findAny("finalCam")};
   buildViewerScreen(scene, *viewer);
-  addWatchButton(controller.FailPanel, "FailWatchReplayButton", *viewer);
-  addWatchButton(completePanel, "CompleteWatchReplayButton", *viewer);
+  addWatchButton(controller.FailPanel, "FailDialog", "FailWatchReplayButton", *viewer);
+  addWatchButton(completePanel, "CompleteDialog", "CompleteWatchReplayButton", *viewer);
   self->add<OpenViewedRun>()->viewer = viewer;
 
   // The ghosts: the course's best finishes are read with the scene, not at GO.
@@ -213,6 +228,12 @@ void addReplays(eng::Scene& scene, MAPlayUI& controller, CountDown& countDown, c
     std::shared_ptr<const Replay> best = readForViewing(scene.engine(), file, error);
     if (!best) eng::logWarning("ghost: " + file.filename().string() + ": " + error);
     (kind == ReplayVehicleKind::Bike ? ghost->bestBike : ghost->bestCar) = std::move(best);
+  }
+  // Its switch takes the settings drawer's bottom row, under the sound and consent switches.
+  if (controller.uianim) {
+    eng::Button* button = ui::button(&controller.uianim->object(), *ghost,
+                                     {"DrawerGhostButton", "GHOSTS ON", {{0.5f, 0}, {0, 50}, {312, 58}}, Slate, 19, "ToggleGhosts", {}, {}});
+    if (Object* text = button->object().findChild("Text")) ghost->switchCaption = text->get<eng::Text>();
   }
   if (Object* canvas = scene.findAny("ReplayCanvas")) {
     ghost->gapLabel = ui::label(canvas, "GhostGap", "", {{0.5f, 1}, {0, -150}, {300, 64}}, 46);

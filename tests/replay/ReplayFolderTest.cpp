@@ -3,6 +3,8 @@
 #include <filesystem>
 #include <fstream>
 
+#include <sys/stat.h>
+
 #include "replay/ReplayCodec.h"
 #include "replay/ReplayFolder.h"
 #include "tests/replay/ReplayTestRun.h"
@@ -61,4 +63,18 @@ TEST_F(ReplayFolderTest, ADamagedBestIsReplacedByTheNextFinish) {
   r.header = run(5, ReplayResult::Finished, 99);
   EXPECT_TRUE(folder.writeRun(r.header, encodeReplay(r)).best);
   EXPECT_FLOAT_EQ(bestSeconds(folder), 99);
+}
+
+TEST_F(ReplayFolderTest, HostileReplayFilesAreRefusedWithTheirName) {
+  fs::create_directories(dir);
+  const fs::path fifo = dir / "fifo.sdr", huge = dir / "huge.sdr", folder = dir / "folder.sdr";
+  ASSERT_EQ(::mkfifo(fifo.c_str(), 0644), 0);
+  fs::create_directories(folder);
+  std::ofstream{huge};
+  fs::resize_file(huge, 1u << 30);  // sparse: costs no disk
+  for (const auto& file : {fifo, huge, folder, dir / "missing.sdr"}) {
+    std::string error;
+    EXPECT_FALSE(readReplayBytes(file, error)) << file;
+    EXPECT_NE(error.find(file.filename().string()), std::string::npos) << error;
+  }
 }

@@ -53,9 +53,9 @@ TEST_F(GamePlayScene, NextLevelButtonOnlyWhileTheModeHasANextLevel) {
     EXPECT_EQ(named("AllLevelsDone")->activeSelf(), !k.next);
     EXPECT_TRUE(named("ReplayButton")->activeSelf());
     EXPECT_TRUE(named("CompleteLevelsButton")->activeSelf());
-    // The shown buttons stand centred, with or without NEXT.
+    // The shown buttons, the replay viewer's among them, stand centred with or without NEXT.
     float sum = 0;
-    for (const char* b : {"NextLevelButton", "ReplayButton", "CompleteLevelsButton"})
+    for (const char* b : {"NextLevelButton", "ReplayButton", "CompleteLevelsButton", "CompleteWatchReplayButton"})
       if (named(b)->activeSelf()) sum += named(b)->get<eng::RectTransform>()->anchoredPosition.x;
     EXPECT_NEAR(sum, 0, 1e-3f);
   }
