@@ -106,6 +106,7 @@ KindData readKind(const pugi::xml_node& node, const std::string& where) {
   r.optional("yawDamping", 0, 50, k.yawDamping);
   r.optional("corneringGrip", 0, 2, k.corneringGrip);
   r.optional("selfAlign", 0, 5, k.selfAlign);
+  r.optional("airPitchHold", 0, 50, k.airPitchHold);
   BodyPlan& p = k.plan;
   for (auto [name, field] : {std::pair{"noseDrop", &p.noseDrop}, {"noseRun", &p.noseRun}, {"tailDrop", &p.tailDrop},
                              {"tailRun", &p.tailRun}, {"corner", &p.corner}, {"chamfer", &p.chamfer}, {"rake", &p.rake},

@@ -23,7 +23,7 @@ struct KindData {
   float mass = 1200, torque = 260, topSpeed = 160, grip = 1.5f, spring = 35000, damper = 4500, steer = 34;
   float suspension = 0.2f;
   cars::DriveType drive = cars::DriveType::Front;
-  std::optional<float> finalDrive, steerRise, steerReturn, yawDamping, corneringGrip, selfAlign;
+  std::optional<float> finalDrive, steerRise, steerReturn, yawDamping, corneringGrip, selfAlign, airPitchHold;
   BodyPlan plan;
 };
 

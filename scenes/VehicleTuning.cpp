@@ -52,5 +52,6 @@ cars::CarSettings vehicleTuning(int vehicle) {
   s.yawDamping = b.yawDamping.value_or(s.yawDamping);
   s.corneringGrip = b.corneringGrip.value_or(s.corneringGrip);
   s.selfAlign = b.selfAlign.value_or(s.selfAlign);
+  s.airPitchHold = b.airPitchHold.value_or(s.airPitchHold);
   return s;
 }

@@ -195,6 +195,7 @@ void CarController::drive(float dt) {
 
   steer(dt);
   holdYaw(local);
+  holdPitchInAir();
 
   // Air drag, so top speed comes from power and shape as well as from the limiter.
   const eng::Vec3 v = body_->velocity();
@@ -244,6 +245,16 @@ void CarController::holdYaw(const eng::Vec3& local) {
   const float wanted = wheels + settings.selfAlign * slip;
   const float accel = std::clamp(-settings.yawDamping * (yawRate - wanted), -8.0f, 8.0f);
   body_->addTorque(up * accel, eng::ForceMode::Acceleration);
+}
+
+void CarController::holdPitchInAir() {
+  // A short, tall vehicle leaves a kicker still turning from the ramp's foot and would loop over in the
+  // air; easing the pitch spin lets it land on its wheels. Roll and yaw stay the player's and the
+  // world's.
+  if (settings.airPitchHold <= 0 || groundedCount_ > 0) return;
+  const eng::Vec3 right = transform().right();
+  const float rate = glm::dot(body_->angularVelocity(), right);
+  body_->addTorque(-right * rate * settings.airPitchHold, eng::ForceMode::Acceleration);
 }
 
 void CarController::updateVisual(eng::WheelCollider* wheel, eng::Object* visual) {

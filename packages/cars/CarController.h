@@ -103,6 +103,7 @@ class CarController : public eng::Behaviour {
   void gameDuties(float dt);
   void steer(float dt);
   void holdYaw(const eng::Vec3& localVelocity);
+  void holdPitchInAir();
 
   std::unique_ptr<Drivetrain> drivetrain_;
   eng::Rigidbody* body_ = nullptr;

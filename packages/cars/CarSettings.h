@@ -42,6 +42,7 @@ struct CarSettings {
   float slipAllowance = 1.2f;     // degrees of lock on top of that, for the tyres' slip angle
   float yawDamping = 5;       // per second: how firmly the yaw rate is held to what the wheels ask
   float selfAlign = 1.0f;     // per second: how fast a slide turns the nose back along the motion
+  float airPitchHold = 0;     // per second: how fast a pitch spin fades with all four wheels in the air
 
   // Tyres.
   float forwardGrip = 1.6f;   // stiffness of the forward friction curve

@@ -79,6 +79,35 @@ TEST_P(EveryCar, AFullSteeringTapAt110IsACorrectionAndTheHandbrakeStillTurnsIt) 
   EXPECT_GT(turnSince(before), 25.0f) << "handbrake turn";
 }
 
+TEST_P(EveryCar, HoldsAStraightHandsOffAndWithAPlayersTaps) {
+  const int k = GetParam();
+  flatGround();
+  spawn(vehicleTuning(k));
+  start();
+  // Flat out for 300 m with no steering at all.
+  for (int i = 0; i < 3000 && position().z < 300; ++i) drive(1, 0, 0, false, kDt);
+  ASSERT_GE(position().z, 300.0f);
+  EXPECT_LT(std::abs(position().x), 0.5f) << "hands off";
+  // A player on the keys, after a nudge that puts the car off the line: every 0.3 s, a 0.1 s tap
+  // towards the middle when the car will be more than 0.5 m out a second from now. For another 400 m it
+  // must stay on a 12 m road, nose ahead.
+  drive(1, 0, 1, false, 0.1f);
+  drive(1, 0, 0, false, 0.4f);
+  float widest = 0, worstHeading = 0;
+  const float end = position().z + 400;
+  for (int i = 0; i < 2000 && position().z < end; ++i) {
+    const float soon = position().x + car.body->velocity().x;
+    const float tap = std::abs(soon) > 0.5f ? (soon > 0 ? -1.0f : 1.0f) : 0.0f;
+    drive(1, 0, tap, false, 0.1f);
+    drive(1, 0, 0, false, 0.2f);
+    widest = std::max(widest, std::abs(position().x));
+    worstHeading = std::max(worstHeading, std::abs(std::fmod(heading() + 540.0f, 360.0f) - 180.0f));
+  }
+  EXPECT_GE(position().z, end) << "still going";
+  EXPECT_LT(widest, 6.0f) << "on the road";
+  EXPECT_LT(worstHeading, 20.0f) << "no spin";
+}
+
 INSTANTIATE_TEST_SUITE_P(Showroom, EveryCar, ::testing::ValuesIn([] {
                            std::vector<int> cars;
                            for (int k = 0; k < kVehicleCount; ++k)

@@ -2,7 +2,7 @@
 // human-like key driver, at one or more frame rates, and prints per course and rate whether it was
 // finished, in what time, and where it failed. Courses run in child processes, a few at a time.
 //
-//   coursecheck [--data DIR] [--rate 50|60|30|144|jitter ...] [--keys] [--full] [--sheets DIR] [--jobs N] [--vehicle N]
+//   coursecheck [--data DIR] [--rate 50|60|30|144|jitter ...] [--keys] [--full] [--sheets DIR] [--jobs N] [--vehicle N|all]
 //               [--layout] [--replays DIR] [ramps:3 impossible:0 ...]
 #include <sys/wait.h>
 #include <unistd.h>
@@ -17,6 +17,7 @@
 #include "level/CoursePath.h"
 #include "gameplay/LevelPlacement.h"
 #include "scenes/CourseBuilder.h"
+#include "scenes/VehicleModels.h"
 #include "tools/coursecheck/CourseRun.h"
 
 namespace {
@@ -27,6 +28,8 @@ struct Job {
   /// Frames a second, 0 for the jittering frame time.
   int rate = 50;
   bool keys = false;
+  /// The showroom's number of the vehicle driven.
+  int vehicle = 0;
 };
 
 std::string rateName(int rate) { return rate == 0 ? "jitter" : "1/" + std::to_string(rate); }
@@ -58,11 +61,17 @@ bool parseJob(const std::string& s, Job& out) {
 }
 
 // One line per course, tab-separated, so the parent can read it back from the child's pipe.
+std::string driverName(const Job& j) {
+  std::string d = j.keys ? "keys" : "autopilot";
+  if (j.vehicle != 0) d += std::string(" in ") + vehicleDefs()[std::size_t(j.vehicle)].model;
+  return d;
+}
+
 std::string encode(const CourseRunResult& r, const Job& j) {
   char buf[1024];
   std::snprintf(buf, sizeof buf, "%d\t%d\t%s\t%d\t%.2f\t%.0f\t%.0f\t%.0f\t%s\t%d\t%s\t%s\t%.0f", storedValue(r.mode), r.level,
                 r.name.c_str(), r.finished && r.failure.empty() ? 1 : 0, r.seconds, r.progress, r.length, r.speedup, r.failure.c_str(),
-                r.hits, rateName(j.rate).c_str(), j.keys ? "keys" : "autopilot", double(r.lowestGlideShare * 100));
+                r.hits, rateName(j.rate).c_str(), driverName(j).c_str(), double(r.lowestGlideShare * 100));
   return buf;
 }
 
@@ -127,6 +136,8 @@ int main(int argc, char** argv) {
   int jobsAtOnce = 4;
   bool layoutOnly = false, keys = false, full = false;
   std::vector<int> rates;
+  std::vector<int> vehicles;
+  bool everyVehicle = false;
   std::vector<Job> courses;
   for (int i = 1; i < argc; ++i) {
     const std::string a = argv[i];
@@ -141,7 +152,17 @@ int main(int argc, char** argv) {
       }
       rates.push_back(rate);
     } else if (a == "--jobs") jobsAtOnce = std::max(1, std::atoi(next().c_str()));
-    else if (a == "--vehicle") settings.vehicle = std::atoi(next().c_str());
+    else if (a == "--vehicle") {
+      const std::string v = next();
+      char* end = nullptr;
+      const long n = std::strtol(v.c_str(), &end, 10);
+      if (v == "all") everyVehicle = true;
+      else if (v.empty() || *end || n < 0 || n >= kVehicleCount || n == kBikeVehicle) {
+        std::fprintf(stderr, "coursecheck: bad --vehicle '%s' (0..%d but %d, the bike, or all)\n", v.c_str(), kVehicleCount - 1,
+                     kBikeVehicle);
+        return 2;
+      } else vehicles.push_back(int(n));
+    }
     else if (a == "--timeout") settings.timeout = std::strtof(next().c_str(), nullptr);
     else if (a == "--layout") layoutOnly = true;
     else if (a == "--keys") keys = true;
@@ -162,7 +183,9 @@ int main(int argc, char** argv) {
           "  --rate   frames a second (repeatable; default 50); jitter draws each frame from 1/144 to 1/30 s\n"
           "  --keys   the human-like driver on the keyboard instead of the autopilot\n"
           "  --sheets a contact sheet per course in DIR: the course from above, pieces named, 8 frames along the way\n"
-          "  --full   every rate with the autopilot, and the key driver on every Ramps course and Impossible 1-6\n"
+          "  --full   every rate with the autopilot, the key driver on every Ramps course and Impossible 1-6, and\n"
+          "           the autopilot in every car on every Ramps course\n"
+          "  --vehicle the showroom's car to drive (repeatable), or all of them; the bike rides on its own\n"
           "  --replays DIR  write each run as a replay file into DIR");
       return 0;
     } else {
@@ -180,13 +203,21 @@ int main(int argc, char** argv) {
   if (layoutOnly) return layout(courses, settings.dataFolder);
   if (rates.empty()) rates.push_back(50);
   if (full) rates = {50, 60, 30, 144, 0};
+  if (everyVehicle) {
+    vehicles.clear();
+    for (int v = 0; v < kVehicleCount; ++v)
+      if (v != kBikeVehicle) vehicles.push_back(v);
+  }
+  if (vehicles.empty()) vehicles.push_back(0);
   std::vector<Job> jobs;
-  for (int rate : rates)
-    for (Job j : courses) {
-      j.rate = rate;
-      j.keys = keys && !full;
-      jobs.push_back(j);
-    }
+  for (int vehicle : vehicles)
+    for (int rate : rates)
+      for (Job j : courses) {
+        j.rate = rate;
+        j.keys = keys && !full;
+        j.vehicle = vehicle;
+        jobs.push_back(j);
+      }
   // The human-like driver must manage the Ramps courses and the first six Impossible ones.
   if (full)
     for (Job j : courses)
@@ -194,6 +225,15 @@ int main(int argc, char** argv) {
         j.keys = true;
         jobs.push_back(j);
       }
+  // Every car must manage every Ramps course with the autopilot (the first car has had its runs above).
+  if (full && vehicles == std::vector<int>{0})
+    for (int vehicle = 1; vehicle < kVehicleCount; ++vehicle)
+      for (Job j : courses)
+        if (vehicle != kBikeVehicle && j.mode == GameplayMode::Ramps) {
+          j.rate = 50;
+          j.vehicle = vehicle;
+          jobs.push_back(j);
+        }
 
   std::printf(
       "| course | name | driver | frames | passed | time | reached | smallest glide | obstacle hits | sim speed | where it failed |\n"
@@ -217,9 +257,9 @@ int main(int argc, char** argv) {
     waitpid(r.pid, &status, 0);
     while (!out.empty() && (out.back() == '\n')) out.pop_back();
     if (out.empty() || !WIFEXITED(status)) {
-      char line[200];
+      char line[300];
       std::snprintf(line, sizeof line, "%d\t%d\t?\t0\t0\t0\t0\t0\tthe run crashed (status %d)\t0\t%s\t%s\t0", storedValue(r.job.mode),
-                    r.job.level, status, rateName(r.job.rate).c_str(), r.job.keys ? "keys" : "autopilot");
+                    r.job.level, status, rateName(r.job.rate).c_str(), driverName(r.job).c_str());
       out = line;
     }
     if (const auto f = fields(out); f.size() < 13 || f[3] != "1") ++failures;
@@ -234,6 +274,7 @@ int main(int argc, char** argv) {
       if (pid == 0) {
         close(fds[0]);
         CourseRunSettings run = settings;
+        run.vehicle = job.vehicle;
         run.keys = job.keys;
         run.jitter = job.rate == 0;
         run.frameTime = job.rate == 0 ? 0.02f : 1.0f / float(job.rate);

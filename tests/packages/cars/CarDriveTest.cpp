@@ -342,6 +342,27 @@ TEST_F(CarFixture, InTheAirTheRevCounterKeepsToTheSpeedAndTheWheelsGetNoDrive) {
   for (auto* w : car.wheels) EXPECT_EQ(w->motorTorque, 0.0f);
 }
 
+TEST_F(CarFixture, TheAirPitchHoldFadesAPitchSpinInTheAirOnlyAndLeavesTheRoll) {
+  flatGround();
+  CarSettings held;
+  held.airPitchHold = 6;
+  float x = 0, pitch[2], roll[2];
+  int n = 0;
+  for (const CarSettings& s : {CarSettings{}, held}) {
+    spawn(s, {x += 20, 60, 0});
+    scene->finishBuild();
+    const eng::Vec3 spin = car.controller->transform().right() * 2.0f + car.controller->transform().forward() * 1.0f;
+    car.body->setAngularVelocity(spin);
+    run(0.5f);
+    const eng::Vec3 w = car.body->angularVelocity();
+    pitch[n] = std::abs(glm::dot(w, car.controller->transform().right()));
+    roll[n++] = std::abs(glm::dot(w, car.controller->transform().forward()));
+  }
+  EXPECT_GT(pitch[0], 1.5f) << "without the hold the spin carries on";
+  EXPECT_LT(pitch[1], 0.2f) << "the pitch spin fades";
+  EXPECT_NEAR(roll[1], roll[0], 0.25f) << "the roll is left alone";
+}
+
 TEST_F(CarFixture, FullLockAtSpeedHoldsACurveACourseCanAskFor) {
   // Courses lay curves of about 90 m radius for 100 km/h (0.9 g); full lock must hold one, and a
   // held key must not tighten it into a spin.
