@@ -104,8 +104,8 @@ struct DrawFigures {
   double emptyMs = 0;
 };
 
-// The course with the most geometry (Ramps 13: the most triangles once built, see bench_scenes).
-constexpr int kHeaviestMode = 0, kHeaviestLevel = 12;
+// The course with the most geometry (Ramps 9: the most triangles once built, see bench_scenes).
+constexpr int kHeaviestMode = 0, kHeaviestLevel = 8;
 
 // A rendered driving frame 40 s into the heaviest course, offscreen at 1280 x 720: draw calls and the
 // median time per frame, each frame finished by the GPU.
