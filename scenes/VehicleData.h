@@ -4,6 +4,7 @@
 #include <filesystem>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "packages/cars/CarSettings.h"
 #include "scenes/VehicleModels.h"
@@ -19,12 +20,24 @@ struct BodyPlan {
   float widthShare = 1;
 };
 
+/// Where an exhaust pipe ends, in the car's frame, as a share of the car's size plus metres, so one row
+/// serves every size of its kind.
+struct ExhaustPoint {
+  enum class From { Frame, Underside, BodyTop };
+  float x = 0.35f, xOfWidth = -0.5f;
+  float y = 0.08f;
+  From yFrom = From::Underside;
+  float z = -0.05f, zOfLength = -0.5f;
+};
+
 struct KindData {
   float mass = 1200, torque = 260, topSpeed = 160, grip = 1.5f, spring = 35000, damper = 4500, steer = 34;
   float suspension = 0.2f;
   cars::DriveType drive = cars::DriveType::Front;
   std::optional<float> finalDrive, steerRise, steerReturn, yawDamping, corneringGrip, selfAlign;
   BodyPlan plan;
+  /// One pipe on the left at the back unless the file says otherwise.
+  std::vector<ExhaustPoint> exhausts{ExhaustPoint{}};
 };
 
 /// Reads a vehicles file. On success its table replaces the one in use and the result is empty; on a

@@ -7,9 +7,11 @@
 #include <fstream>
 #include <sstream>
 #include <string>
+#include <vector>
 
 #include <unistd.h>
 
+#include "scenes/VehicleBody.h"
 #include "scenes/VehicleData.h"
 #include "scenes/VehicleModels.h"
 #include "scenes/VehicleTuning.h"
@@ -58,6 +60,33 @@ TEST_F(VehicleFile, TheShippedFileGivesEachKindItsCharacter) {
   EXPECT_EQ(vehicleTuning(14).finalDrive, 5.2f) << "the bus's own gearing";
 }
 
+TEST_F(VehicleFile, ExhaustsSitWhereEachKindCarriesThem) {
+  struct Case {
+    int vehicle;
+    std::vector<eng::Vec3> pipes;
+  };
+  const auto& v = vehicleDefs();
+  auto under = [&](int i) { return vehicleBodyBottom(v[std::size_t(i)]) + 0.08f; };
+  auto tail = [&](int i) { return -v[std::size_t(i)].length / 2 - 0.05f; };
+  const Case cases[] = {
+      {0, {{-v[0].width / 2 + 0.35f, under(0), tail(0)}}},                           // one pipe, left
+      {7, {{-0.35f, under(7), tail(7)}, {0.35f, under(7), tail(7)}}},                // sports: a pair
+      {10, {{v[10].width / 2 - 0.3f, under(10), tail(10)}}},                         // truck: right
+      {13, {{0, 0.55f, -v[13].length / 2 + 0.05f}}},                                 // formula: high, inside
+      {9, {{0.2f, vehicleBodyBottom(v[9]) + v[9].bodyHeight + 0.2f, -0.42f * v[9].length - 0.3f}}},  // buggy stack
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(v[std::size_t(c.vehicle)].model);
+    const std::vector<eng::Vec3> got = vehicleExhausts(v[std::size_t(c.vehicle)]);
+    ASSERT_EQ(got.size(), c.pipes.size());
+    for (std::size_t i = 0; i < got.size(); ++i) {
+      EXPECT_FLOAT_EQ(got[i].x, c.pipes[i].x);
+      EXPECT_FLOAT_EQ(got[i].y, c.pipes[i].y);
+      EXPECT_FLOAT_EQ(got[i].z, c.pipes[i].z);
+    }
+  }
+}
+
 TEST_F(VehicleFile, AnEditedTopSpeedCountsOnTheNextRead) {
   write(R"(name="hatchback" mass="1050" torque="190" topSpeed="150")", R"(name="hatchback" mass="1050" torque="190" topSpeed="90")");
   ASSERT_EQ(loadVehicleData(copy), "");
@@ -79,8 +108,14 @@ TEST_F(VehicleFile, ABadFileNamesItsLineAndChangesNothing) {
       {R"(<kind name="police" mass="1450")", R"(<kind name="sedan" mass="1450")", "appears twice"},
       {R"(<kind name="bus" mass="4200")", R"(<kind name="lorry" mass="4200")", "unknown kind \"lorry\""},
       {R"(<kind name="muscle" mass="1550")", R"(<kind name="muscle" mass="1550" <)", ""},
+      {R"(<exhaust kind="truck" x="-0.3")", R"(<exhaust kind="truck" x="-30")", "outside -10 to 10"},
+      {R"(<exhaust kind="bus" x="-0.3" xOfWidth="0.5")", R"(<exhaust kind="bus" x="-0.3" xOfWidth="half")", "is not a number"},
+      {R"(<exhaust kind="formula" x="0")", R"(<exhaust kind="formula" x="0" y="1" yFrom="roof")", "must be frame, underside or bodyTop"},
+      {R"(<exhaust kind="buggy" x="0.2")", R"(<exhaust kind="dragster" x="0.2")", "unknown kind \"dragster\""},
+      {R"(<exhaust kind="sports" x="-0.35")", R"(<exhaust kind="sports" name="left" x="-0.35")", "unknown attribute name"},
   };
   const float before = vehicleTuning(0).topSpeedKmh;
+  const std::size_t truckPipes = vehicleExhausts(vehicleDefs()[10]).size();
   for (const Case& c : cases) {
     SCOPED_TRACE(c.to);
     const int line = write(c.from, c.to);
@@ -89,6 +124,8 @@ TEST_F(VehicleFile, ABadFileNamesItsLineAndChangesNothing) {
     EXPECT_NE(fault.find(c.says), std::string::npos) << fault;
     EXPECT_EQ(vehicleTuning(0).topSpeedKmh, before);
     EXPECT_EQ(kindData(VehicleKind::Sedan).mass, 1300);
+    EXPECT_EQ(vehicleExhausts(vehicleDefs()[10]).size(), truckPipes);
+    EXPECT_FLOAT_EQ(vehicleExhausts(vehicleDefs()[10])[0].x, vehicleDefs()[10].width / 2 - 0.3f);
   }
   write(R"(<kind name="bike")", R"(<other name="bike")");
   EXPECT_NE(loadVehicleData(copy).find("unknown element <other>"), std::string::npos);
