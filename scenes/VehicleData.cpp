@@ -63,6 +63,19 @@ class RowReader {
     if (v != "true" && v != "false") throw Fault{where_ + name + "=\"" + v + "\" must be true or false"};
     out = v == "true";
   }
+  void colour(const char* name, eng::Vec4& out) {
+    seen_.push_back(name);
+    const pugi::xml_attribute a = node_.attribute(name);
+    if (!a) throw Fault{where_ + "missing attribute " + name};
+    std::istringstream in(a.value());
+    float c[3];
+    for (float& v : c)
+      if (!(in >> v) || !std::isfinite(v) || v < 0 || v > 1) throw Fault{where_ + name + "=\"" + a.value() + "\" must be three numbers 0 to 1"};
+    if (std::string rest; in >> rest) throw Fault{where_ + name + "=\"" + a.value() + "\" must be three numbers 0 to 1"};
+    out = {c[0], c[1], c[2], 1};
+  }
+  /// An attribute read elsewhere.
+  void allow(const char* name) { seen_.push_back(name); }
   void yFrom(ExhaustPoint::From& out) {
     seen_.push_back("yFrom");
     const pugi::xml_attribute a = node_.attribute("yFrom");
@@ -140,6 +153,24 @@ ExhaustPoint readExhaust(const pugi::xml_node& node, const std::string& where) {
   return e;
 }
 
+void readVehicle(const pugi::xml_node& node, const std::string& where, VehicleDef& d) {
+  RowReader r(node, where);
+  r.colour("body", d.body);
+  r.colour("trim", d.trim);
+  r.number("length", 1, 20, d.length, false);
+  r.number("width", 0.3f, 4, d.width, false);
+  r.number("bodyHeight", 0.1f, 3, d.bodyHeight, false);
+  r.number("cabinHeight", 0, 3, d.cabinHeight, false);
+  r.number("cabinShare", 0, 1, d.cabinShare, false);
+  r.number("cabinBack", -1, 1, d.cabinBack, false);
+  r.number("wheelRadius", 0.1f, 1.5f, d.wheelRadius, false);
+  r.number("wheelWidth", 0.05f, 1, d.wheelWidth, false);
+  r.flag("spoiler", d.spoiler);
+  r.flag("stripe", d.stripe);
+  r.allow("kind");
+  r.noOthers("model");
+}
+
 int kindIndex(const std::string& kind) {
   int k = 0;
   while (k < kKinds && kind != kKindNames[k]) ++k;
@@ -169,6 +200,8 @@ std::string loadVehicleData(const std::filesystem::path& file) {
   std::array<KindData, kKinds> rows{};
   std::array<bool, kKinds> found{};
   std::array<std::vector<ExhaustPoint>, kKinds> exhausts{};
+  std::array<VehicleDef, kVehicleCount> vehicles{};
+  std::array<bool, kVehicleCount> seenVehicle{};
   try {
     for (const pugi::xml_node& node : root.children()) {
       if (node.type() != pugi::node_element) continue;
@@ -179,6 +212,21 @@ std::string loadVehicleData(const std::filesystem::path& file) {
         const int k = kindIndex(kind);
         if (k == kKinds) throw Fault{where + "unknown kind \"" + kind + "\""};
         exhausts[std::size_t(k)].push_back(readExhaust(node, where));
+        continue;
+      }
+      if (element == "vehicle") {
+        const std::string model = node.attribute("model").value();
+        std::size_t v = 0;
+        while (v < vehicles.size() && model != vehicleDefs()[v].model) ++v;
+        if (v == vehicles.size()) throw Fault{where + "unknown model \"" + model + "\""};
+        if (seenVehicle[v]) throw Fault{where + "model \"" + model + "\" appears twice"};
+        const char* kind = kKindNames[int(vehicleDefs()[v].kind)];
+        if (std::string(node.attribute("kind").value()) != kind) throw Fault{where + "the " + model + " is a " + kind};
+        VehicleDef& d = vehicles[v];
+        d.model = vehicleDefs()[v].model;
+        d.kind = vehicleDefs()[v].kind;
+        readVehicle(node, where, d);
+        seenVehicle[v] = true;
         continue;
       }
       if (element != "kind") throw Fault{where + "unknown element <" + element + ">"};
@@ -194,9 +242,12 @@ std::string loadVehicleData(const std::filesystem::path& file) {
   }
   for (int k = 0; k < kKinds; ++k)
     if (!found[std::size_t(k)]) return name + ":" + std::to_string(lineOf(text, root.offset_debug())) + ": no row for kind \"" + kKindNames[k] + "\"";
+  for (std::size_t v = 0; v < vehicles.size(); ++v)
+    if (!seenVehicle[v]) return name + ":" + std::to_string(lineOf(text, root.offset_debug())) + ": no row for model \"" + vehicleDefs()[v].model + "\"";
   for (int k = 0; k < kKinds; ++k)
     if (!exhausts[std::size_t(k)].empty()) rows[std::size_t(k)].exhausts = exhausts[std::size_t(k)];
   table() = rows;
+  vehicleTable() = vehicles;
   return {};
 }
 

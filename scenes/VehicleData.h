@@ -1,6 +1,7 @@
 // The vehicle kinds' driving figures and body plans, read from the shipped vehicles.xml.
 #pragma once
 
+#include <array>
 #include <filesystem>
 #include <optional>
 #include <string>
@@ -46,6 +47,9 @@ std::string loadVehicleData(const std::filesystem::path& file);
 
 /// Reads "vehicles.xml" in the data folder, logging a fault; a table already in use stays.
 void loadShippedVehicleData(const std::filesystem::path& dataFolder);
+
+/// The showroom's table the file's vehicle rows fill; everyone else reads it through vehicleDefs().
+std::array<VehicleDef, kVehicleCount>& vehicleTable();
 
 /// The kind's row of the table in use (the plain figures until a file has been read).
 const KindData& kindData(VehicleKind kind);

@@ -58,6 +58,14 @@ TEST_F(VehicleFile, TheShippedFileGivesEachKindItsCharacter) {
   // The price tier lifts the kind's figures: the free car is its kind's, the dearest a quarter faster.
   EXPECT_FLOAT_EQ(vehicleTuning(0).topSpeedKmh, kindData(VehicleKind::Hatchback).topSpeed);
   EXPECT_EQ(vehicleTuning(14).finalDrive, 5.2f) << "the bus's own gearing";
+  // Each showroom vehicle's sizes and colours, with the plain ones where its row leaves them out.
+  const auto& v = vehicleDefs();
+  EXPECT_EQ(v[0].length, 3.7f);
+  EXPECT_EQ(v[26].wheelRadius, 1.0f);
+  EXPECT_TRUE(v[26].stripe);
+  EXPECT_EQ(v[14].trim.b, 0.22f);
+  EXPECT_EQ(v[1].length, VehicleDef{}.length);
+  EXPECT_EQ(v[12].kind, VehicleKind::Bike);
 }
 
 TEST_F(VehicleFile, ExhaustsSitWhereEachKindCarriesThem) {
@@ -112,6 +120,13 @@ TEST_F(VehicleFile, ABadFileNamesItsLineAndChangesNothing) {
       {R"(<exhaust kind="bus" x="-0.3" xOfWidth="0.5")", R"(<exhaust kind="bus" x="-0.3" xOfWidth="half")", "is not a number"},
       {R"(<exhaust kind="formula" x="0")", R"(<exhaust kind="formula" x="0" y="1" yFrom="roof")", "must be frame, underside or bodyTop"},
       {R"(<exhaust kind="buggy" x="0.2")", R"(<exhaust kind="dragster" x="0.2")", "unknown kind \"dragster\""},
+      {R"(model="ROOKIE" kind="hatchback" body="0.85 0.12 0.12")", R"(model="ROOKIE" kind="hatchback" body="0.85 0.12")", "must be three numbers 0 to 1"},
+      {R"(model="ROOKIE" kind="hatchback" body="0.85 0.12 0.12")", R"(model="ROOKIE" kind="hatchback" body="0.85 0.12 2")", "must be three numbers 0 to 1"},
+      {R"(model="METRO" kind="sedan")", R"(model="METRO" kind="taxi")", "the METRO is a sedan"},
+      {R"(model="CAB" kind="taxi")", R"(model="KAB" kind="taxi")", "unknown model \"KAB\""},
+      {R"(model="CAB" kind="taxi")", R"(model="METRO" kind="sedan")", "model \"METRO\" appears twice"},
+      {R"(length="3.7" width="1.7")", R"(length="-3.7" width="1.7")", "outside 1 to 20"},
+      {R"(spoiler="true")", R"(spoiler="1")", "must be true or false"},
       {R"(<exhaust kind="sports" x="-0.35")", R"(<exhaust kind="sports" name="left" x="-0.35")", "unknown attribute name"},
   };
   const float before = vehicleTuning(0).topSpeedKmh;
@@ -124,6 +139,7 @@ TEST_F(VehicleFile, ABadFileNamesItsLineAndChangesNothing) {
     EXPECT_NE(fault.find(c.says), std::string::npos) << fault;
     EXPECT_EQ(vehicleTuning(0).topSpeedKmh, before);
     EXPECT_EQ(kindData(VehicleKind::Sedan).mass, 1300);
+    EXPECT_EQ(vehicleDefs()[0].length, 3.7f);
     EXPECT_EQ(vehicleExhausts(vehicleDefs()[10]).size(), truckPipes);
     EXPECT_FLOAT_EQ(vehicleExhausts(vehicleDefs()[10])[0].x, vehicleDefs()[10].width / 2 - 0.3f);
   }
@@ -132,5 +148,10 @@ TEST_F(VehicleFile, ABadFileNamesItsLineAndChangesNothing) {
   // A kind left out is named too.
   std::ofstream(copy) << text.substr(0, text.find("  <!-- The motorbike")) << "</vehicles>\n";
   EXPECT_NE(loadVehicleData(copy).find("no row for kind \"bike\""), std::string::npos);
+  std::string t = text;
+  t.replace(t.find(R"(<vehicle model="TITAN")"), 0, "<!-- ");
+  t.replace(t.find("/>", t.find(R"(<vehicle model="TITAN")")), 2, "/> -->");
+  std::ofstream(copy) << t;
+  EXPECT_NE(loadVehicleData(copy).find("no row for model \"TITAN\""), std::string::npos);
   EXPECT_NE(loadVehicleData(copy / "missing").find("cannot be read"), std::string::npos);
 }
