@@ -165,6 +165,7 @@ void readVehicle(const pugi::xml_node& node, const std::string& where, VehicleDe
   r.number("cabinBack", -1, 1, d.cabinBack, false);
   r.number("wheelRadius", 0.1f, 1.5f, d.wheelRadius, false);
   r.number("wheelWidth", 0.05f, 1, d.wheelWidth, false);
+  r.number("tierPrice", 0, 15000, d.tierPrice, false);
   r.flag("spoiler", d.spoiler);
   r.flag("stripe", d.stripe);
   r.allow("kind");
