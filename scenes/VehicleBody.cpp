@@ -630,16 +630,14 @@ class BodyBuilder {
 float vehicleBodyBottom(const VehicleDef& d) { return d.wheelRadius * (d.kind == VK::Monster ? 1.5f : 0.75f); }
 
 std::vector<eng::Vec3> vehicleExhausts(const VehicleDef& d) {
-  const float z = -d.length / 2 - 0.05f, y = vehicleBodyBottom(d) + 0.08f;
-  switch (d.kind) {
-    case VK::Formula: return {{0, 0.55f, -d.length / 2 + 0.05f}};
-    case VK::Truck:
-    case VK::Bus: return {{d.width / 2 - 0.3f, y, z}};
-    case VK::Buggy: return {{0.2f, vehicleBodyBottom(d) + d.bodyHeight + 0.2f, -0.42f * d.length - 0.3f}};
-    case VK::Sports:
-    case VK::Muscle: return {{-0.35f, y, z}, {0.35f, y, z}};
-    default: return {{-d.width / 2 + 0.35f, y, z}};
+  std::vector<eng::Vec3> out;
+  for (const ExhaustPoint& e : kindData(d.kind).exhausts) {
+    float base = 0;
+    if (e.yFrom == ExhaustPoint::From::Underside) base = vehicleBodyBottom(d);
+    else if (e.yFrom == ExhaustPoint::From::BodyTop) base = vehicleBodyBottom(d) + d.bodyHeight;
+    out.push_back({e.xOfWidth * d.width + e.x, base + e.y, e.zOfLength * d.length + e.z});
   }
+  return out;
 }
 
 std::shared_ptr<eng::Mesh> makeVehicleBody(const VehicleDef& d) { return BodyBuilder(d).build(); }

@@ -63,6 +63,29 @@ class RowReader {
     if (v != "true" && v != "false") throw Fault{where_ + name + "=\"" + v + "\" must be true or false"};
     out = v == "true";
   }
+  void colour(const char* name, eng::Vec4& out) {
+    seen_.push_back(name);
+    const pugi::xml_attribute a = node_.attribute(name);
+    if (!a) throw Fault{where_ + "missing attribute " + name};
+    std::istringstream in(a.value());
+    float c[3];
+    for (float& v : c)
+      if (!(in >> v) || !std::isfinite(v) || v < 0 || v > 1) throw Fault{where_ + name + "=\"" + a.value() + "\" must be three numbers 0 to 1"};
+    if (std::string rest; in >> rest) throw Fault{where_ + name + "=\"" + a.value() + "\" must be three numbers 0 to 1"};
+    out = {c[0], c[1], c[2], 1};
+  }
+  /// An attribute read elsewhere.
+  void allow(const char* name) { seen_.push_back(name); }
+  void yFrom(ExhaustPoint::From& out) {
+    seen_.push_back("yFrom");
+    const pugi::xml_attribute a = node_.attribute("yFrom");
+    if (!a) return;
+    const std::string v = a.value();
+    if (v == "frame") out = ExhaustPoint::From::Frame;
+    else if (v == "underside") out = ExhaustPoint::From::Underside;
+    else if (v == "bodyTop") out = ExhaustPoint::From::BodyTop;
+    else throw Fault{where_ + "yFrom=\"" + v + "\" must be frame, underside or bodyTop"};
+  }
   void drive(cars::DriveType& out) {
     seen_.push_back("drive");
     const std::string v = node_.attribute("drive").value();
@@ -72,10 +95,10 @@ class RowReader {
     else throw Fault{where_ + "drive=\"" + v + "\" must be front, rear or all"};
   }
   /// A misspelt attribute would silently keep a default: it is a fault instead.
-  void noOthers() const {
+  void noOthers(const char* key = "name") const {
     for (const pugi::xml_attribute& a : node_.attributes()) {
       const std::string n = a.name();
-      if (n == "name") continue;
+      if (n == key) continue;
       bool known = false;
       for (const std::string& s : seen_) known = known || s == n;
       if (!known) throw Fault{where_ + "unknown attribute " + n};
@@ -118,6 +141,44 @@ KindData readKind(const pugi::xml_node& node, const std::string& where) {
   return k;
 }
 
+ExhaustPoint readExhaust(const pugi::xml_node& node, const std::string& where) {
+  ExhaustPoint e;
+  RowReader r(node, where);
+  r.number("x", -10, 10, e.x, false);
+  r.number("xOfWidth", -1, 1, e.xOfWidth, false);
+  r.number("y", -10, 10, e.y, false);
+  r.yFrom(e.yFrom);
+  r.number("z", -10, 10, e.z, false);
+  r.number("zOfLength", -1, 1, e.zOfLength, false);
+  r.noOthers("kind");
+  return e;
+}
+
+void readVehicle(const pugi::xml_node& node, const std::string& where, VehicleDef& d) {
+  RowReader r(node, where);
+  r.colour("body", d.body);
+  r.colour("trim", d.trim);
+  r.number("length", 1, 20, d.length, false);
+  r.number("width", 0.3f, 4, d.width, false);
+  r.number("bodyHeight", 0.1f, 3, d.bodyHeight, false);
+  r.number("cabinHeight", 0, 3, d.cabinHeight, false);
+  r.number("cabinShare", 0, 1, d.cabinShare, false);
+  r.number("cabinBack", -1, 1, d.cabinBack, false);
+  r.number("wheelRadius", 0.1f, 1.5f, d.wheelRadius, false);
+  r.number("wheelWidth", 0.05f, 1, d.wheelWidth, false);
+  r.number("tierPrice", 0, 15000, d.tierPrice, false);
+  r.flag("spoiler", d.spoiler);
+  r.flag("stripe", d.stripe);
+  r.allow("kind");
+  r.noOthers("model");
+}
+
+int kindIndex(const std::string& kind) {
+  int k = 0;
+  while (k < kKinds && kind != kKindNames[k]) ++k;
+  return k;
+}
+
 int lineOf(const std::string& text, std::ptrdiff_t offset) {
   int line = 1;
   for (std::ptrdiff_t i = 0; i < offset && i < std::ptrdiff_t(text.size()); ++i) line += text[std::size_t(i)] == '\n';
@@ -140,14 +201,39 @@ std::string loadVehicleData(const std::filesystem::path& file) {
 
   std::array<KindData, kKinds> rows{};
   std::array<bool, kKinds> found{};
+  std::array<std::vector<ExhaustPoint>, kKinds> exhausts{};
+  std::array<VehicleDef, kVehicleCount> vehicles{};
+  std::array<bool, kVehicleCount> seenVehicle{};
   try {
     for (const pugi::xml_node& node : root.children()) {
       if (node.type() != pugi::node_element) continue;
       const std::string where = name + ":" + std::to_string(lineOf(text, node.offset_debug())) + ": ";
-      if (std::string(node.name()) != "kind") throw Fault{where + "unknown element <" + node.name() + ">"};
+      const std::string element = node.name();
+      if (element == "exhaust") {
+        const std::string kind = node.attribute("kind").value();
+        const int k = kindIndex(kind);
+        if (k == kKinds) throw Fault{where + "unknown kind \"" + kind + "\""};
+        exhausts[std::size_t(k)].push_back(readExhaust(node, where));
+        continue;
+      }
+      if (element == "vehicle") {
+        const std::string model = node.attribute("model").value();
+        std::size_t v = 0;
+        while (v < vehicles.size() && model != vehicleDefs()[v].model) ++v;
+        if (v == vehicles.size()) throw Fault{where + "unknown model \"" + model + "\""};
+        if (seenVehicle[v]) throw Fault{where + "model \"" + model + "\" appears twice"};
+        const char* kind = kKindNames[int(vehicleDefs()[v].kind)];
+        if (std::string(node.attribute("kind").value()) != kind) throw Fault{where + "the " + model + " is a " + kind};
+        VehicleDef& d = vehicles[v];
+        d.model = vehicleDefs()[v].model;
+        d.kind = vehicleDefs()[v].kind;
+        readVehicle(node, where, d);
+        seenVehicle[v] = true;
+        continue;
+      }
+      if (element != "kind") throw Fault{where + "unknown element <" + element + ">"};
       const std::string kind = node.attribute("name").value();
-      int k = 0;
-      while (k < kKinds && kind != kKindNames[k]) ++k;
+      const int k = kindIndex(kind);
       if (k == kKinds) throw Fault{where + "unknown kind \"" + kind + "\""};
       if (found[std::size_t(k)]) throw Fault{where + "kind \"" + kind + "\" appears twice"};
       rows[std::size_t(k)] = readKind(node, where);
@@ -158,7 +244,12 @@ std::string loadVehicleData(const std::filesystem::path& file) {
   }
   for (int k = 0; k < kKinds; ++k)
     if (!found[std::size_t(k)]) return name + ":" + std::to_string(lineOf(text, root.offset_debug())) + ": no row for kind \"" + kKindNames[k] + "\"";
+  for (std::size_t v = 0; v < vehicles.size(); ++v)
+    if (!seenVehicle[v]) return name + ":" + std::to_string(lineOf(text, root.offset_debug())) + ": no row for model \"" + vehicleDefs()[v].model + "\"";
+  for (int k = 0; k < kKinds; ++k)
+    if (!exhausts[std::size_t(k)].empty()) rows[std::size_t(k)].exhausts = exhausts[std::size_t(k)];
   table() = rows;
+  vehicleTable() = vehicles;
   return {};
 }
 

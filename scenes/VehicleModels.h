@@ -28,6 +28,8 @@ struct VehicleDef {
   float cabinBack = 0.08f;
   float wheelRadius = 0.36f;
   float wheelWidth = 0.26f;
+  /// The price its driving lift is reckoned at (the store's prices are its own).
+  float tierPrice = 0;
   bool spoiler = false;
   bool stripe = false;
 };

@@ -12,13 +12,10 @@ namespace {
 using cars::CarSettings;
 // 0 for the free car, rising to 1 for the most expensive tier.
 float priceTier(int vehicle) {
-  static constexpr int kPrice[27] = {0,     1500,  2000,  2500,  3000,  3500,  4000,  4500,  5000,
-                                     6000,  15000, 15000, 15000, 15000, 15000, 15000, 15000, 15000,
-                                     15000, 15000, 15000, 15000, 15000, 15000, 15000, 15000, 15000};
-  const int v = std::clamp(vehicle, 0, 26);
+  const int v = std::clamp(vehicle, 0, kVehicleCount - 1);
   // The top tier still differs a little car by car, so the later cars edge ahead.
   const float bonus = v >= 10 ? 0.04f * float(v - 10) / 16.0f : 0.0f;
-  return std::min(1.0f, float(kPrice[v]) / 15000.0f + bonus);
+  return std::min(1.0f, vehicleDefs()[std::size_t(v)].tierPrice / 15000.0f + bonus);
 }
 }  // namespace
 
