@@ -3,11 +3,14 @@
 
 #include <cmath>
 #include <cstdio>
+#include <unordered_map>
 
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
 #include "engine/core/Object.h"
 #include "engine/core/Scene.h"
+#include "engine/render/Mesh.h"
+#include "engine/render/MeshFilter.h"
 #include "engine/render/MeshRenderer.h"
 #include "engine/ui/Text.h"
 #include "replay/ReplayRecorder.h"
@@ -40,12 +43,7 @@ void ReplayGhost::begin() {
   eng::Object* vehicle = vehicles[best->header.vehicleIndex];
   ghost_ = std::move(best);
   puppet_.build(scene(), *vehicle, *ghost_, "Ghost");
-  for (eng::MeshRenderer* r : puppet_.root()->getAllInChildren<eng::MeshRenderer>(true)) {
-    const eng::Material& m = *r->material();
-    eng::Vec4 c = m.color();
-    c.a = kGhostAlpha;
-    r->setMaterial(eng::Material::create("Transparent", c, m.mainTexture()));
-  }
+  dressAsGhost();
 
   // Checkpoints every so many metres of the ghost's line, each with the time the ghost was there.
   float along = 0;
@@ -59,6 +57,42 @@ void ReplayGhost::begin() {
     along = 0;
     checkpoints_.push_back({line[f], glm::normalize(d), float(f) * ghost_->stepSeconds});
   }
+}
+
+void ReplayGhost::dressAsGhost() {
+  const auto body = eng::Material::create("Transparent", kGhostTint);
+  const auto halo = eng::Material::create("Particles/Additive", kHaloTint);
+  // Paint baked into a mesh's vertex colours would tint the blue, so the ghost's meshes keep only a
+  // pale trace of their light and dark parts (windows, tyres), and a mesh shared by parts is copied once.
+  std::unordered_map<const eng::Mesh*, std::shared_ptr<eng::Mesh>> pale;
+  auto paleCopy = [&](const std::shared_ptr<eng::Mesh>& mesh) {
+    auto& copy = pale[mesh.get()];
+    if (copy) return copy;
+    copy = eng::Mesh::create();
+    copy->append(*mesh);
+    for (eng::Vec4& c : copy->colors) {
+      const float light = 0.2126f * c.r + 0.7152f * c.g + 0.0722f * c.b;
+      c = eng::Vec4(eng::Vec3(0.65f + 0.35f * light), 1);
+    }
+    copy->markChanged();
+    return copy;
+  };
+  for (eng::MeshRenderer* r : puppet_.root()->getAllInChildren<eng::MeshRenderer>(true)) {
+    r->setMaterial(body);
+    auto* filter = r->object().get<eng::MeshFilter>();
+    if (!filter || !filter->mesh()) continue;
+    if (!filter->mesh()->colors.empty()) filter->setMesh(paleCopy(filter->mesh()));
+    eng::Object* shell = scene().createObject("GhostHalo", &r->object());
+    shell->transform().setLocalScale(eng::Vec3(kHaloScale));
+    shell->attach(filter->clone());
+    auto glow = r->clone();
+    static_cast<eng::MeshRenderer&>(*glow).setMaterial(halo);
+    shell->attach(std::move(glow));
+  }
+}
+
+void ReplayGhost::showGap(bool shown) {
+  if (eng::Object* o = gapShown ? gapShown : gapLabel ? &gapLabel->object() : nullptr) o->setActive(shown);
 }
 
 void ReplayGhost::checkGap(float seconds) {
@@ -83,8 +117,8 @@ void ReplayGhost::checkGap(float seconds) {
     if (gapLabel) {
       gapLabel->text = b;
       gapLabel->color = lastGap_ <= 0 ? eng::Vec4(0.25f, 0.80f, 0.35f, 1) : eng::Vec4(0.92f, 0.26f, 0.24f, 1);
-      gapLabel->object().setActive(true);
     }
+    showGap(true);
     gapLeft_ = kGapShownSeconds;
   }
   lastSeconds_ = seconds;
@@ -92,7 +126,7 @@ void ReplayGhost::checkGap(float seconds) {
 }
 
 void ReplayGhost::lateUpdate() {
-  if (gapLeft_ > 0 && (gapLeft_ -= engine().time().unscaledDeltaTime()) <= 0 && gapLabel) gapLabel->object().setActive(false);
+  if (gapLeft_ > 0 && (gapLeft_ -= engine().time().unscaledDeltaTime()) <= 0) showGap(false);
   if (!recorder) return;
   if (!started_ && recorder->recording()) begin();
   if (!ghost_) return;

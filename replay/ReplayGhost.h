@@ -23,14 +23,20 @@ class ReplayGhost : public eng::Behaviour {
   /// The best finishes of this course, for a car and for the bike (either may be missing).
   std::shared_ptr<const Replay> bestCar, bestBike;
   eng::Text* gapLabel = nullptr;
+  /// What comes and goes with the readout (its backing plate); the label's own object when unset.
+  eng::Object* gapShown = nullptr;
   /// The settings drawer's switch caption, kept saying whether ghosts drive.
   eng::Text* switchCaption = nullptr;
 
   /// The store key that switches ghosts off (1); missing or 0, they drive.
   static constexpr std::string_view kOffKey = "ghosts_off";
   static constexpr float kCheckpointSpacing = 150;  // metres along the ghost's line
-  static constexpr float kGapShownSeconds = 2.5f;
-  static constexpr float kGhostAlpha = 0.35f;
+  static constexpr float kGapShownSeconds = 4;
+  /// The ghost's look: one light blue for every part, so it reads against any course's colours while
+  /// the road shows through, and a faint, slightly larger glowing shell round each part as an outline.
+  static constexpr eng::Vec4 kGhostTint{0.55f, 0.82f, 1.0f, 0.5f};
+  static constexpr eng::Vec4 kHaloTint{0.45f, 0.75f, 1.0f, 0.22f};
+  static constexpr float kHaloScale = 1.07f;
 
   bool driving() const { return ghost_ != nullptr; }
   const ReplayPuppet& puppet() const { return puppet_; }
@@ -53,6 +59,8 @@ class ReplayGhost : public eng::Behaviour {
   void begin();
   void showSwitch();
   void checkGap(float seconds);
+  void dressAsGhost();
+  void showGap(bool shown);
 
   std::shared_ptr<const Replay> ghost_;
   ReplayPuppet puppet_;

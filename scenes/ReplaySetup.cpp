@@ -7,6 +7,7 @@
 #include "engine/core/Scene.h"
 #include "engine/render/Camera.h"
 #include "engine/ui/Button.h"
+#include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Slider.h"
 #include "engine/ui/Text.h"
@@ -236,7 +237,10 @@ void addReplays(eng::Scene& scene, MAPlayUI& controller, CountDown& countDown, c
     if (Object* text = button->object().findChild("Text")) ghost->switchCaption = text->get<eng::Text>();
   }
   if (Object* canvas = scene.findAny("ReplayCanvas")) {
-    ghost->gapLabel = ui::label(canvas, "GhostGap", "", {{0.5f, 1}, {0, -150}, {300, 64}}, 46);
-    ghost->gapLabel->object().setActive(false);
+    // On a dark plate so it reads over sky and snow alike, under the top row of the driving screen.
+    eng::Image* plate = ui::panel(canvas, "GhostGap", {{0.5f, 1}, {0, -150}, {230, 72}}, {0.06f, 0.08f, 0.14f, 0.62f});
+    ghost->gapLabel = ui::label(&plate->object(), "GhostGapText", "", {{0.5f, 0.5f}, {0, 0}, {230, 72}}, 46);
+    ghost->gapShown = &plate->object();
+    ghost->gapShown->setActive(false);
   }
 }
