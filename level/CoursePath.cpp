@@ -283,8 +283,7 @@ void placeItems(CoursePath& path, const CourseDef& def) {
       placed.roadWidth = s.width;
       placed.distance = begin + item.at;
       if (item.kind == ItemKind::Stunt) {
-        const float len = item.length > 0 ? item.length : 40;
-        placed.endPosition = pointAt(path, begin + item.at + len, false);
+        placed.endPosition = pointAt(path, begin + item.at + stuntLength(item), false);
       }
       path.items.push_back(placed);
     }

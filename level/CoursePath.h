@@ -52,6 +52,9 @@ struct PlacedItem {
   eng::Vec3 endPosition{0.0f};
 };
 
+/// How long a stunt stretch runs: its own length, or 40 m when the file gives none.
+inline float stuntLength(const CourseItem& item) { return item.length > 0 ? item.length : 40; }
+
 struct CoursePath {
   std::vector<PathSample> samples;
   std::vector<PlacedItem> items;

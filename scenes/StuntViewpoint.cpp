@@ -6,8 +6,7 @@ eng::Vec3 stuntViewpoint(const CoursePath& path) {
   float along = path.length * 0.5f;
   for (const PlacedItem& it : path.items)
     if (it.item.kind == ItemKind::Stunt) {
-      const float begin = path.samples[path.pieceStart[std::size_t(it.piece)]].distance + it.item.at;
-      along = begin + kViewpointAlong * (it.item.length > 0 ? it.item.length : 40);
+      along = it.distance + kViewpointAlong * stuntLength(it.item);
       break;
     }
   const PathSample& s = sampleAt(path, along);

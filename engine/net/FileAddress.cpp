@@ -76,18 +76,13 @@ std::optional<std::filesystem::path> FileAddress::toPath(std::string_view addres
 }
 
 std::string FileAddress::fromPath(const std::filesystem::path& absolutePath) {
-  static constexpr char kHex[] = "0123456789ABCDEF";
+  // Each folder name is escaped on its own, so the slashes between them stay slashes.
+  const std::string text = absolutePath.string();
   std::string out = "file://";
-  for (const char ch : absolutePath.string()) {
-    const auto c = static_cast<unsigned char>(ch);
-    if (std::isalnum(c) || c == '-' || c == '.' || c == '_' || c == '~' || c == '/') {
-      out += ch;
-    } else {
-      out += '%';
-      out += kHex[c >> 4];
-      out += kHex[c & 15];
-    }
-  }
+  std::size_t start = 0;
+  for (std::size_t slash; (slash = text.find('/', start)) != std::string::npos; start = slash + 1)
+    out += percentEncode(std::string_view(text).substr(start, slash - start)) + '/';
+  out += percentEncode(std::string_view(text).substr(start));
   return out;
 }
 
