@@ -43,6 +43,9 @@ class TimedHazard : public eng::Behaviour {
 
   /// Game seconds the hazard has moved so far (a whole number of physics steps).
   double seconds() const { return double(steps_) * double(stepSeconds_); }
+  /// The pose its motion is an offset from (replays pose it again from this and its clock).
+  eng::Vec3 restPosition() const { return basePosition_; }
+  eng::Quat restRotation() const { return baseRotation_; }
 
  protected:
   void start() override;

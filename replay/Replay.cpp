@@ -37,3 +37,47 @@ float Replay::speedAt(float seconds) const {
   const Between w = between(speeds.size(), stepSeconds, seconds);
   return speeds[w.a] + (speeds[w.b] - speeds[w.a]) * w.t;
 }
+
+std::size_t Replay::frameAt(float seconds) const {
+  if (frameCount() == 0 || !(seconds > 0)) return 0;
+  // A step's own time counts as that step (seeking to a step's time shows it).
+  return std::min(std::size_t(std::floor(seconds / stepSeconds + 1e-3f)), frameCount() - 1);
+}
+
+bool Replay::shownAt(std::size_t target, std::size_t frame) const {
+  bool shown = target < tracks.size()                   ? !tracks[target].hiddenAtGo
+               : target - tracks.size() < world.size() ? !world[target - tracks.size()].hiddenAtGo
+                                                        : true;
+  for (const ReplayEvent& e : events) {
+    if (e.frame > frame) break;
+    if (e.target == int(target)) shown = e.shown;
+  }
+  return shown;
+}
+
+namespace {
+template <typename T>
+float along(const std::vector<T>& values, std::size_t frames, float step, float seconds) {
+  if (values.empty()) return 0;
+  const Between w = between(std::min(values.size(), frames), step, seconds);
+  return float(values[w.a]) + (float(values[w.b]) - float(values[w.a])) * w.t;
+}
+}  // namespace
+
+float Replay::clockAt(const ReplayWorldTrack& track, float seconds) const {
+  return along(track.clock, track.clock.size(), stepSeconds, seconds);
+}
+
+float Replay::drawnFramesAt(float seconds) const { return along(drawnFrames, drawnFrames.size(), stepSeconds, seconds); }
+
+ReplayPose Replay::worldPoseAt(const ReplayWorldTrack& track, float seconds) const {
+  if (track.poses.empty()) return track.rest;
+  const Between w = between(track.poses.size(), stepSeconds, seconds - float(track.firstFrame) * stepSeconds);
+  const ReplayPose& p = track.poses[w.a];
+  const ReplayPose& q = track.poses[w.b];
+  return {glm::mix(p.position, q.position, w.t), glm::slerp(p.rotation, q.rotation, w.t)};
+}
+
+bool Replay::appeared(const ReplayWorldTrack& track, float seconds) const {
+  return !track.poses.empty() && frameAt(seconds) >= track.firstFrame;
+}

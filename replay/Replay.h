@@ -35,11 +35,48 @@ struct ReplayTrack {
   bool world = false;
   /// The part that carries the vehicle's body: what the viewer's cameras look at and ghosts are timed by.
   bool focus = false;
+  /// Switched off when the run started (its switching later is in the events).
+  bool hiddenAtGo = false;
+};
+
+/// How a moving or switching object of the course is shown again. What follows from a clock is
+/// worked out again from it; only what cannot be is recorded step by step.
+enum class ReplayWorldKind : std::uint8_t {
+  Still = 0,    // stands still; only its switching on and off is recorded (pickups, flags)
+  Timed = 1,    // a timed hazard: its resting pose, its motion and its own clock
+  Turning = 2,  // a rotator, a fixed turn each drawn frame: its pose at GO and the drawn frames
+  Looping = 3,  // keyframed motion of its own (spike strips): the motion's clock
+  Posed = 4,    // anything else that moves (the rider's ragdoll): its world pose at every step from firstFrame
+};
+inline constexpr std::uint8_t kReplayWorldKinds = 5;
+
+struct ReplayWorldTrack {
+  /// The object's place in the course (replayWorldNames), or for a posed part its own name.
+  std::string name;
+  /// What its switching marks on the scrub bar ("pickup", "flag", "spikes"); "" marks nothing.
+  std::string label;
+  ReplayWorldKind kind = ReplayWorldKind::Still;
+  bool hiddenAtGo = false;
+  /// Timed: the resting world pose; Turning: the local pose at GO.
+  ReplayPose rest;
+  /// Timed: the motion (in the order of the game's hazard motions), its amplitude, period and phase.
+  std::uint8_t move = 0;
+  float amplitude = 0, period = 4, phase = 0;
+  /// Turning: local Euler degrees each drawn frame.
+  eng::Vec3 degreesPerFrame{0.0f};
+  /// Timed and Looping: the object's own clock (seconds) at every frame.
+  std::vector<float> clock;
+  /// Posed: the world pose at every frame from firstFrame on.
+  std::uint32_t firstFrame = 0;
+  std::vector<ReplayPose> poses;
 };
 
 struct ReplayEvent {
   std::uint32_t frame = 0;
   std::string text;
+  /// What switched: a vehicle track, then the world tracks after them (tracks.size() + i); -1 for none.
+  int target = -1;
+  bool shown = false;
 };
 
 struct Replay {
@@ -50,7 +87,11 @@ struct Replay {
   std::vector<ReplayPose> poses;
   /// The speed readout of each frame, km/h.
   std::vector<float> speeds;
+  /// In frame order.
   std::vector<ReplayEvent> events;
+  std::vector<ReplayWorldTrack> world;
+  /// Frames drawn since GO at every step (what the rotators turn by); empty in older files.
+  std::vector<std::uint32_t> drawnFrames;
 
   std::size_t frameCount() const { return tracks.empty() ? 0 : poses.size() / tracks.size(); }
   const ReplayPose& pose(std::size_t frame, std::size_t track) const { return poses[frame * tracks.size() + track]; }
@@ -60,4 +101,15 @@ struct Replay {
   /// The pose of a track at a time since GO, between the two frames around it; clamped to the run.
   ReplayPose poseAt(std::size_t track, float seconds) const;
   float speedAt(float seconds) const;
+  /// The step a time since GO falls in.
+  std::size_t frameAt(float seconds) const;
+  /// Whether a vehicle track or world track (tracks.size() + i) shows at a frame.
+  bool shownAt(std::size_t target, std::size_t frame) const;
+  /// A world track's own clock, and the frames drawn since GO, at a time since GO.
+  float clockAt(const ReplayWorldTrack& track, float seconds) const;
+  float drawnFramesAt(float seconds) const;
+  /// A posed world track's pose (its first one before it appears).
+  ReplayPose worldPoseAt(const ReplayWorldTrack& track, float seconds) const;
+  /// Whether a posed world track has appeared by a time.
+  bool appeared(const ReplayWorldTrack& track, float seconds) const;
 };

@@ -3,6 +3,7 @@
 
 #include <zlib.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstring>
 #include <limits>
@@ -120,46 +121,190 @@ bool readChannel(Reader& r, std::size_t count, std::vector<std::int64_t>& out) {
   return true;
 }
 
-std::string encodeBody(const Replay& rp) {
+constexpr float kClockUnits = 1000.0f;  // milliseconds
+constexpr std::size_t kNameLength = 256;
+
+// The pose channels of count poses, channel after channel (x, y, z, then the quaternion's w, x, y, z).
+template <typename PoseOf>
+void writePoses(Writer& w, std::size_t count, PoseOf poseOf) {
+  // A quaternion and its negation are the same turn; keep each next to the one before, so the
+  // channel stays smooth.
+  eng::Quat prev{1, 0, 0, 0};
+  std::vector<eng::Quat> rotations(count);
+  for (std::size_t f = 0; f < count; ++f) {
+    eng::Quat q = poseOf(f).rotation;
+    if (glm::dot(q, prev) < 0) q = -q;
+    rotations[f] = prev = q;
+  }
+  std::vector<std::int64_t> column(count);
+  for (int c = 0; c < kChannels; ++c) {
+    for (std::size_t f = 0; f < count; ++f)
+      column[f] = c < 3 ? quantise(poseOf(f).position[c], kPositionUnits) : quantise(rotations[f][c - 3], kRotationUnits);
+    writeChannel(w, column);
+  }
+}
+
+template <typename PoseOf>
+bool readPoses(Reader& r, std::size_t count, PoseOf poseOf) {
+  std::vector<std::int64_t> column;
+  for (int c = 0; c < kChannels; ++c) {
+    if (!readChannel(r, count, column)) return false;
+    for (std::size_t f = 0; f < count; ++f) {
+      ReplayPose& p = poseOf(f);
+      if (c < 3) p.position[c] = float(double(column[f]) / kPositionUnits);
+      else p.rotation[c - 3] = float(double(column[f]) / kRotationUnits);
+    }
+  }
+  for (std::size_t f = 0; f < count; ++f) {
+    ReplayPose& p = poseOf(f);
+    const float len = glm::length(p.rotation);
+    if (!(len > 0.5f && len < 1.5f)) return false;
+    p.rotation /= len;
+  }
+  return true;
+}
+
+template <typename T>
+void writeValues(Writer& w, const std::vector<T>& values, float units) {
+  std::vector<std::int64_t> column(values.size());
+  for (std::size_t i = 0; i < values.size(); ++i) column[i] = quantise(float(values[i]), units);
+  w.varint(values.size());
+  writeChannel(w, column);
+}
+
+// A channel of at most one value a frame.
+template <typename T>
+bool readValues(Reader& r, std::size_t frames, float units, std::vector<T>& out) {
+  const std::uint64_t count = r.varint();
+  if (r.failed() || count > frames || count > r.left()) return false;
+  std::vector<std::int64_t> column;
+  if (!readChannel(r, count, column)) return false;
+  out.resize(count);
+  for (std::size_t i = 0; i < count; ++i) out[i] = T(double(column[i]) / units);
+  return true;
+}
+
+// Fixed parts are stored as they are: a handful of floats a track.
+void writeRest(Writer& w, const ReplayPose& p) {
+  for (int c = 0; c < 3; ++c) w.fixed<float>(p.position[c]);
+  for (int c = 0; c < 4; ++c) w.fixed<float>(p.rotation[c]);
+}
+
+bool finite(float v) { return std::isfinite(v) && std::abs(v) < 1e7f; }
+
+bool readRest(Reader& r, ReplayPose& p) {
+  for (int c = 0; c < 3; ++c) p.position[c] = r.fixed<float>();
+  for (int c = 0; c < 4; ++c) p.rotation[c] = r.fixed<float>();
+  for (int c = 0; c < 3; ++c)
+    if (!finite(p.position[c])) return false;
+  const float len = glm::length(p.rotation);
+  if (r.failed() || !(len > 0.5f && len < 1.5f)) return false;
+  p.rotation /= len;
+  return true;
+}
+
+void writeWorld(Writer& w, const Replay& rp) {
+  w.varint(rp.world.size());
+  for (const ReplayWorldTrack& t : rp.world) {
+    w.fixed<std::uint8_t>(std::uint8_t(t.kind));
+    w.fixed<std::uint8_t>(t.hiddenAtGo ? 1 : 0);
+    w.text(t.name);
+    w.text(t.label);
+    switch (t.kind) {
+      case ReplayWorldKind::Still: break;
+      case ReplayWorldKind::Timed:
+        w.fixed<std::uint8_t>(t.move);
+        w.fixed<float>(t.amplitude);
+        w.fixed<float>(t.period);
+        w.fixed<float>(t.phase);
+        writeRest(w, t.rest);
+        writeValues(w, t.clock, kClockUnits);
+        break;
+      case ReplayWorldKind::Turning:
+        writeRest(w, t.rest);
+        for (int c = 0; c < 3; ++c) w.fixed<float>(t.degreesPerFrame[c]);
+        break;
+      case ReplayWorldKind::Looping: writeValues(w, t.clock, kClockUnits); break;
+      case ReplayWorldKind::Posed:
+        w.varint(t.firstFrame);
+        w.varint(t.poses.size());
+        writePoses(w, t.poses.size(), [&](std::size_t f) -> const ReplayPose& { return t.poses[f]; });
+        break;
+    }
+  }
+}
+
+std::string readWorld(Reader& r, Replay& rp, std::size_t frames) {
+  const std::uint64_t count = r.varint();
+  if (r.failed() || count > kReplayMaxWorldTracks || count * 4 > r.left()) return "the course's moving parts are damaged";
+  rp.world.resize(count);
+  for (ReplayWorldTrack& t : rp.world) {
+    const auto kind = r.fixed<std::uint8_t>(), flags = r.fixed<std::uint8_t>();
+    if (r.failed() || kind >= kReplayWorldKinds || flags > 1) return "a moving part is damaged";
+    t.kind = ReplayWorldKind(kind);
+    t.hiddenAtGo = flags & 1;
+    t.name = r.text(kNameLength);
+    t.label = r.text(kNameLength);
+    if (r.failed()) return "a moving part's name is damaged";
+    bool ok = true;
+    switch (t.kind) {
+      case ReplayWorldKind::Still: break;
+      case ReplayWorldKind::Timed:
+        t.move = r.fixed<std::uint8_t>();
+        t.amplitude = r.fixed<float>();
+        t.period = r.fixed<float>();
+        t.phase = r.fixed<float>();
+        ok = finite(t.amplitude) && finite(t.period) && finite(t.phase) && readRest(r, t.rest) && readValues(r, frames, kClockUnits, t.clock);
+        break;
+      case ReplayWorldKind::Turning:
+        ok = readRest(r, t.rest);
+        for (int c = 0; c < 3; ++c) ok = ok && finite(t.degreesPerFrame[c] = r.fixed<float>());
+        break;
+      case ReplayWorldKind::Looping: ok = readValues(r, frames, kClockUnits, t.clock); break;
+      case ReplayWorldKind::Posed: {
+        const std::uint64_t first = r.varint(), poses = r.varint();
+        // Every value takes a byte at least: the counts are checked against what is left first.
+        ok = !r.failed() && first < std::max<std::uint64_t>(frames, 1) && poses == frames - first && poses * kChannels <= r.left();
+        if (!ok) break;
+        t.firstFrame = std::uint32_t(first);
+        t.poses.assign(poses, ReplayPose{});
+        ok = readPoses(r, poses, [&](std::size_t f) -> ReplayPose& { return t.poses[f]; });
+        break;
+      }
+    }
+    if (!ok || r.failed()) return "a moving part is damaged";
+  }
+  return {};
+}
+
+std::string encodeBody(const Replay& rp, std::uint16_t version) {
   Writer w;
   const std::size_t frames = rp.frameCount(), tracks = rp.tracks.size();
   w.fixed<float>(rp.stepSeconds);
   w.varint(frames);
   w.varint(tracks);
   for (const ReplayTrack& t : rp.tracks) {
-    w.bytes.push_back(char((t.world ? 1 : 0) | (t.focus ? 2 : 0)));
+    w.bytes.push_back(char((t.world ? 1 : 0) | (t.focus ? 2 : 0) | (t.hiddenAtGo && version >= 2 ? 4 : 0)));
     w.text(t.name);
   }
-  std::vector<std::int64_t> column(frames);
-  for (std::size_t t = 0; t < tracks; ++t) {
-    // A quaternion and its negation are the same turn; keep each next to the one before, so the
-    // channel stays smooth.
-    eng::Quat prev{1, 0, 0, 0};
-    std::vector<eng::Quat> rotations(frames);
-    for (std::size_t f = 0; f < frames; ++f) {
-      eng::Quat q = rp.pose(f, t).rotation;
-      if (glm::dot(q, prev) < 0) q = -q;
-      rotations[f] = prev = q;
-    }
-    for (int c = 0; c < kChannels; ++c) {
-      for (std::size_t f = 0; f < frames; ++f)
-        column[f] = c < 3 ? quantise(rp.pose(f, t).position[c], kPositionUnits) : quantise(rotations[f][c - 3], kRotationUnits);
-      writeChannel(w, column);
-    }
+  for (std::size_t t = 0; t < tracks; ++t) writePoses(w, frames, [&](std::size_t f) -> const ReplayPose& { return rp.pose(f, t); });
+  writeValues(w, rp.speeds, kSpeedUnits);
+  if (version >= 2) {
+    writeValues(w, rp.drawnFrames, 1.0f);
+    writeWorld(w, rp);
   }
-  column.resize(rp.speeds.size());
-  for (std::size_t f = 0; f < rp.speeds.size(); ++f) column[f] = quantise(rp.speeds[f], kSpeedUnits);
-  w.varint(rp.speeds.size());
-  writeChannel(w, column);
   w.varint(rp.events.size());
   for (const ReplayEvent& e : rp.events) {
     w.varint(e.frame);
     w.text(e.text);
+    if (version < 2) continue;
+    w.varint(std::uint64_t(e.target + 1));
+    if (e.target >= 0) w.fixed<std::uint8_t>(e.shown ? 1 : 0);
   }
   return std::move(w.bytes);
 }
 
-std::string decodeBody(std::string_view raw, Replay& rp) {
+std::string decodeBody(std::string_view raw, Replay& rp, std::uint16_t version) {
   Reader r(raw);
   rp.stepSeconds = r.fixed<float>();
   if (r.failed() || !(rp.stepSeconds > 0.0005f && rp.stepSeconds < 1.0f)) return "the step length is not a step length";
@@ -175,40 +320,48 @@ std::string decodeBody(std::string_view raw, Replay& rp) {
     const auto flags = r.fixed<std::uint8_t>();
     t.world = flags & 1;
     t.focus = flags & 2;
-    t.name = r.text(256);
+    t.hiddenAtGo = version >= 2 && (flags & 4);
+    t.name = r.text(kNameLength);
     if (r.failed()) return "a track name is damaged";
   }
   rp.poses.assign(frames * tracks, ReplayPose{});
-  std::vector<std::int64_t> column;
   for (std::size_t t = 0; t < tracks; ++t)
-    for (int c = 0; c < kChannels; ++c) {
-      if (!readChannel(r, frames, column)) return "a pose channel is damaged";
-      for (std::size_t f = 0; f < frames; ++f) {
-        ReplayPose& p = rp.poses[f * tracks + t];
-        if (c < 3) p.position[c] = float(double(column[f]) / kPositionUnits);
-        else p.rotation[c - 3] = float(double(column[f]) / kRotationUnits);
-      }
-    }
-  for (ReplayPose& p : rp.poses) {
-    const float len = glm::length(p.rotation);
-    if (!(len > 0.5f && len < 1.5f)) return "a rotation is not a rotation";
-    p.rotation /= len;
+    if (!readPoses(r, frames, [&](std::size_t f) -> ReplayPose& { return rp.poses[f * tracks + t]; })) return "a pose channel is damaged";
+  if (version < 2) {
+    // The first files kept any number of speeds up to the frames'.
+    const std::uint64_t speeds = r.varint();
+    std::vector<std::int64_t> column;
+    if (r.failed() || speeds > frames || speeds > r.left() || !readChannel(r, speeds, column)) return "the speed readout is damaged";
+    rp.speeds.resize(speeds);
+    for (std::size_t f = 0; f < speeds; ++f) rp.speeds[f] = float(double(column[f]) / kSpeedUnits);
+  } else {
+    if (!readValues(r, frames, kSpeedUnits, rp.speeds)) return "the speed readout is damaged";
+    if (!readValues(r, frames, 1.0f, rp.drawnFrames)) return "the frame clock is damaged";
+    if (std::string why = readWorld(r, rp, frames); !why.empty()) return why;
   }
-  const std::uint64_t speeds = r.varint();
-  if (r.failed() || speeds > frames || speeds > r.left()) return "the speed readout is damaged";
-  if (!readChannel(r, speeds, column)) return "the speed readout is damaged";
-  rp.speeds.resize(speeds);
-  for (std::size_t f = 0; f < speeds; ++f) rp.speeds[f] = float(double(column[f]) / kSpeedUnits);
   const std::uint64_t events = r.varint();
   if (r.failed() || events > r.left()) return "the event list is damaged";
   rp.events.resize(events);
+  const std::uint64_t targets = tracks + rp.world.size();
   for (ReplayEvent& e : rp.events) {
     const std::uint64_t frame = r.varint();
-    e.text = r.text(256);
+    e.text = r.text(kNameLength);
     if (r.failed() || frame >= std::max<std::uint64_t>(frames, 1)) return "an event is damaged";
     e.frame = std::uint32_t(frame);
+    if (version >= 2) {
+      const std::uint64_t target = r.varint();
+      if (r.failed() || target > targets) return "an event is damaged";
+      e.target = int(target) - 1;
+      if (e.target >= 0) {
+        const auto shown = r.fixed<std::uint8_t>();
+        if (r.failed() || shown > 1) return "an event is damaged";
+        e.shown = shown == 1;
+      }
+    }
   }
   if (r.left() != 0) return "bytes follow the end of the body";
+  // What switched is worked out in frame order.
+  std::stable_sort(rp.events.begin(), rp.events.end(), [](const ReplayEvent& a, const ReplayEvent& b) { return a.frame < b.frame; });
   return {};
 }
 }  // namespace
@@ -222,9 +375,9 @@ std::uint64_t replayContentHash(std::string_view bytes) {
   return h;
 }
 
-std::string encodeReplay(const Replay& rp) { return frameReplayBody(rp.header, encodeBody(rp)); }
+std::string encodeReplay(const Replay& rp, std::uint16_t version) { return frameReplayBody(rp.header, encodeBody(rp, version), version); }
 
-std::string frameReplayBody(const ReplayHeader& header, std::string_view raw) {
+std::string frameReplayBody(const ReplayHeader& header, std::string_view raw, std::uint16_t version) {
   uLongf packedSize = compressBound(uLong(raw.size()));
   std::string packed(packedSize, '\0');
   if (compress2(reinterpret_cast<Bytef*>(packed.data()), &packedSize, reinterpret_cast<const Bytef*>(raw.data()), uLong(raw.size()),
@@ -234,7 +387,7 @@ std::string frameReplayBody(const ReplayHeader& header, std::string_view raw) {
 
   Writer w;
   w.bytes.append(kMagic, 4);
-  w.fixed<std::uint16_t>(kReplayFormatVersion);
+  w.fixed<std::uint16_t>(version);
   w.fixed<std::uint8_t>(std::uint8_t(header.vehicleKind));
   w.fixed<std::uint8_t>(std::uint8_t(header.result));
   w.fixed<std::uint64_t>(header.courseHash);
@@ -263,9 +416,13 @@ std::optional<RawHeader> readHeader(std::string_view bytes, std::string& error) 
   Reader r(bytes.substr(4, kReplayHeaderBytes - 4));
   RawHeader h;
   h.header.version = r.fixed<std::uint16_t>();
-  if (h.header.version == 0 || h.header.version > kReplayFormatVersion) {
+  if (h.header.version > kReplayFormatVersion) {
     error = "replay format version " + std::to_string(h.header.version) + " is newer than this game reads (" +
             std::to_string(kReplayFormatVersion) + ")";
+    return std::nullopt;
+  }
+  if (h.header.version < kReplayOldestVersion) {
+    error = "replay format version " + std::to_string(h.header.version) + " is older than this game reads";
     return std::nullopt;
   }
   const auto kind = r.fixed<std::uint8_t>(), result = r.fixed<std::uint8_t>();
@@ -322,7 +479,7 @@ ReplayReadResult decodeReplay(std::string_view bytes) {
   }
   Replay rp;
   rp.header = h->header;
-  if (std::string why = decodeBody(raw, rp); !why.empty()) {
+  if (std::string why = decodeBody(raw, rp, h->header.version); !why.empty()) {
     out.error = "the file is damaged: " + why;
     return out;
   }

@@ -10,12 +10,16 @@
 
 #include "replay/Replay.h"
 
-inline constexpr std::uint16_t kReplayFormatVersion = 1;
+/// 2: the course's moving parts, the frame clock and what switched on and off at each event.
+inline constexpr std::uint16_t kReplayFormatVersion = 2;
+/// Files as old as this are still read (without the course's moving parts).
+inline constexpr std::uint16_t kReplayOldestVersion = 1;
 inline constexpr std::size_t kReplayHeaderBytes = 48;
 /// A run is at most half an hour of steps; longer bodies are refused before anything is allocated.
 inline constexpr std::uint32_t kReplayMaxFrames = 90000;
 inline constexpr std::uint32_t kReplayMaxRawBytes = 32u << 20;
 inline constexpr std::size_t kReplayMaxTracks = 255;
+inline constexpr std::size_t kReplayMaxWorldTracks = 4096;
 
 struct ReplayReadResult {
   std::optional<Replay> replay;
@@ -23,10 +27,11 @@ struct ReplayReadResult {
   std::string error;
 };
 
-std::string encodeReplay(const Replay& replay);
+/// An older version leaves out what it cannot hold (version 1: the course's moving parts and switching).
+std::string encodeReplay(const Replay& replay, std::uint16_t version = kReplayFormatVersion);
 /// Compresses an encoded body and puts the header and checksum before it (the fuzz target reaches the
 /// body's reader through this).
-std::string frameReplayBody(const ReplayHeader& header, std::string_view rawBody);
+std::string frameReplayBody(const ReplayHeader& header, std::string_view rawBody, std::uint16_t version = kReplayFormatVersion);
 /// Reads the header alone (enough for listing and for choosing the best run).
 std::optional<ReplayHeader> decodeReplayHeader(std::string_view bytes, std::string* error = nullptr);
 ReplayReadResult decodeReplay(std::string_view bytes);

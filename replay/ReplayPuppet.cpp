@@ -47,9 +47,12 @@ eng::Object* ReplayPuppet::build(eng::Scene& scene, eng::Object& vehicle, const 
 }
 
 void ReplayPuppet::apply(const Replay& run, float seconds) const {
+  const std::size_t frame = run.frameAt(seconds);
   for (std::size_t i = 0; i < parts_.size(); ++i) {
     eng::Object* part = parts_[i];
     if (!part) continue;
+    // The root's showing is its owner's (a ghost switched off stays off).
+    if (const bool shown = run.shownAt(i, frame); part != root_ && part->activeSelf() != shown) part->setActive(shown);
     const ReplayPose p = run.poseAt(i, seconds);
     if (run.tracks[i].world) {
       part->transform().setPosition(p.position);

@@ -16,7 +16,9 @@ class ReplayPuppet {
   /// Copies the drawn parts of vehicle (the object the run recorded) under a new object. A vehicle that
   /// has never shown is shown for a moment first: its body is made the first time it shows.
   eng::Object* build(eng::Scene& scene, eng::Object& vehicle, const Replay& run, const char* name);
-  /// Puts every part where the run had it at a time since GO.
+  /// Copies the meshes of from and of everything under it onto to (poses, scales and switches too).
+  static void copyDrawn(const eng::Object& from, eng::Object& to);
+  /// Puts every part where the run had it at a time since GO, switched on or off as it was.
   void apply(const Replay& run, float seconds) const;
   eng::Object* root() const { return root_; }
   /// The part that carries the recorded body (the root when no track says).
@@ -26,7 +28,6 @@ class ReplayPuppet {
   ReplayPose focusPoseAt(const Replay& run, std::size_t frame) const;
 
  private:
-  void copyDrawn(const eng::Object& from, eng::Object& to);
   eng::Object* root_ = nullptr;
   eng::Object* focus_ = nullptr;
   /// Per track: the puppet's part, or null (the camera, a part the vehicle no longer has).

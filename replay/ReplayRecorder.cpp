@@ -14,6 +14,7 @@ bool shown(const eng::Object* o) { return o && o->activeInHierarchy(); }
 
 void ReplayRecorder::update() {
   if (done_) return;
+  ++drawn_;
   if (!run_) {
     if (!countDown) return;
     if (countDown->enabled()) countDownSeen_ = true;
@@ -45,6 +46,22 @@ void ReplayRecorder::begin(eng::Object& vehicle, std::size_t index) {
   tracked_.push_back(&vehicle);
   for (eng::Object* c : vehicle.children()) addTracks(*c, c->name());
   body_ = vehicle.getInChildren<eng::Rigidbody>(true);
+  worldSources_.clear();
+  for (ReplayWorldSource& w : findWorld ? findWorld() : std::vector<ReplayWorldSource>{}) {
+    if (!w.object || w.object->isDestroyed() || run_->world.size() >= kMaxWorldTracks) continue;
+    // A rotator's turning is counted from its pose at GO.
+    if (w.track.kind == ReplayWorldKind::Turning) w.track.rest = {w.object->transform().localPosition(), w.object->transform().localRotation()};
+    run_->world.push_back(w.track);
+    worldSources_.push_back(std::move(w));
+  }
+  detachedParts_.clear();
+  drawn_ = 0;
+  shown_.assign(tracked_.size() + worldSources_.size(), true);
+  for (std::size_t i = 0; i < shown_.size(); ++i) {
+    shown_[i] = shownNow(i);
+    if (i < tracked_.size()) run_->tracks[i].hiddenAtGo = !shown_[i];
+    else run_->world[i - tracked_.size()].hiddenAtGo = !shown_[i];
+  }
   for (std::size_t i = 0; i < tracked_.size(); ++i)
     if (tracked_[i] && tracked_[i] == (body_ ? &body_->object() : &vehicle)) {
       run_->tracks[i].focus = true;
@@ -57,6 +74,61 @@ void ReplayRecorder::addTracks(eng::Object& o, const std::string& path) {
   run_->tracks.push_back({path, false});
   tracked_.push_back(&o);
   for (eng::Object* c : o.children()) addTracks(*c, path + "/" + c->name());
+}
+
+bool ReplayRecorder::shownNow(std::size_t target) const {
+  if (target < tracked_.size()) return !tracked_[target] || tracked_[target]->activeSelf();
+  const std::size_t w = target - tracked_.size();
+  if (w < worldSources_.size()) {
+    const ReplayWorldSource& s = worldSources_[w];
+    return !s.object->isDestroyed() && s.object->activeSelf() && (!s.drawn || s.drawn->enabled());
+  }
+  // A detached part shows while it is in the scene and switched on.
+  const eng::Object* part = detachedParts_[w - worldSources_.size()];
+  return part && !part->isDestroyed() && part->activeSelf();
+}
+
+void ReplayRecorder::recordSwitches(std::uint32_t frame) {
+  for (std::size_t i = 0; i < shown_.size(); ++i) {
+    const bool now = shownNow(i);
+    if (now == shown_[i]) continue;
+    shown_[i] = now;
+    std::string label;
+    if (i < tracked_.size()) {
+      if (auto it = partLabels.find(tracked_[i]); it != partLabels.end()) label = it->second;
+    } else {
+      label = run_->world[i - tracked_.size()].label;
+    }
+    run_->events.push_back({frame, std::move(label), int(i), now});
+  }
+}
+
+void ReplayRecorder::recordWorld() {
+  const std::size_t frame = run_->frameCount() - 1;
+  for (std::size_t i = 0; i < worldSources_.size(); ++i)
+    if (worldSources_[i].clock) run_->world[i].clock.push_back(worldSources_[i].clock());
+  if (detachedParts_.empty() && detached) {
+    std::vector<eng::Object*> parts = detached();
+    for (eng::Object* p : parts) {
+      if (!p || run_->world.size() >= kMaxWorldTracks) continue;
+      if (detachedParts_.empty()) detachedFirst_ = run_->world.size();
+      ReplayWorldTrack t;
+      t.name = p->name();
+      t.kind = ReplayWorldKind::Posed;
+      t.firstFrame = std::uint32_t(frame);
+      run_->world.push_back(std::move(t));
+      detachedParts_.push_back(p);
+      shown_.push_back(shownNow(shown_.size()));
+      run_->world.back().hiddenAtGo = !shown_.back();
+    }
+  }
+  for (std::size_t i = 0; i < detachedParts_.size(); ++i) {
+    ReplayWorldTrack& t = run_->world[detachedFirst_ + i];
+    const eng::Object* p = detachedParts_[i];
+    if (p && !p->isDestroyed()) t.poses.push_back({p->transform().position(), p->transform().rotation()});
+    else t.poses.push_back(t.poses.empty() ? ReplayPose{} : t.poses.back());
+  }
+  run_->drawnFrames.push_back(drawn_);
 }
 
 void ReplayRecorder::fixedUpdate() {
@@ -81,6 +153,8 @@ void ReplayRecorder::fixedUpdate() {
     }
   }
   run_->speeds.push_back(body_ ? glm::length(body_->velocity()) * 3.6f : 0.0f);
+  recordWorld();
+  recordSwitches(std::uint32_t(run_->frameCount() - 1));
 }
 
 void ReplayRecorder::endRun(ReplayResult result) {

@@ -3,6 +3,8 @@
 // Poses, not inputs: a replay shows what happened even after the physics is tuned.
 #pragma once
 
+#include <functional>
+#include <map>
 #include <memory>
 #include <vector>
 
@@ -10,8 +12,20 @@
 #include "replay/Replay.h"
 
 namespace eng {
+class Component;
 class Rigidbody;
-}
+}  // namespace eng
+
+/// A moving or switching object of the course, as the scene that made it describes it.
+struct ReplayWorldSource {
+  eng::Object* object = nullptr;
+  /// Its name, label, kind and fixed parts (a timed hazard's motion and resting pose, a rotator's turn).
+  ReplayWorldTrack track;
+  /// What hides it besides its object switching off (a pickup's sprite), or null.
+  const eng::Component* drawn = nullptr;
+  /// Timed and Looping: its own clock, read at every step.
+  std::function<float()> clock;
+};
 
 class ReplayRecorder : public eng::Behaviour {
  public:
@@ -28,6 +42,13 @@ class ReplayRecorder : public eng::Behaviour {
   eng::Object* failPanel = nullptr;
   /// What the file names the course by.
   ReplayHeader course;
+  /// Finds the course's moving and switching objects, at GO (the course is built when its level shows).
+  std::function<std::vector<ReplayWorldSource>()> findWorld;
+  /// What the switching of some of the vehicle's parts marks on the scrub bar (the fireball).
+  std::map<const eng::Object*, std::string> partLabels;
+  /// Parts that leave the vehicle (the rider's ragdoll after a crash): empty until they have; from then
+  /// on their world poses are recorded.
+  std::function<std::vector<eng::Object*>()> detached;
 
   bool recording() const { return run_ != nullptr; }
   /// Steps recorded so far.
@@ -45,6 +66,7 @@ class ReplayRecorder : public eng::Behaviour {
   void endRun(ReplayResult result);
 
   static constexpr std::size_t kMaxTracks = 200;
+  static constexpr std::size_t kMaxWorldTracks = 2000;
 
  protected:
   void fixedUpdate() override;
@@ -54,10 +76,20 @@ class ReplayRecorder : public eng::Behaviour {
  private:
   void begin(eng::Object& vehicle, std::size_t index);
   void addTracks(eng::Object& o, const std::string& path);
+  bool shownNow(std::size_t target) const;
+  void recordSwitches(std::uint32_t frame);
+  void recordWorld();
 
   bool countDownSeen_ = false;
   bool done_ = false;
   std::shared_ptr<Replay> run_;
   std::vector<eng::Object*> tracked_;
   eng::Rigidbody* body_ = nullptr;
+  /// Per vehicle track, then per world track: whether it showed at the last step.
+  std::vector<bool> shown_;
+  std::vector<ReplayWorldSource> worldSources_;
+  /// The detached parts being recorded, and the first of their world tracks.
+  std::vector<eng::Object*> detachedParts_;
+  std::size_t detachedFirst_ = 0;
+  std::uint32_t drawn_ = 0;
 };

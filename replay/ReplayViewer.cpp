@@ -70,6 +70,7 @@ bool ReplayViewer::open(std::shared_ptr<const Replay> run, std::string* error) {
   if (isOpen()) CloseViewer();
   run_ = std::move(run);
   puppet_.build(scene(), *recordedVehicle(), *run_, "ReplayPuppet");
+  world_.open(scene(), *run_, detachedTemplate);
   // The vehicle that drove (or the one in the showroom) gives way to the puppet.
   uncover_.clear();
   for (const auto* list : {&vehicles, &covered})
@@ -98,15 +99,19 @@ bool ReplayViewer::open(std::shared_ptr<const Replay> run, std::string* error) {
     trackside_.push_back(p.position + side * 14.0f + p.rotation * eng::Vec3(0, 0, 6) + eng::Vec3(0, 4, 0));
   }
   const float length = std::max(run_->duration(), 1e-3f);
-  for (std::size_t i = 0; i < eventMarks.size(); ++i) {
-    eng::Object* mark = eventMarks[i];
-    const bool used = i < run_->events.size();
+  // Events that change the picture and say so (a pickup taken, the finish) are marked; a part that
+  // only switched is not.
+  std::size_t next = 0;
+  for (eng::Object* mark : eventMarks) {
+    while (next < run_->events.size() && run_->events[next].text.empty()) ++next;
+    const bool used = next < run_->events.size();
     mark->setActive(used);
     if (!used) continue;
     if (auto* rt = mark->get<eng::RectTransform>()) {
-      const float at = std::clamp(float(run_->events[i].frame) * run_->stepSeconds / length, 0.0f, 1.0f);
+      const float at = std::clamp(float(run_->events[next].frame) * run_->stepSeconds / length, 0.0f, 1.0f);
       rt->anchorMin.x = rt->anchorMax.x = at;
     }
+    ++next;
   }
   if (scrub) scrub->setRange(0, length);
   time_ = 0;
@@ -182,6 +187,7 @@ void ReplayViewer::SaveRun() {
 void ReplayViewer::CloseViewer() {
   if (!run_) return;
   run_.reset();
+  world_.close(scene());
   if (puppet_.root()) scene().destroy(puppet_.root());
   puppet_ = {};
   show(cameraObject, false);
@@ -318,6 +324,7 @@ void ReplayViewer::lateUpdate() {
   for (eng::Object* o : uncover_)
     if (o->activeSelf()) o->setActive(false);
   puppet_.apply(*run_, time_);
+  world_.apply(*run_, time_, timedPose);
   placeCamera();
   showState();
 }

@@ -10,6 +10,7 @@
 
 #include "engine/core/Behaviour.h"
 #include "replay/ReplayPuppet.h"
+#include "replay/ReplayWorld.h"
 
 namespace eng {
 class Slider;
@@ -42,6 +43,10 @@ class ReplayViewer : public eng::Behaviour {
   std::vector<eng::Object*> covered;
   /// The course of the scene the viewer is in; a run of another course is refused.
   std::uint64_t courseHash = 0;
+  /// How the course's timed hazards are posed from their clocks.
+  ReplayWorld::TimedPose timedPose;
+  /// What parts that left the vehicle look like (the rider's ragdoll), or null.
+  const eng::Object* detachedTemplate = nullptr;
 
   bool isOpen() const { return run_ != nullptr; }
   float time() const { return time_; }
@@ -50,6 +55,7 @@ class ReplayViewer : public eng::Behaviour {
   CameraMode cameraMode() const { return camera_; }
   const Replay* run() const { return run_.get(); }
   const ReplayPuppet& puppet() const { return puppet_; }
+  const ReplayWorld& world() const { return world_; }
   /// Opens a run; false (and a notice) when it cannot be shown here.
   bool open(std::shared_ptr<const Replay> run, std::string* error = nullptr);
   /// Tells the player why a run cannot be shown (a notice and a log line); the viewer stays as it was.
@@ -86,6 +92,7 @@ class ReplayViewer : public eng::Behaviour {
 
   std::shared_ptr<const Replay> run_;
   ReplayPuppet puppet_;
+  ReplayWorld world_;
   std::vector<eng::Object*> uncover_;
   std::vector<eng::Vec3> trackside_;
   float time_ = 0, shownScrub_ = -1, orbitDegrees_ = 0, noticeLeft_ = 0;

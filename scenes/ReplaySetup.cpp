@@ -1,6 +1,7 @@
 // Replay recording and viewing in the gameplay scene.
 #include "scenes/ReplaySetup.h"
 
+#include "bike/BikerAnim.h"
 #include "engine/anim/Animator.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
@@ -26,6 +27,7 @@
 #include "scenes/CourseBuilder.h"
 #include "scenes/GamePlayWorld.h"
 #include "scenes/UiKit.h"
+#include "scenes/ReplayWorldSources.h"
 #include "scenes/VehicleModels.h"
 
 namespace {
@@ -35,7 +37,7 @@ using ui::color::Green;
 using ui::color::Orange;
 using ui::color::Purple;
 using ui::color::Slate;
-constexpr std::size_t kEventMarks = 16;
+constexpr std::size_t kEventMarks = 64;
 
 std::uint64_t courseHashOf(eng::Engine& engine, GameplayMode mode, int level) {
   std::string error;
@@ -198,6 +200,13 @@ void addReplays(eng::Scene& scene, MAPlayUI& controller, CountDown& countDown, c
   recorder->finishPanel = completePanel;
   recorder->failPanel = controller.FailPanel;
   recorder->course = course;
+  const std::vector<Object*> vehicles = controller.CarModle;
+  recorder->findWorld = [&scene, vehicles] { return findReplayWorld(scene, vehicles); };
+  recorder->partLabels = replayPartLabels(vehicles);
+  const BikerAnim* rider = nullptr;
+  if (std::size_t(kBikeVehicle) < vehicles.size() && vehicles[std::size_t(kBikeVehicle)])
+    rider = vehicles[std::size_t(kBikeVehicle)]->getInChildren<BikerAnim>(true);
+  recorder->detached = detachedRagdoll(scene, rider);
 
   Object* cam = scene.createObject("ReplayCamera");
   auto* c = cam->add<eng::Camera>();
@@ -210,6 +219,8 @@ void addReplays(eng::Scene& scene, MAPlayUI& controller, CountDown& countDown, c
   viewer->vehicles = controller.CarModle;
   viewer->cameraObject = cam;
   viewer->courseHash = course.courseHash;
+  viewer->timedPose = timedHazardPose;
+  viewer->detachedTemplate = rider ? rider->ragDoll : nullptr;
   viewer->covered = {controller.FailPanel, completePanel, controller.RcPanel, controller.bikepanel, controller.CarSelectionPanel,
                      world.drivecam, bikecam, scene.findAny("finalCam")};
   buildViewerScreen(scene, *viewer);
