@@ -29,6 +29,8 @@ struct Mark {
   float seconds;
   eng::Vec3 position;
   eng::Quat rotation;
+  /// The course object marked, or "" for the recorded vehicle.
+  std::string object;
 };
 
 template <class T>
@@ -55,12 +57,15 @@ float degreesBetween(const eng::Quat& a, const eng::Quat& b) {
 
 void addReplayScriptCommands(eng::ScriptRunner& runner) {
   auto marks = std::make_shared<std::map<std::string, Mark>>();
+  // With OBJECT, a course object's pose instead of the vehicle's.
   runner.addCommand("replay mark", [marks](eng::ScriptRunner& r, const Args& a) -> Result {
-    if (a.size() != 1) return "usage: replay mark NAME";
+    if (a.size() != 1 && a.size() != 2) return "usage: replay mark NAME [OBJECT]";
     auto* rec = inScene<ReplayRecorder>(r);
     if (!rec || !rec->focus()) return "no run is being recorded";
-    const eng::Transform& t = rec->focus()->transform();
-    (*marks)[a[0]] = {rec->timeOfPresentPose(), t.position(), t.rotation()};
+    const eng::Object* o = a.size() == 2 ? r.engine().currentScene()->findAny(a[1]) : rec->focus();
+    if (!o) return "no object named " + a[1];
+    const eng::Transform& t = o->transform();
+    (*marks)[a[0]] = {rec->timeOfPresentPose(), t.position(), t.rotation(), a.size() == 2 ? a[1] : ""};
     return std::nullopt;
   });
   runner.addCommand("replay seek", [marks](eng::ScriptRunner& r, const Args& a) -> Result {
@@ -81,13 +86,16 @@ void addReplayScriptCommands(eng::ScriptRunner& runner) {
     if (m == marks->end()) return "no mark named " + a[0];
     auto* v = inScene<ReplayViewer>(r);
     if (!v || !v->isOpen() || !v->puppet().root()) return "the replay viewer is not open";
-    const eng::Transform& t = v->puppet().focus()->transform();
+    const eng::Object* shown = m->second.object.empty() ? v->puppet().focus() : r.engine().currentScene()->findAny(m->second.object);
+    if (!shown) return "no object named " + m->second.object;
+    const eng::Transform& t = shown->transform();
     const float metres = glm::length(t.position() - m->second.position);
     const float degrees = degreesBetween(t.rotation(), m->second.rotation);
     if (metres <= 0.05f && degrees <= 1.0f) return std::nullopt;
     char b[160];
-    std::snprintf(b, sizeof b, "the replay shows the vehicle %.3f m and %.2f degrees from mark %s at %.2f s", double(metres), double(degrees),
-                  a[0].c_str(), double(m->second.seconds));
+    std::snprintf(b, sizeof b, "the replay shows %s %.3f m and %.2f degrees from mark %s at %.2f s",
+                  m->second.object.empty() ? "the vehicle" : m->second.object.c_str(), double(metres), double(degrees), a[0].c_str(),
+                  double(m->second.seconds));
     return std::string(b);
   });
   // `expect ghost off`: none drives. Otherwise the ghost drives within METRES of the player, touches nothing, and its last gap readout is within SECONDS.

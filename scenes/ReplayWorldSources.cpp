@@ -8,6 +8,7 @@
 #include "bike/BikeRagdoll.h"
 #include "bike/BikerAnim.h"
 #include "engine/anim/LoopingAnimation.h"
+#include "engine/core/Engine.h"
 #include "engine/core/Object.h"
 #include "engine/core/Scene.h"
 #include "engine/physics/Collider.h"
@@ -67,7 +68,10 @@ std::vector<ReplayWorldSource> findReplayWorld(eng::Scene& scene, const std::vec
       s.track.period = h->timing.period;
       s.track.phase = h->timing.phase;
       s.track.rest = {h->restPosition(), h->restRotation()};
-      s.clock = [h] { return float(h->seconds()); };
+      // The course is built after the recorder, so a hazard takes its step after the recorder has read
+      // it: what shows at the end of the step is one step on.
+      const eng::Time& time = scene.engine().time();
+      s.clock = [h, &time] { return float(h->seconds() + double(time.fixedDeltaTime())); };
     } else if (const auto turn = turnOf(*o)) {
       s.track.kind = ReplayWorldKind::Turning;
       s.track.degreesPerFrame = *turn;
