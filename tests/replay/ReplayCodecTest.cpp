@@ -44,6 +44,94 @@ TEST(ReplayCodec, RoundTripKeepsHeaderPosesSpeedsAndEvents) {
   EXPECT_EQ(back.events[1].frame, run.frameCount() - 1);
 }
 
+namespace {
+// The test run with the course's moving parts: a timed hazard, a rotator, a spike strip, a pickup taken
+// at frame 30 and a ragdoll thrown off at frame 60 of a vehicle whose rider's hips then hide.
+ReplayWorldTrack part(const char* name, ReplayWorldKind kind, const char* label = "") {
+  ReplayWorldTrack t;
+  t.name = name;
+  t.kind = kind;
+  t.label = label;
+  return t;
+}
+
+Replay withWorld(float seconds) {
+  Replay rp = makeTestRun(seconds);
+  const std::size_t frames = rp.frameCount();
+  ReplayWorldTrack hazard = part("levels3[0]/DeathObstacle", ReplayWorldKind::Timed);
+  hazard.move = 4;
+  hazard.amplitude = 5;
+  hazard.period = 3;
+  hazard.phase = 0.5f;
+  hazard.rest = {{10, 2, 300}, glm::angleAxis(0.3f, eng::Vec3(0, 1, 0))};
+  ReplayWorldTrack rotator = part("levels3[0]/Flag/FlagCloth", ReplayWorldKind::Turning);
+  rotator.rest = {{0, 1.4f, 0}, {1, 0, 0, 0}};
+  rotator.degreesPerFrame = {0, -2, 0};
+  ReplayWorldTrack strip = part("levels3[0]/SpikeStrip", ReplayWorldKind::Looping);
+  ReplayWorldTrack pickup = part("levels3[0]/NitroPickup", ReplayWorldKind::Still, "pickup");
+  ReplayWorldTrack ragdoll = part("char_ragDoll(Clone)", ReplayWorldKind::Posed);
+  ragdoll.hiddenAtGo = true;
+  ragdoll.firstFrame = 60;
+  for (std::size_t f = 0; f < frames; ++f) {
+    hazard.clock.push_back(12.5f + 0.02f * float(f));
+    strip.clock.push_back(0.017f * float(f));
+    rp.drawnFrames.push_back(std::uint32_t(f * 6 / 5));
+    if (f >= 60) ragdoll.poses.push_back({{1, 2 - 0.01f * float(f), 3 + 0.2f * float(f)}, glm::angleAxis(0.05f * float(f), eng::Vec3(1, 0, 0))});
+  }
+  rp.world = {hazard, rotator, strip, pickup, ragdoll};
+  const int tracks = int(rp.tracks.size());
+  rp.events = {{30, "pickup", tracks + 3, false}, {60, "", 4, false}, {60, "", tracks + 4, true}, {std::uint32_t(frames - 1), "finish"}};
+  return rp;
+}
+}  // namespace
+
+TEST(ReplayCodec, RoundTripKeepsTheCoursesMovingPartsAndWhatSwitched) {
+  const Replay run = withWorld(3);
+  const ReplayReadResult read = decodeReplay(encodeReplay(run));
+  ASSERT_TRUE(read.replay) << read.error;
+  const Replay& back = *read.replay;
+  ASSERT_EQ(back.world.size(), run.world.size());
+  for (std::size_t i = 0; i < run.world.size(); ++i) {
+    EXPECT_EQ(back.world[i].name, run.world[i].name);
+    EXPECT_EQ(back.world[i].kind, run.world[i].kind) << run.world[i].name;
+    EXPECT_EQ(back.world[i].label, run.world[i].label);
+    EXPECT_EQ(back.world[i].hiddenAtGo, run.world[i].hiddenAtGo);
+  }
+  const ReplayWorldTrack &hazard = back.world[0], &rotator = back.world[1], &ragdoll = back.world[4];
+  EXPECT_EQ(hazard.move, 4);
+  EXPECT_FLOAT_EQ(hazard.phase, 0.5f);
+  EXPECT_EQ(hazard.rest.position, eng::Vec3(10, 2, 300));
+  EXPECT_NEAR(back.clockAt(hazard, 1.01f), 12.5f + 1.01f, 1e-3f);
+  EXPECT_NEAR(back.clockAt(back.world[2], 2), 0.017f * 100, 1e-3f);
+  EXPECT_EQ(rotator.degreesPerFrame, eng::Vec3(0, -2, 0));
+  EXPECT_NEAR(back.drawnFramesAt(1), 60, 1e-3f);
+  EXPECT_EQ(ragdoll.firstFrame, 60u);
+  ASSERT_EQ(ragdoll.poses.size(), run.world[4].poses.size());
+  EXPECT_LT(glm::length(back.worldPoseAt(ragdoll, 2).position - run.world[4].poses[40].position), 0.001f);
+  EXPECT_FALSE(back.appeared(ragdoll, 1.18f));
+  EXPECT_TRUE(back.appeared(ragdoll, 1.2f));
+  // The pickup shows until its event's frame, the rider's hips until the crash, the ragdoll from it.
+  const std::size_t pickup = back.tracks.size() + 3, thrown = back.tracks.size() + 4;
+  const struct {
+    std::size_t target, frame;
+    bool shown;
+  } shown[] = {{pickup, 29, true}, {pickup, 30, false}, {pickup, 150, false}, {4, 59, true}, {4, 60, false}, {thrown, 59, false}, {thrown, 60, true}};
+  for (const auto& c : shown) EXPECT_EQ(back.shownAt(c.target, c.frame), c.shown) << c.target << " at " << c.frame;
+}
+
+TEST(ReplayCodec, FirstFormatFilesAreStillRead) {
+  const Replay run = withWorld(2);
+  const ReplayReadResult read = decodeReplay(encodeReplay(run, 1));
+  ASSERT_TRUE(read.replay) << read.error;
+  EXPECT_EQ(read.replay->header.version, 1);
+  EXPECT_EQ(read.replay->frameCount(), run.frameCount());
+  EXPECT_LT(glm::length(read.replay->pose(70, 0).position - run.pose(70, 0).position), 0.001f);
+  EXPECT_TRUE(read.replay->world.empty());
+  ASSERT_EQ(read.replay->events.size(), run.events.size());
+  EXPECT_EQ(read.replay->events[0].target, -1);
+  EXPECT_TRUE(read.replay->shownAt(4, 100));
+}
+
 TEST(ReplayCodec, PoseBetweenFramesIsInterpolatedAndClampedToTheRun) {
   Replay rp;
   rp.tracks = {{"", true}};
@@ -59,6 +147,14 @@ TEST(ReplayCodec, DamagedForeignTruncatedAndFutureFilesAreRefusedWithAReason) {
   const std::string good = encodeReplay(makeTestRun(3));
   std::string future = good;
   future[4] = char(kReplayFormatVersion + 1);
+  std::string ancient = good;
+  ancient[4] = 0;
+  // What a writer should never make: a switch of a part the run does not have, and a ragdoll whose
+  // poses do not reach the end of the run.
+  Replay strayEvent = withWorld(2);
+  strayEvent.events.push_back({5, "", int(strayEvent.tracks.size() + strayEvent.world.size()), true});
+  Replay shortRagdoll = withWorld(2);
+  shortRagdoll.world[4].poses.pop_back();
   std::string flipped = good;
   flipped[good.size() / 2] ^= 0x40;
   std::string header = good;
@@ -79,6 +175,9 @@ TEST(ReplayCodec, DamagedForeignTruncatedAndFutureFilesAreRefusedWithAReason) {
       {"body cut", good.substr(0, good.size() - 10), "truncated"},
       {"trailing", good + "xx", "follow the end"},
       {"future", future, "newer than this game reads"},
+      {"ancient", ancient, "older than this game reads"},
+      {"stray event", encodeReplay(strayEvent), "an event is damaged"},
+      {"short ragdoll", encodeReplay(shortRagdoll), "a moving part is damaged"},
       {"flipped", flipped, "damaged"},
       {"header", header, "damaged"},
       {"trackless", tracklessFile, "damaged"},
