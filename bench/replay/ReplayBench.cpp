@@ -1,5 +1,7 @@
 // Recording cost per physics step (budget: under 0.05 ms) and the file of a 3-minute run (budget: 300 KB),
-// for a vehicle of 36 moving parts driven along a curving, bouncing line with spinning wheels.
+// for a vehicle of 36 moving parts driven along a curving, bouncing line with spinning wheels, on a course
+// busier than any shipped one (hazards, rotators, spike strips, pickups and flags), with the rider's
+// ragdoll tumbling for the last ten seconds.
 #include <algorithm>
 #include <chrono>
 #include <cmath>
@@ -28,7 +30,44 @@ struct Countdown : eng::Behaviour {
 // Exposes the physics-step hook, so the bench times the recording alone.
 struct TimedRecorder : ReplayRecorder {
   void step() { fixedUpdate(); }
+  void frame() { update(); }
 };
+
+// More of each than the busiest shipped course has.
+constexpr int kHazards = 30, kRotators = 30, kStrips = 8, kPickups = 40, kRagdollParts = 12;
+// A crash ends the run within seconds (the fail panel opens): the ragdoll tumbles for the last ten.
+constexpr int kRagdollFrom = kSteps - 500;
+
+struct Course {
+  std::vector<eng::Object*> pickups, ragdoll;
+  std::vector<ReplayWorldSource> sources;
+};
+
+Course buildCourse(eng::Scene& scene, const int& step) {
+  Course c;
+  auto source = [&](const std::string& name, ReplayWorldKind kind) {
+    ReplayWorldSource s;
+    s.object = scene.createObject(name);
+    s.track.name = name;
+    s.track.kind = kind;
+    c.sources.push_back(s);
+    return &c.sources.back();
+  };
+  for (int i = 0; i < kHazards; ++i) {
+    ReplayWorldSource* s = source("hazard" + std::to_string(i), ReplayWorldKind::Timed);
+    s->track.move = std::uint8_t(i % 6);
+    s->clock = [&step, i] { return 3.0f + float(i) * 0.1f + float(step) * 0.02f; };
+  }
+  for (int i = 0; i < kRotators; ++i) source("rotator" + std::to_string(i), ReplayWorldKind::Turning)->track.degreesPerFrame = {0, -2, 0};
+  // A frame-timed motion sampled at the physics rate: 60 frames a second over 50 steps.
+  for (int i = 0; i < kStrips; ++i) source("strip" + std::to_string(i), ReplayWorldKind::Looping)->clock = [&step] { return float(step * 6 / 5) / 60.0f; };
+  for (int i = 0; i < kPickups; ++i) {
+    source("pickup" + std::to_string(i), ReplayWorldKind::Still)->track.label = i % 2 ? "flag" : "pickup";
+    c.pickups.push_back(c.sources.back().object);
+  }
+  for (int i = 0; i < kRagdollParts; ++i) c.ragdoll.push_back(scene.createObject("bone" + std::to_string(i)));
+  return c;
+}
 
 struct Rig {
   eng::Object* vehicle;
@@ -81,6 +120,10 @@ int main() {
   auto* recorder = holder->add<TimedRecorder>();
   Rig rig = buildVehicle(scene);
   eng::Object* camera = scene.createObject("camera");
+  int step = 0;
+  Course course = buildCourse(scene, step);
+  recorder->findWorld = [&course] { return course.sources; };
+  recorder->detached = [&course, &step] { return step >= kRagdollFrom ? course.ragdoll : std::vector<eng::Object*>{}; };
   recorder->countDown = countdown;
   recorder->vehicles = {rig.vehicle};
   recorder->cameras = {camera};
@@ -100,10 +143,20 @@ int main() {
   for (int s = 0; s < kSteps; s += kChunk) {
     double chunk = 0;
     for (int i = s; i < s + kChunk && i < kSteps; ++i) {
+      step = i;
       move(rig, i, noise);
+      // A pickup taken every few seconds; the ragdoll tumbles on.
+      if (i % 200 == 100 && std::size_t(i / 200) < course.pickups.size()) course.pickups[std::size_t(i / 200)]->setActive(false);
+      for (std::size_t b = 0; b < course.ragdoll.size() && i >= kRagdollFrom; ++b) {
+        const float t = float(i - kRagdollFrom) * 0.02f;
+        course.ragdoll[b]->transform().setPosition(eng::Vec3(float(b) * 0.2f, 4 * std::abs(std::sin(t * 2)) + noise.range(-0.003f, 0.003f), 30 + 8 * t));
+        course.ragdoll[b]->transform().setRotation(glm::angleAxis(t * (3 + float(b)), glm::normalize(eng::Vec3(1, 0.3f, float(b) * 0.1f))));
+      }
       camera->transform().setPosition(rig.vehicle->transform().position() + eng::Vec3(0, 3, -8));
       const auto a = std::chrono::steady_clock::now();
       recorder->step();
+      if (i % 5 == 0) recorder->frame();
+      recorder->frame();
       chunk += std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - a).count();
     }
     chunkMs.push_back(chunk / kChunk);
@@ -120,12 +173,13 @@ int main() {
   const double encodeMs = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - a).count();
   const double kb = double(bytes.size()) / 1024;
 
-  const std::string what = "recording, one physics step (" + std::to_string(run->tracks.size()) + " tracks, median)";
+  const std::string what =
+      "recording, one physics step (" + std::to_string(run->tracks.size()) + "+" + std::to_string(run->world.size()) + " tracks, median)";
   std::printf("%-52s %9.4f ms  budget <= %7.3f ms  %s\n", what.c_str(), perStep, kStepBudgetMs,
               perStep <= kStepBudgetMs ? "ok" : "OVER BUDGET");
   std::printf("%-52s %9.1f KB  budget <= %7.0f KB  %s\n", "file of a 3-minute run", kb, kSizeBudgetKb, kb <= kSizeBudgetKb ? "ok" : "OVER BUDGET");
-  std::printf("  %zu frames of %zu tracks; encoding on the worker took %.1f ms; all steps %.1f ms\n", run->frameCount(), run->tracks.size(),
-              encodeMs, total);
+  std::printf("  %zu frames of %zu vehicle tracks, %zu course parts, %zu events; encoding on the worker took %.1f ms; all steps %.1f ms\n",
+              run->frameCount(), run->tracks.size(), run->world.size(), run->events.size(), encodeMs, total);
   saver.waitIdle();
   std::error_code ec;
   std::filesystem::remove_all(folder, ec);
