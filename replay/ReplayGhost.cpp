@@ -30,7 +30,7 @@ void ReplayGhost::ToggleGhosts() {
 }
 
 void ReplayGhost::showSwitch() {
-  if (switchCaption) switchCaption->text = enabled() ? "GHOSTS ON" : "GHOSTS OFF";
+  for (eng::Text* caption : switchCaptions) caption->text = enabled() ? "GHOSTS ON" : "GHOSTS OFF";
 }
 
 void ReplayGhost::begin() {

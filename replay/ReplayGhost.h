@@ -26,7 +26,7 @@ class ReplayGhost : public eng::Behaviour {
   /// What comes and goes with the readout (its backing plate); the label's own object when unset.
   eng::Object* gapShown = nullptr;
   /// The settings drawer's switch caption, kept saying whether ghosts drive.
-  eng::Text* switchCaption = nullptr;
+  std::vector<eng::Text*> switchCaptions;
 
   /// The store key that switches ghosts off (1); missing or 0, they drive.
   static constexpr std::string_view kOffKey = "ghosts_off";

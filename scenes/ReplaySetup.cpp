@@ -241,12 +241,16 @@ void addReplays(eng::Scene& scene, MAPlayUI& controller, CountDown& countDown, c
     if (!best) eng::logWarning("ghost: " + file.filename().string() + ": " + error);
     (kind == ReplayVehicleKind::Bike ? ghost->bestBike : ghost->bestCar) = std::move(best);
   }
-  // Its switch takes the settings drawer's bottom row, under the sound and consent switches.
-  if (controller.uianim) {
-    eng::Button* button = ui::button(&controller.uianim->object(), *ghost,
-                                     {"DrawerGhostButton", "GHOSTS ON", {{0.5f, 0}, {0, 50}, {312, 58}}, Slate, 19, "ToggleGhosts", {}, {}});
-    if (Object* text = button->object().findChild("Text")) ghost->switchCaption = text->get<eng::Text>();
-  }
+  // Its switch takes the settings drawer's bottom row, under the sound and consent switches; the bike
+  // has no settings button (the rider's keys take that corner), so the pause dialog holds one too,
+  // between its title and its buttons, where car drivers and riders alike find it.
+  auto addSwitch = [&](Object* parent, const char* name, ui::Place place) {
+    if (!parent) return;
+    eng::Button* button = ui::button(parent, *ghost, {name, "GHOSTS ON", place, Slate, 19, "ToggleGhosts", {}, {}});
+    if (Object* text = button->object().findChild("Text")) ghost->switchCaptions.push_back(text->get<eng::Text>());
+  };
+  if (controller.uianim) addSwitch(&controller.uianim->object(), "DrawerGhostButton", {{0.5f, 0}, {0, 50}, {312, 58}});
+  if (controller.PausePanel) addSwitch(controller.PausePanel->findChild("PauseDialog"), "PauseGhostButton", {{0.5f, 0.5f}, {0, 2}, {312, 58}});
   if (Object* canvas = scene.findAny("ReplayCanvas")) {
     // On a dark plate so it reads over sky and snow alike, under the top row of the driving screen.
     eng::Image* plate = ui::panel(canvas, "GhostGap", {{0.5f, 1}, {0, -150}, {230, 72}}, {0.06f, 0.08f, 0.14f, 0.62f});
