@@ -55,6 +55,8 @@ void ReplayRecorder::begin(eng::Object& vehicle, std::size_t index) {
     worldSources_.push_back(std::move(w));
   }
   detachedParts_.clear();
+  detachedGone_ = false;
+  detachedAsked_ = 0;
   drawn_ = 0;
   shown_.assign(tracked_.size() + worldSources_.size(), true);
   for (std::size_t i = 0; i < shown_.size(); ++i) {
@@ -85,7 +87,7 @@ bool ReplayRecorder::shownNow(std::size_t target) const {
   }
   // A detached part shows while it is in the scene and switched on.
   const eng::Object* part = detachedParts_[w - worldSources_.size()];
-  return part && !part->isDestroyed() && part->activeSelf();
+  return part && part->activeSelf();
 }
 
 void ReplayRecorder::recordSwitches(std::uint32_t frame) {
@@ -107,8 +109,13 @@ void ReplayRecorder::recordWorld() {
   const std::size_t frame = run_->frameCount() - 1;
   for (std::size_t i = 0; i < worldSources_.size(); ++i)
     if (worldSources_[i].clock) run_->world[i].clock.push_back(worldSources_[i].clock());
-  if (detachedParts_.empty() && detached) {
-    std::vector<eng::Object*> parts = detached();
+  std::vector<eng::Object*> parts = detached && !detachedGone_ ? detached() : std::vector<eng::Object*>{};
+  if (detachedAsked_ > 0 && parts.size() != detachedAsked_) {
+    // Gone from the scene: its tracks keep their last poses and show it switched off.
+    detachedGone_ = true;
+    std::fill(detachedParts_.begin(), detachedParts_.end(), nullptr);
+  } else if (detachedAsked_ == 0 && !parts.empty()) {
+    detachedAsked_ = parts.size();
     for (eng::Object* p : parts) {
       if (!p || run_->world.size() >= kMaxWorldTracks) continue;
       if (detachedParts_.empty()) detachedFirst_ = run_->world.size();
@@ -125,7 +132,7 @@ void ReplayRecorder::recordWorld() {
   for (std::size_t i = 0; i < detachedParts_.size(); ++i) {
     ReplayWorldTrack& t = run_->world[detachedFirst_ + i];
     const eng::Object* p = detachedParts_[i];
-    if (p && !p->isDestroyed()) t.poses.push_back({p->transform().position(), p->transform().rotation()});
+    if (p) t.poses.push_back({p->transform().position(), p->transform().rotation()});
     else t.poses.push_back(t.poses.empty() ? ReplayPose{} : t.poses.back());
   }
   run_->drawnFrames.push_back(drawn_);

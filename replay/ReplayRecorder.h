@@ -46,8 +46,9 @@ class ReplayRecorder : public eng::Behaviour {
   std::function<std::vector<ReplayWorldSource>()> findWorld;
   /// What the switching of some of the vehicle's parts marks on the scrub bar (the fireball).
   std::map<const eng::Object*, std::string> partLabels;
-  /// Parts that leave the vehicle (the rider's ragdoll after a crash): empty until they have; from then
-  /// on their world poses are recorded.
+  /// Parts that leave the vehicle (the rider's ragdoll after a crash), asked at every step: empty until
+  /// they have left, then the same parts for as long as they are in the scene, then empty again once
+  /// they are gone (and not to be touched). The first ones of a run are recorded.
   std::function<std::vector<eng::Object*>()> detached;
 
   bool recording() const { return run_ != nullptr; }
@@ -91,5 +92,8 @@ class ReplayRecorder : public eng::Behaviour {
   /// The detached parts being recorded, and the first of their world tracks.
   std::vector<eng::Object*> detachedParts_;
   std::size_t detachedFirst_ = 0;
+  bool detachedGone_ = false;
+  /// How many parts were handed over when they left (0 before).
+  std::size_t detachedAsked_ = 0;
   std::uint32_t drawn_ = 0;
 };

@@ -49,7 +49,7 @@ void ReplayWorld::open(eng::Scene& scene, const Replay& run, const eng::Object* 
       if (firstPosed) {
         p.object = copy_;
         if (eng::Object* live = scene.findAny(t.name); live && live->activeSelf()) {
-          hiddenLive_ = live;
+          hiddenLive_ = t.name;
           live->setActive(false);
         }
       } else {
@@ -140,6 +140,6 @@ void ReplayWorld::close(eng::Scene& scene) {
     setShown(*p.object, p.active);
   }
   if (copy_) scene.destroy(copy_);
-  if (hiddenLive_) hiddenLive_->setActive(true);
+  if (eng::Object* live = hiddenLive_.empty() ? nullptr : scene.findAny(hiddenLive_)) live->setActive(true);
   *this = {};
 }

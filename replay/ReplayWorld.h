@@ -4,6 +4,7 @@
 #pragma once
 
 #include <functional>
+#include <string>
 #include <vector>
 
 #include "replay/Replay.h"
@@ -41,7 +42,9 @@ class ReplayWorld {
   };
   std::vector<Part> parts_;
   eng::Object* copy_ = nullptr;
-  eng::Object* hiddenLive_ = nullptr;
+  /// The live detached object hidden while its recording shows, found again by name when the viewer
+  /// closes (the game may have removed it meanwhile).
+  std::string hiddenLive_;
   /// Posed tracks, parents before children, so a child's world pose is set after its parent's.
   std::vector<std::size_t> posedOrder_;
 };

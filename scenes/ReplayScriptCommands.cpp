@@ -98,6 +98,15 @@ void addReplayScriptCommands(eng::ScriptRunner& runner) {
                   double(m->second.seconds));
     return std::string(b);
   });
+  runner.addCommand("expect replaypart", [](eng::ScriptRunner& r, const Args& a) -> Result {
+    if (a.size() != 2 || (a[1] != "true" && a[1] != "false")) return "usage: expect replaypart PART-PATH true|false";
+    auto* v = inScene<ReplayViewer>(r);
+    if (!v || !v->isOpen() || !v->puppet().root()) return "the replay viewer is not open";
+    const eng::Object* part = v->puppet().root()->findChild(a[0]);
+    if (!part) return "the replayed vehicle has no part " + a[0];
+    if (part->activeSelf() == (a[1] == "true")) return std::nullopt;
+    return "the replay shows " + a[0] + (part->activeSelf() ? "" : " not") + " at " + std::to_string(v->time()) + " s";
+  });
   // `expect ghost off`: none drives. Otherwise the ghost drives within METRES of the player, touches nothing, and its last gap readout is within SECONDS.
   runner.addCommand("expect ghost", [](eng::ScriptRunner& r, const Args& a) -> Result {
     auto* g = inScene<ReplayGhost>(r);

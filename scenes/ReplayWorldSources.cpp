@@ -116,21 +116,30 @@ std::map<const Object*, std::string> replayPartLabels(const std::vector<Object*>
 
 std::function<std::vector<Object*>()> detachedRagdoll(eng::Scene& scene, const BikerAnim* rider) {
   if (!rider) return {};
-  // Looked for once, when the rider first leaves the bike.
-  auto looked = std::make_shared<bool>(false);
-  return [&scene, rider, looked]() -> std::vector<Object*> {
-    if (*looked || !rider->ragdollOut()) return {};
-    *looked = true;
+  // The first ragdoll of a run, looked for once when the rider leaves the bike and let go as soon as he
+  // is back on it (the restart removes the ragdoll).
+  struct Found {
+    bool looked = false;
+    std::vector<Object*> parts;
+  };
+  auto found = std::make_shared<Found>();
+  return [&scene, rider, found]() -> std::vector<Object*> {
+    if (!rider->ragdollOut()) {
+      found->parts.clear();
+      return {};
+    }
+    if (found->looked) return found->parts;
+    found->looked = true;
     Object* copy = nullptr;
     for (const auto& o : scene.objects())
       if (!o->isDestroyed() && o->activeSelf() && o->name() == BikerAnim::kRagdollCopy) copy = o.get();
     if (!copy) return {};
-    std::vector<Object*> parts{copy};
+    found->parts = {copy};
     for (const BikeRagdoll::Limb& limb : BikeRagdoll::kLimbs) {
       const std::string_view path(limb.path);
       const std::size_t slash = path.rfind('/');
-      if (Object* bone = findNamed(*copy, slash == std::string_view::npos ? path : path.substr(slash + 1))) parts.push_back(bone);
+      if (Object* bone = findNamed(*copy, slash == std::string_view::npos ? path : path.substr(slash + 1))) found->parts.push_back(bone);
     }
-    return parts;
+    return found->parts;
   };
 }

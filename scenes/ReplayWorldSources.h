@@ -16,5 +16,6 @@ std::vector<ReplayWorldSource> findReplayWorld(eng::Scene& scene, const std::vec
 ReplayPose timedHazardPose(const ReplayWorldTrack& track, float clock);
 /// The fireball on each vehicle.
 std::map<const eng::Object*, std::string> replayPartLabels(const std::vector<eng::Object*>& vehicles);
-/// Empty until the rider's ragdoll is out; then the ragdoll first and its bones after it.
+/// Empty until the rider's ragdoll is out; then the ragdoll first and its bones after it, for as long as
+/// it is out (empty again once the restart has removed it).
 std::function<std::vector<eng::Object*>()> detachedRagdoll(eng::Scene& scene, const BikerAnim* rider);
