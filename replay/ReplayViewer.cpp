@@ -9,6 +9,7 @@
 #include "engine/core/Log.h"
 #include "engine/core/Object.h"
 #include "engine/core/Scene.h"
+#include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Slider.h"
 #include "engine/ui/Text.h"
@@ -111,6 +112,9 @@ bool ReplayViewer::open(std::shared_ptr<const Replay> run, std::string* error) {
       const float at = std::clamp(float(run_->events[next].frame) * run_->stepSeconds / length, 0.0f, 1.0f);
       rt->anchorMin.x = rt->anchorMax.x = at;
     }
+    auto colour = markColors.find(run_->events[next].text);
+    if (colour == markColors.end()) colour = markColors.find("");
+    if (auto* image = mark->get<eng::Image>(); image && colour != markColors.end()) image->color = colour->second;
     ++next;
   }
   if (scrub) scrub->setRange(0, length);

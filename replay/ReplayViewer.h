@@ -4,6 +4,7 @@
 // drove is hidden while a puppet shows the recording.
 #pragma once
 
+#include <map>
 #include <memory>
 #include <string>
 #include <vector>
@@ -36,8 +37,10 @@ class ReplayViewer : public eng::Behaviour {
   eng::Text* cameraLabel = nullptr;
   eng::Text* playLabel = nullptr;
   eng::Text* notice = nullptr;
-  /// Marks on the scrub bar, placed at the run's events (spare ones stay hidden).
+  /// Marks on the scrub bar, placed at the run's events (spare ones stay hidden), and their colours by
+  /// the event's text ("" for any other).
   std::vector<eng::Object*> eventMarks;
+  std::map<std::string, eng::Vec4, std::less<>> markColors;
   /// Screens and cameras hidden while the viewer is open and shown again when it closes (those that
   /// were showing); the vehicles are treated the same way.
   std::vector<eng::Object*> covered;

@@ -220,6 +220,8 @@ void addReplays(eng::Scene& scene, MAPlayUI& controller, CountDown& countDown, c
   viewer->cameraObject = cam;
   viewer->courseHash = course.courseHash;
   viewer->timedPose = timedHazardPose;
+  viewer->markColors = {{"finish", Green}, {"fail", ui::color::Red}, {"left", Slate}, {"pickup", Blue}, {"flag", ui::color::Yellow},
+                        {"spikes", ui::color::Red}, {"fireball", Orange}, {"", ui::color::White}};
   viewer->detachedTemplate = rider ? rider->ragDoll : nullptr;
   viewer->covered = {controller.FailPanel, completePanel, controller.RcPanel, controller.bikepanel, controller.CarSelectionPanel,
                      world.drivecam, bikecam, scene.findAny("finalCam")};
