@@ -7,6 +7,7 @@
 #include <cmath>
 #include <cstring>
 #include <limits>
+#include <type_traits>
 
 namespace {
 constexpr char kMagic[4] = {'S', 'D', 'R', 'P'};
@@ -180,7 +181,13 @@ bool readValues(Reader& r, std::size_t frames, float units, std::vector<T>& out)
   std::vector<std::int64_t> column;
   if (!readChannel(r, count, column)) return false;
   out.resize(count);
-  for (std::size_t i = 0; i < count; ++i) out[i] = T(double(column[i]) / units);
+  for (std::size_t i = 0; i < count; ++i) {
+    const double v = double(column[i]) / units;
+    // A count (the frames drawn) is a whole number that fits its type.
+    if constexpr (std::is_integral_v<T>)
+      if (!(v >= 0 && v <= double(std::numeric_limits<T>::max()))) return false;
+    out[i] = T(v);
+  }
   return true;
 }
 

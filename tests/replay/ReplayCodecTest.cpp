@@ -155,6 +155,12 @@ TEST(ReplayCodec, DamagedForeignTruncatedAndFutureFilesAreRefusedWithAReason) {
   strayEvent.events.push_back({5, "", int(strayEvent.tracks.size() + strayEvent.world.size()), true});
   Replay shortRagdoll = withWorld(2);
   shortRagdoll.world[4].poses.pop_back();
+  // Found by fuzzing: a frame clock of -1, which no count can hold. One frame of one track at rest,
+  // no speeds, then the clock.
+  const unsigned char negativeClock[] = {0x0a, 0xd7, 0xa3, 0x3c, 0x01, 0x01, 0x01, 0x00, 0x00, 0x00, 0x00,
+                                         0x80, 0x40, 0x00, 0x00, 0x00, 0x00, 0x01, 0x01, 0x00, 0x00};
+  const std::string negativeClockFile =
+      frameReplayBody(ReplayHeader{}, std::string_view(reinterpret_cast<const char*>(negativeClock), sizeof negativeClock));
   std::string flipped = good;
   flipped[good.size() / 2] ^= 0x40;
   std::string header = good;
@@ -178,6 +184,7 @@ TEST(ReplayCodec, DamagedForeignTruncatedAndFutureFilesAreRefusedWithAReason) {
       {"ancient", ancient, "older than this game reads"},
       {"stray event", encodeReplay(strayEvent), "an event is damaged"},
       {"short ragdoll", encodeReplay(shortRagdoll), "a moving part is damaged"},
+      {"negative clock", negativeClockFile, "the frame clock is damaged"},
       {"flipped", flipped, "damaged"},
       {"header", header, "damaged"},
       {"trackless", tracklessFile, "damaged"},
