@@ -16,7 +16,8 @@ class Component;
 class Rigidbody;
 }  // namespace eng
 
-/// A moving or switching object of the course, as the scene that made it describes it.
+/// A moving or switching object of the course, as the scene that made it describes it. The course's
+/// objects live as long as the scene (taken pickups and flags are switched off, never removed).
 struct ReplayWorldSource {
   eng::Object* object = nullptr;
   /// Its name, label, kind and fixed parts (a timed hazard's motion and resting pose, a rotator's turn).

@@ -26,8 +26,8 @@
 #include "replay/ReplayViewer.h"
 #include "scenes/CourseBuilder.h"
 #include "scenes/GamePlayWorld.h"
-#include "scenes/UiKit.h"
 #include "scenes/ReplayWorldSources.h"
+#include "scenes/UiKit.h"
 #include "scenes/VehicleModels.h"
 
 namespace {
