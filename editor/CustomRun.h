@@ -1,0 +1,37 @@
+// Which player course the gameplay scene plays instead of a shipped level, from which piece, and whether
+// Escape goes back to the editor. Kept in an engine module so it outlives the scenes between.
+#pragma once
+
+#include <cstddef>
+#include <filesystem>
+#include <optional>
+
+#include "engine/core/EngineModule.h"
+
+namespace eng {
+class Engine;
+}
+
+struct CustomRunChoice {
+  std::filesystem::path file;
+  /// The car starts on this piece's start, facing along it.
+  std::size_t startPiece = 0;
+  /// A test drive from the editor: Escape hands back to the editor scene.
+  bool testDrive = false;
+  /// The vehicle to drive; -1 keeps the one chosen in the showroom.
+  int vehicle = -1;
+};
+
+/// Sets the course the next gameplay scene plays (load "GamePlay" after this).
+void chooseCustomRun(eng::Engine& engine, CustomRunChoice choice);
+/// The custom run in force, if any.
+std::optional<CustomRunChoice> customRun(const eng::Engine& engine);
+/// Back to the shipped levels.
+void endCustomRun(eng::Engine& engine);
+
+/// Holds the choice between scenes.
+class CustomRunModule : public eng::EngineModule {
+ public:
+  using eng::EngineModule::EngineModule;
+  std::optional<CustomRunChoice> choice;
+};

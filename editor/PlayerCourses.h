@@ -1,0 +1,51 @@
+// The player's own courses: courses/NAME.xml in the player's data folder, in the shipped format, never
+// in the shipped data.
+#pragma once
+
+#include <filesystem>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "editor/CourseDocument.h"
+
+/// The folder player courses live in, under the player's data folder.
+std::filesystem::path playerCourseFolder(const std::filesystem::path& dataFolder);
+/// A name reduced to a file name of lower-case letters, digits and underscores: "My Loop!" is
+/// "my_loop". Never empty (a name that reduces to nothing is "course"), no dots or slashes, and never a
+/// name a system reserves.
+std::string safeCourseFileName(std::string_view name);
+
+struct PlayerCourseEntry {
+  /// The course's own name, from inside the file (the file's name when it cannot be read).
+  std::string name;
+  std::filesystem::path file;
+  /// The file stem, the key its progress is kept under.
+  std::string key;
+  /// The loader's message when the file is damaged (it is still listed, to be opened and mended).
+  std::string error;
+};
+/// Every courses/*.xml of the player's, sorted by file name.
+std::vector<PlayerCourseEntry> listPlayerCourses(const std::filesystem::path& dataFolder);
+
+struct SaveOutcome {
+  bool ok = false;
+  std::filesystem::path file;
+  std::string error;
+};
+/// Writes the document durably to courses/<safe name>.xml (replacing that file).
+SaveOutcome savePlayerCourse(const std::filesystem::path& dataFolder, const CourseDocument& document);
+/// Writes the document durably to file, which must lie in the player's course folder.
+SaveOutcome savePlayerCourseAs(const std::filesystem::path& dataFolder, const CourseDocument& document,
+                               const std::filesystem::path& file);
+
+struct ImportOutcome {
+  bool ok = false;
+  std::filesystem::path file;
+  /// "FILE:LINE: why" from the loader, or what else went wrong.
+  std::string error;
+};
+/// Copies a course file in once the loader has accepted it; an existing course of the same name is
+/// never overwritten (the copy gets a numbered name).
+ImportOutcome importCourseFile(const std::filesystem::path& dataFolder, const std::filesystem::path& file);
