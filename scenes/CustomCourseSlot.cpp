@@ -25,9 +25,12 @@ std::optional<CustomCourseSlot> customCourseSlot(eng::Engine& engine) {
   CustomCourseSlot slot;
   slot.choice = *choice;
   slot.key = choice->file.stem().string();
+  slot.run.bestKey = CustomProgress::bestKey(slot.key);
+  slot.run.vehicle = choice->vehicle;
+  slot.run.testDrive = choice->testDrive;
   // A file that cannot be read still plays in a slot (its level shows the start deck and says why).
   const CourseParseResult parsed = loadCourseFile(choice->file.string());
-  if (parsed.course) slot.mode = modeOfTheme(parsed.course->theme);
+  if (parsed.course) slot.run.mode = modeOfTheme(parsed.course->theme);
   return slot;
 }
 

@@ -142,8 +142,8 @@ ReplayHeader chosenCourseIdentity(eng::Engine& engine) {
   ReplayHeader h;
   // A player's course: its ghosts and best runs go by its own file's content, apart from the level's.
   if (const auto custom = customCourseSlot(engine)) {
-    h.courseMode = std::uint16_t(storedValue(custom->mode));
-    h.courseLevel = std::uint16_t(custom->level);
+    h.courseMode = std::uint16_t(storedValue(custom->run.mode));
+    h.courseLevel = std::uint16_t(custom->run.level);
     std::string error;
     const auto bytes = readReplayBytes(custom->choice.file, error);
     h.courseHash = bytes ? replayContentHash(*bytes) : 0;
