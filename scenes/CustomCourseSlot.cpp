@@ -20,7 +20,7 @@ GameplayMode modeOfTheme(CourseTheme theme) {
 }  // namespace
 
 std::optional<CustomCourseSlot> customCourseSlot(eng::Engine& engine) {
-  const std::optional<CustomRunChoice> choice = customRun(engine);
+  const std::optional<CustomRunChoice> choice = customRunToPlay(engine);
   if (!choice) return std::nullopt;
   CustomCourseSlot slot;
   slot.choice = *choice;
