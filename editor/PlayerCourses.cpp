@@ -6,6 +6,7 @@
 #include <cstring>
 #include <system_error>
 
+#include "editor/CustomProgress.h"
 #include "engine/core/BoundedFile.h"
 #include "engine/core/DurableFileWriter.h"
 #include "level/CourseFile.h"
@@ -80,7 +81,7 @@ std::string safeCourseFileName(std::string_view name) {
   return out;
 }
 
-std::vector<PlayerCourseEntry> listPlayerCourses(const std::filesystem::path& dataFolder) {
+std::vector<PlayerCourseEntry> listPlayerCourses(const std::filesystem::path& dataFolder, const eng::PreferencesStore* store) {
   std::vector<PlayerCourseEntry> out;
   std::error_code ec;
   const std::filesystem::path folder = playerCourseFolder(dataFolder);
@@ -92,12 +93,18 @@ std::vector<PlayerCourseEntry> listPlayerCourses(const std::filesystem::path& da
     PlayerCourseEntry entry;
     entry.file = file;
     entry.key = file.stem().string();
-    const CourseParseResult parsed = loadCourseFile(file.string());
+    const eng::FileReadResult read = eng::readBoundedFile(file, eng::FileCaps::kCourse);
+    const CourseParseResult parsed =
+        read ? parseCourse(*read.bytes, file.string()) : CourseParseResult{std::nullopt, file.string() + ":0: " + read.message};
     if (parsed.course) {
       entry.name = parsed.course->name;
     } else {
       entry.name = entry.key;
       entry.error = parsed.error;
+    }
+    if (store) {
+      entry.best = CustomProgress::bestTime(*store, entry.key);
+      entry.proven = parsed.course && CustomProgress::proven(*store, entry.key, *read.bytes);
     }
     out.push_back(std::move(entry));
   }

@@ -10,6 +10,10 @@
 
 #include "editor/CourseDocument.h"
 
+namespace eng {
+class PreferencesStore;
+}
+
 /// The folder player courses live in, under the player's data folder. Saving and importing refuse a data
 /// folder that is the game's shipped one (it holds game.ini): the shipped courses are never written.
 std::filesystem::path playerCourseFolder(const std::filesystem::path& dataFolder);
@@ -26,9 +30,13 @@ struct PlayerCourseEntry {
   std::string key;
   /// The loader's message when the file is damaged (it is still listed, to be opened and mended).
   std::string error;
+  /// From the store, when one is given: the best finish, and whether CHECK proved the file as it is.
+  std::optional<float> best;
+  bool proven = false;
 };
-/// Every courses/*.xml of the player's, sorted by file name.
-std::vector<PlayerCourseEntry> listPlayerCourses(const std::filesystem::path& dataFolder);
+/// Every courses/*.xml of the player's, sorted by file name; with a store, each one's progress too.
+std::vector<PlayerCourseEntry> listPlayerCourses(const std::filesystem::path& dataFolder,
+                                                 const eng::PreferencesStore* store = nullptr);
 
 struct SaveOutcome {
   bool ok = false;

@@ -76,8 +76,16 @@ TEST(PlayerCourses, SaveListAndImport) {
   EXPECT_FALSE(importCourseFile(data.path, data.path / "missing.xml").ok);
   write(data.path / "courses" / "damaged.xml", "<course");
 
-  const std::vector<PlayerCourseEntry> list = listPlayerCourses(data.path);
+  eng::PreferencesStore store;
+  store.setFloat(CustomProgress::bestKey("my_loop"), 61.5f);
+  CustomProgress::setProven(store, "my_loop", d.text());
+  CustomProgress::setProven(store, "second", "an older text");
+  const std::vector<PlayerCourseEntry> list = listPlayerCourses(data.path, &store);
   ASSERT_EQ(list.size(), 5u);
+  EXPECT_EQ(list[1].best, 61.5f);
+  EXPECT_TRUE(list[1].proven);
+  EXPECT_FALSE(list[4].proven) << "proven before its last save";
+  EXPECT_FALSE(list[4].best);
   EXPECT_EQ(list[0].key, "damaged");
   EXPECT_NE(list[0].error, "");
   EXPECT_EQ(list[1].key, "my_loop");
