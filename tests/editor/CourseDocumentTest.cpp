@@ -241,6 +241,12 @@ TEST(CourseDocument, ADamagedFileSaysWhereAndKeepsThePiecesBefore) {
       EXPECT_EQ(r.document.course().pieces[1].kind, PieceKind::Slope);
     }
   }
+  // A declaration the loader passes over but the tree cannot hold costs nothing else.
+  const CourseOpenResult odd =
+      CourseDocument::fromText("<?xml vers\x01ion=\"1.0\"?>\n<course name=\"a\">\n<straight length=\"10\"/>\n<finish/></course>", "odd.xml");
+  EXPECT_EQ(odd.error, "");
+  EXPECT_EQ(odd.document.pieceCount(), 2u);
+  EXPECT_TRUE(parseCourse(odd.document.text(), "again.xml").course) << odd.document.text();
   const CourseOpenResult missing = CourseDocument::open("/nonexistent/gone.xml");
   EXPECT_EQ(missing.error.rfind("/nonexistent/gone.xml:0: ", 0), 0u) << missing.error;
   EXPECT_EQ(missing.document.name(), "gone");
