@@ -25,6 +25,13 @@ struct Options {
   std::optional<std::filesystem::path> stats;
   /// A replay file to open in the viewer (on its course in the gameplay scene).
   std::optional<std::filesystem::path> replay;
+  /// A course file to copy into the player's courses once the loader accepts it; the program then ends.
+  std::optional<std::filesystem::path> importCourse;
+  /// Internal (the editor's proof runs the program with it): plays this course file headless with the
+  /// chosen driver and vehicle, one line of progress at a time on standard output, then ends.
+  std::optional<std::filesystem::path> proveCourse;
+  bool proveWithKeys = false;
+  int proveVehicle = 0;
   float screenshotAt = 0;
   /// Length of a headless run without a script.
   float runSeconds = 8;

@@ -22,6 +22,7 @@
 #include "engine/ui/UiRenderer.h"
 #include "engine/ui/UiScriptCommands.h"
 #include "promo/AGameUtils.h"
+#include "scenes/CustomCourseSlot.h"
 #include "scenes/ReplayScriptCommands.h"
 
 namespace {
@@ -127,6 +128,8 @@ void addScriptCommands(eng::ScriptRunner& runner) {
   eng::addPhysicsScriptCommands(runner);
   // Replays: `replay mark NAME`, `replay seek T|NAME`, `expect replayed NAME`, `replay open FILE`, …
   addReplayScriptCommands(runner);
+  // Player courses: `custom play FILE|NAME [PIECE]`, `custom drive FILE|NAME [PIECE] [VEHICLE]`.
+  addCustomRunScriptCommands(runner);
 }
 
 void finishServices(eng::Engine& engine, const Options& options) {

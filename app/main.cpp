@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "app/CourseProofChild.h"
 #include "app/DataFolderCheck.h"
 #include "app/DataLocation.h"
 #include "app/GameSetup.h"
@@ -12,6 +13,7 @@
 #include "app/Options.h"
 #include "app/SaveTroubleNotice.h"
 #include "app/Services.h"
+#include "editor/PlayerCourses.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
 #include "engine/core/ScriptRunner.h"
@@ -54,6 +56,9 @@ int main(int argc, char** argv) {
     return 2;
   }
 
+  // The editor's proof: a run of its own, with nothing of the player's.
+  if (options.proveCourse) return proveCourse(*data.found, options);
+
   eng::EngineSettings settings;
   settings.headless = headless;
   settings.appName = identity::kAppName;
@@ -69,6 +74,15 @@ int main(int argc, char** argv) {
   if (auto problem = dataFolderProblem(settings.persistentDataPath)) {
     std::fprintf(stderr, "stuntdrive: %s\n", problem->c_str());
     return 2;
+  }
+  if (options.importCourse) {
+    const ImportOutcome imported = importCourseFile(settings.persistentDataPath, *options.importCourse);
+    if (!imported.ok) {
+      std::fprintf(stderr, "stuntdrive: not imported: %s\n", imported.error.c_str());
+      return 2;
+    }
+    std::printf("imported %s as %s\n", options.importCourse->c_str(), imported.file.c_str());
+    return 0;
   }
   // Before the engine: it reads the store, and a damaged store must be reported in the log file too.
   eng::Log::instance().openFile(settings.persistentDataPath / (std::string(identity::kAppName) + ".log"));

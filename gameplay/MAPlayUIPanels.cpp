@@ -35,19 +35,29 @@ void MAPlayUI::OnResume() {
 void MAPlayUI::OnRestart() { engine().loadScene(SceneNames::GamePlay); }
 
 void MAPlayUI::OnCompleteRestart() {
+  // The finish of a shipped level raised "level_number"; a player's course raised nothing.
   eng::PreferencesStore& store = engine().store();
-  StoreArithmetic::addToInt(store, ProgressKeys::LevelNumber, -1);
+  if (!customRun) StoreArithmetic::addToInt(store, ProgressKeys::LevelNumber, -1);
   engine().loadScene(SceneNames::GamePlay);
 }
 
 void MAPlayUI::OnHome() {
+  if (inTestDrive()) return leaveTestDrive();
   isnextClick = false;
   engine().loadScene(SceneNames::GamePlay);
 }
 
 void MAPlayUI::OnNext() {
-  isnextClick = true;
+  if (inTestDrive()) return leaveTestDrive();
+  // The level list is a shipped mode's; a player's course goes back to the menu's first panel.
+  isnextClick = !customRun;
   engine().loadScene(SceneNames::MainMenu);
+}
+
+void MAPlayUI::leaveTestDrive() {
+  engine().time().setTimeScale(1);
+  if (engine().scenes().indexOf(SceneNames::Editor)) engine().loadScene(SceneNames::Editor);
+  else engine().loadScene(SceneNames::MainMenu);
 }
 
 void MAPlayUI::toglee() {

@@ -7,82 +7,29 @@
 #include <cmath>
 #include <fstream>
 #include <initializer_list>
+#include <span>
 #include <sstream>
 
 #include <pugixml.hpp>
 
 #include "engine/core/BoundedFile.h"
 #include "level/CourseLimits.h"
+#include "level/CourseRules.h"
 
 namespace {
 
-struct Attr {
-  const char* name;
-  bool required;
-  float lo, hi;
-};
-
-struct PieceRule {
-  const char* element;
-  PieceKind kind;
-  std::initializer_list<Attr> attrs;
-};
-
-// Ranges keep a course drivable and the layout finite; what lies outside is a typo, not a design.
-const PieceRule kPieces[] = {
-    {"straight", PieceKind::Straight, {{"length", true, 1, 3000}}},
-    {"slope", PieceKind::Slope, {{"length", true, 10, 3000}, {"rise", true, -400, 400}}},
-    {"curve", PieceKind::Curve, {{"angle", true, -360, 360}, {"radius", true, 8, 2000}, {"bank", false, -45, 45}, {"rise", false, -200, 200}}},
-    {"jump", PieceKind::Jump, {{"angle", true, 0, 35}, {"gap", true, 2, 120}, {"drop", false, 0, 120}, {"speed", true, 20, 250}}},
-    {"beam", PieceKind::Beam, {{"length", true, 5, 3000}}},
-    {"halfpipe", PieceKind::HalfPipe, {{"length", true, 10, 2000}, {"radius", true, 3, 30}}},
-    {"tube", PieceKind::Tube, {{"length", true, 10, 2000}, {"radius", true, 3, 30}, {"spin", false, 0, 1}}},
-    {"loop", PieceKind::Loop, {{"radius", true, 6, 40}, {"speed", false, 20, 250}}},
-    {"finish", PieceKind::Finish, {{"radius", false, 20, 2000}}},
-};
-// Every piece may also say its width, speed and the autopilot's lane.
-const Attr kCommonPieceAttrs[] = {{"width", false, 2, 60}, {"speed", false, 20, 250}, {"lane", false, -20, 20}};
-
-struct ItemRule {
-  const char* element;
-  ItemKind kind;
-};
-const ItemRule kItems[] = {
-    {"nitro", ItemKind::Nitro},     {"spikes", ItemKind::Spikes},       {"flag", ItemKind::Flag},
-    {"particle", ItemKind::Particle}, {"downforce", ItemKind::DownForce}, {"upforce", ItemKind::UpForce},
-    {"stunt", ItemKind::Stunt},     {"obstacle", ItemKind::Obstacle},   {"deathobstacle", ItemKind::DeathObstacle},
-    {"spinner", ItemKind::Spinner},   {"ring", ItemKind::Ring}, {"rocks", ItemKind::Rocks},         {"trees", ItemKind::Trees},
-    {"buildings", ItemKind::Buildings}, {"cranes", ItemKind::Cranes},     {"stand", ItemKind::Stand},
-    {"boards", ItemKind::Boards},
-};
-const Attr kItemAttrs[] = {{"at", true, 0, 5000},        {"offset", false, -40, 40}, {"width", false, 0.5f, 60},
-                           {"length", false, 0.5f, 2000}, {"amplitude", false, -180, 180}, {"period", false, 0.5f, 60},
-                           {"phase", false, 0, 1},        {"height", false, 0, 40}};
-
-// Attributes whose values are words.
+// Attributes whose values are words: a word's place in its list is its enum's value.
 template <typename E>
-struct Word {
-  const char* name;
-  E value;
-};
-const Word<Motion> kMotions[] = {{"still", Motion::Still}, {"slide", Motion::Slide}, {"swing", Motion::Swing}, {"spin", Motion::Spin}, {"lift", Motion::Lift}, {"crush", Motion::Crush}};
-const Word<TimeOfDay> kTimes[] = {{"dawn", TimeOfDay::Dawn}, {"noon", TimeOfDay::Noon}, {"sunset", TimeOfDay::Sunset}, {"night", TimeOfDay::Night}};
-const Word<GroundKind> kGrounds[] = {{"grass", GroundKind::Grass}, {"desert", GroundKind::Desert}, {"snow", GroundKind::Snow},
-                                     {"city", GroundKind::City},   {"sea", GroundKind::Sea},       {"canyon", GroundKind::Canyon}};
-const Word<RoadSurface> kSurfaces[] = {{"asphalt", RoadSurface::Asphalt}, {"stripes", RoadSurface::Stripes}, {"metal", RoadSurface::Metal},
-                                       {"warning", RoadSurface::Warning}};
-
-template <typename E, std::size_t N>
-std::optional<E> wordNamed(const Word<E> (&words)[N], std::string_view s) {
-  for (const Word<E>& w : words)
-    if (s == w.name) return w.value;
+std::optional<E> wordNamed(std::string_view attribute, std::string_view s) {
+  const auto words = wordsFor(attribute);
+  for (std::size_t i = 0; i < words.size(); ++i)
+    if (s == words[i]) return E(i);
   return std::nullopt;
 }
 
-template <typename E, std::size_t N>
-std::string wordList(const Word<E> (&words)[N]) {
+std::string wordList(std::string_view attribute) {
   std::string out;
-  for (const Word<E>& w : words) out += (out.empty() ? "" : ", ") + std::string(w.name);
+  for (std::string_view w : wordsFor(attribute)) out += (out.empty() ? "" : ", ") + std::string(w);
   return out;
 }
 
@@ -114,62 +61,47 @@ int lineOf(std::string_view text, std::size_t offset) {
   return int(std::upper_bound(lineStarts.begin(), lineStarts.end(), offset) - lineStarts.begin());
 }
 
-// Reads the numeric attributes of node against the tables (an attribute named skip is read elsewhere);
+// Reads the numeric attributes of node against its rules (an attribute named skip is read elsewhere);
 // the setter stores each value found.
 template <typename Set>
-std::optional<Failure> readAttrs(const pugi::xml_node& node, std::initializer_list<const Attr*> tables,
-                                 std::initializer_list<std::size_t> sizes, Set set, std::initializer_list<std::string_view> skip = {}) {
-  auto find = [&](std::string_view name) -> const Attr* {
-    auto size = sizes.begin();
-    for (const Attr* table : tables) {
-      for (std::size_t i = 0; i < *size; ++i)
-        if (name == table[i].name) return &table[i];
-      ++size;
-    }
-    return nullptr;
-  };
+std::optional<Failure> readAttrs(const pugi::xml_node& node, std::span<const AttributeRule> rules, Set set,
+                                 std::initializer_list<std::string_view> skip = {}) {
   const std::size_t at = std::size_t(std::max<std::ptrdiff_t>(0, node.offset_debug()));
   for (const pugi::xml_attribute& a : node.attributes()) {
     if (std::find(skip.begin(), skip.end(), std::string_view(a.name())) != skip.end()) continue;
-    const Attr* spec = find(a.name());
+    const AttributeRule* spec = findRule(rules, a.name());
     if (!spec) return Failure{at, "<" + std::string(node.name()) + "> has no attribute '" + a.name() + "'"};
     const auto v = parseNumber(a.value());
     if (!v) return Failure{at, "bad number '" + std::string(a.value()) + "' for " + a.name()};
-    if (*v < spec->lo || *v > spec->hi) {
+    if (*v < spec->min || *v > spec->max) {
       std::ostringstream s;
-      s << a.name() << " " << a.value() << " is outside " << spec->lo << " to " << spec->hi;
+      s << a.name() << " " << a.value() << " is outside " << spec->min << " to " << spec->max;
       return Failure{at, s.str()};
     }
     set(std::string_view(a.name()), *v);
   }
-  auto size = sizes.begin();
-  for (const Attr* table : tables) {
-    for (std::size_t i = 0; i < *size; ++i)
-      if (table[i].required && !node.attribute(table[i].name))
-        return Failure{at, "<" + std::string(node.name()) + "> needs attribute '" + table[i].name + "'"};
-    ++size;
-  }
+  for (const AttributeRule& r : rules)
+    if (r.required && !node.attribute(std::string(r.name).c_str()))
+      return Failure{at, "<" + std::string(node.name()) + "> needs attribute '" + std::string(r.name) + "'"};
   return std::nullopt;
 }
 
 std::optional<Failure> readItem(const pugi::xml_node& node, std::string_view text, CourseItem& item) {
   const std::size_t at = std::size_t(std::max<std::ptrdiff_t>(0, node.offset_debug()));
-  const ItemRule* spec = nullptr;
-  for (const ItemRule& s : kItems)
-    if (std::string_view(node.name()) == s.element) spec = &s;
-  if (!spec) return Failure{at, "unknown item <" + std::string(node.name()) + ">"};
-  item.kind = spec->kind;
+  const std::optional<ItemKind> kind = itemKindNamed(node.name());
+  if (!kind) return Failure{at, "unknown item <" + std::string(node.name()) + ">"};
+  item.kind = *kind;
   item.line = lineOf(text, at);
   // The motion is a word, so it is read apart from the numbers.
   if (pugi::xml_attribute m = node.attribute("motion")) {
-    if (spec->kind != ItemKind::Obstacle && spec->kind != ItemKind::DeathObstacle)
+    if (!itemTakesWord(*kind, "motion"))
       return Failure{at, "<" + std::string(node.name()) + "> has no attribute 'motion'"};
-    const auto motion = wordNamed(kMotions, m.value());
-    if (!motion) return Failure{at, "unknown motion '" + std::string(m.value()) + "' (" + wordList(kMotions) + ")"};
+    const auto motion = wordNamed<Motion>("motion", m.value());
+    if (!motion) return Failure{at, "unknown motion '" + std::string(m.value()) + "' (" + wordList("motion") + ")"};
     item.motion = *motion;
   }
   return readAttrs(
-      node, {kItemAttrs}, {std::size(kItemAttrs)},
+      node, itemAttributeRules(*kind),
       [&](std::string_view name, float v) {
         if (name == "at") item.at = v;
         else if (name == "offset") item.offset = v;
@@ -185,23 +117,16 @@ std::optional<Failure> readItem(const pugi::xml_node& node, std::string_view tex
 
 std::optional<Failure> readPiece(const pugi::xml_node& node, std::string_view text, CoursePiece& piece) {
   const std::size_t at = std::size_t(std::max<std::ptrdiff_t>(0, node.offset_debug()));
-  const PieceRule* spec = nullptr;
-  for (const PieceRule& s : kPieces)
-    if (std::string_view(node.name()) == s.element) spec = &s;
-  if (!spec) return Failure{at, "unknown piece <" + std::string(node.name()) + ">"};
-  piece.kind = spec->kind;
+  const std::optional<PieceKind> kind = pieceKindNamed(node.name());
+  if (!kind) return Failure{at, "unknown piece <" + std::string(node.name()) + ">"};
+  piece.kind = *kind;
   piece.line = lineOf(text, at);
   if (pugi::xml_attribute w = node.attribute("surface")) {
-    const auto surface = wordNamed(kSurfaces, w.value());
-    if (!surface) return Failure{at, "unknown surface '" + std::string(w.value()) + "' (" + wordList(kSurfaces) + ")"};
+    const auto surface = wordNamed<RoadSurface>("surface", w.value());
+    if (!surface) return Failure{at, "unknown surface '" + std::string(w.value()) + "' (" + wordList("surface") + ")"};
     piece.surface = *surface;
   }
-  std::vector<Attr> own(spec->attrs);
-  // A piece's own table wins over the common one (a jump's speed is required there).
-  std::vector<Attr> common;
-  for (const Attr& c : kCommonPieceAttrs)
-    if (std::none_of(own.begin(), own.end(), [&](const Attr& a) { return std::string_view(a.name) == c.name; })) common.push_back(c);
-  if (auto f = readAttrs(node, {own.data(), common.data()}, {own.size(), common.size()}, [&](std::string_view name, float v) {
+  if (auto f = readAttrs(node, pieceAttributeRules(*kind), [&](std::string_view name, float v) {
         if (name == "length") piece.length = v;
         else if (name == "angle") piece.angle = v;
         else if (name == "radius") piece.radius = v;
@@ -226,12 +151,6 @@ std::optional<Failure> readPiece(const pugi::xml_node& node, std::string_view te
 }
 
 }  // namespace
-
-const char* pieceKindName(PieceKind kind) {
-  for (const PieceRule& s : kPieces)
-    if (s.kind == kind) return s.element;
-  return "?";
-}
 
 TimeOfDay timeOf(const CourseDef& course) {
   if (course.look.time) return *course.look.time;
@@ -281,24 +200,25 @@ CourseParseResult parseCourse(std::string_view text, std::string_view fileName) 
       course.name = a.value();
     } else if (name == "theme") {
       const std::string_view v = a.value();
-      if (v == "ramps") course.theme = CourseTheme::Ramps;
-      else if (v == "impossible") course.theme = CourseTheme::Impossible;
-      else if (v == "death") course.theme = CourseTheme::Death;
-      else return fail(rootAt, "unknown theme '" + std::string(v) + "' (ramps, impossible, death)");
+      const auto theme = wordNamed<CourseTheme>("theme", v);
+      if (!theme) return fail(rootAt, "unknown theme '" + std::string(v) + "' (" + wordList("theme") + ")");
+      course.theme = *theme;
     } else if (name == "time" || name == "ground" || name == "surface") {
       const std::string_view v = a.value();
       bool known = true;
-      if (name == "time") known = (course.look.time = wordNamed(kTimes, v)).has_value();
-      else if (name == "ground") known = (course.look.ground = wordNamed(kGrounds, v)).has_value();
-      else known = (course.look.surface = wordNamed(kSurfaces, v)).has_value();
-      if (!known) {
-        const std::string list = name == "time" ? wordList(kTimes) : (name == "ground" ? wordList(kGrounds) : wordList(kSurfaces));
-        return fail(rootAt, "unknown " + std::string(name) + " '" + std::string(v) + "' (" + list + ")");
-      }
+      if (name == "time") known = (course.look.time = wordNamed<TimeOfDay>(name, v)).has_value();
+      else if (name == "ground") known = (course.look.ground = wordNamed<GroundKind>(name, v)).has_value();
+      else known = (course.look.surface = wordNamed<RoadSurface>(name, v)).has_value();
+      if (!known) return fail(rootAt, "unknown " + std::string(name) + " '" + std::string(v) + "' (" + wordList(name) + ")");
     } else if (name == "width") {
       const auto v = parseNumber(a.value());
       if (!v) return fail(rootAt, "bad number '" + std::string(a.value()) + "' for width");
-      if (*v < 2 || *v > 60) return fail(rootAt, "width " + std::string(a.value()) + " is outside 2 to 60");
+      const AttributeRule& rule = *findRule(courseAttributeRules(), "width");
+      if (*v < rule.min || *v > rule.max) {
+        std::ostringstream s;
+        s << "width " << a.value() << " is outside " << rule.min << " to " << rule.max;
+        return fail(rootAt, s.str());
+      }
       course.width = *v;
     } else {
       return fail(rootAt, "<course> has no attribute '" + std::string(name) + "'");

@@ -2,6 +2,7 @@
 #include "scenes/GamePlayScene.h"
 
 #include "engine/core/Scene.h"
+#include "engine/ui/Text.h"
 #include "gameplay/CountDown.h"
 #include "engine/anim/Animator.h"
 #include "gameplay/MAPlayUI.h"
@@ -10,6 +11,8 @@
 #include "scenes/BikeSetup.h"
 #include "scenes/CarEffectsSetup.h"
 #include "scenes/CarSetup.h"
+#include "scenes/CustomCourseSlot.h"
+#include "scenes/StartOnPiece.h"
 #include "scenes/GamePlayPanels.h"
 #include "scenes/GamePlayWorld.h"
 #include "scenes/GameSounds.h"
@@ -30,8 +33,14 @@ void buildGamePlayScene(eng::Scene& scene) {
   countDown.setEnabled(false);
   addControllerGround(scene, controllerObject);
 
+  // A player's course plays in a shipped level's place, raising none of the modes' progress.
+  const std::optional<CustomCourseSlot> custom = customCourseSlot(scene.engine());
+  if (custom) {
+    controller.customRun = custom->run;
+    customRunPlayed(scene.engine());
+  }
   LevelEvents levelEvents;
-  GamePlayWorld world = buildGamePlayWorld(scene, levelEvents.hooks());
+  GamePlayWorld world = buildGamePlayWorld(scene, levelEvents.hooks(), custom);
   controller.levels = world.levels;
   controller.levels2 = world.levels2;
   controller.levels3 = world.levels3;
@@ -43,6 +52,9 @@ void buildGamePlayScene(eng::Scene& scene) {
   controller.CarModle = buildVehicles(scene, kSpawnPoint);
 
   buildGamePlayPanels(scene, controller, countDown);
+  if (custom)
+    if (eng::Object* title = scene.findAny("CompleteDialogTitle"))
+      if (auto* text = title->get<eng::Text>()) text->text = "COURSE COMPLETE!";
   backKey.completePanel = scene.findAny("CompletePanel");
 
   auto* followCamera = world.drivecam->add<cars::CarCamera>();
@@ -54,4 +66,5 @@ void buildGamePlayScene(eng::Scene& scene) {
   levelEvents.build(scene, controller, world);
   buildScenery(scene, *world.bbase);
   addReplays(scene, controller, countDown, world);
+  if (custom && custom->choice.startPiece > 0) addStartOnPiece(scene, controller, custom->choice.startPiece);
 }

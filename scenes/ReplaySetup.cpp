@@ -25,6 +25,7 @@
 #include "replay/ReplaySaver.h"
 #include "replay/ReplayViewer.h"
 #include "scenes/CourseBuilder.h"
+#include "scenes/CustomCourseSlot.h"
 #include "scenes/GamePlayWorld.h"
 #include "scenes/ReplayWorldSources.h"
 #include "scenes/UiKit.h"
@@ -141,6 +142,15 @@ void addWatchButton(Object* panel, const char* dialog, const char* name, ReplayV
 
 ReplayHeader chosenCourseIdentity(eng::Engine& engine) {
   ReplayHeader h;
+  // A player's course: its ghosts and best runs go by its own file's content, apart from the level's.
+  if (const auto custom = customCourseSlot(engine)) {
+    h.courseMode = std::uint16_t(storedValue(custom->run.mode));
+    h.courseLevel = std::uint16_t(custom->run.level);
+    std::string error;
+    const auto bytes = readReplayBytes(custom->choice.file, error);
+    h.courseHash = bytes ? replayContentHash(*bytes) : 0;
+    return h;
+  }
   const GameplayMode mode = storedGameplayMode(engine.store()).value_or(GameplayMode::Ramps);
   const int level = engine.store().getInt(ProgressKeys::LevelNumber);
   h.courseMode = std::uint16_t(storedValue(mode));
@@ -150,6 +160,8 @@ ReplayHeader chosenCourseIdentity(eng::Engine& engine) {
 }
 
 std::string replayCourseProblem(eng::Engine& engine, const ReplayHeader& header) {
+  // On a player's course only runs of that course's own content belong.
+  if (customCourseSlot(engine)) return chosenCourseIdentity(engine).courseHash == header.courseHash ? "" : "this replay was driven on another course";
   const auto mode = gameplayModeFromStored(header.courseMode);
   if (!mode || !levelExists(*mode, header.courseLevel)) return "this replay's course is not in this game";
   if (courseHashOf(engine, *mode, header.courseLevel) != header.courseHash) return "this replay was driven on another course";

@@ -1,13 +1,15 @@
 // Plays one course as the program does; ends at the finish, a failure, a standstill or the timeout.
-#include "tools/coursecheck/CourseRun.h"
+#include "app/CourseRun.h"
 
 #include <chrono>
 #include <cmath>
 #include <cstdio>
+#include <cstdlib>
 #include <random>
 #include <sstream>
 
 #include "app/GameSetup.h"
+#include "editor/CustomRun.h"
 #include "app/Services.h"
 #include "engine/core/Engine.h"
 #include "replay/ReplayRecorder.h"
@@ -25,8 +27,9 @@
 #include "level/player_Car.h"
 #include "packages/cars/CarController.h"
 #include "progress/ProgressKeys.h"
-#include "tools/coursecheck/CourseSheet.h"
-#include "tools/coursecheck/GlideFraming.h"
+#include "scenes/CustomCourseSlot.h"
+#include "app/CourseSheet.h"
+#include "app/GlideFraming.h"
 
 namespace {
 
@@ -83,14 +86,27 @@ struct Driver {
   float offLine() const { return pilot ? pilot->offLine() : (keys ? keys->offLine() : 0); }
 };
 
+// The piece a "FILE:LINE: why" message names, when it names one of the file's pieces.
+std::optional<std::size_t> pieceNamedBy(const std::string& file, const std::string& error) {
+  if (!error.starts_with(file + ":")) return std::nullopt;
+  const int line = std::atoi(error.c_str() + file.size() + 1);
+  const CourseParseResult parsed = loadCourseFile(file);
+  if (!parsed.course || line <= 0) return std::nullopt;
+  for (std::size_t k = 0; k < parsed.course->pieces.size(); ++k)
+    if (parsed.course->pieces[k].line == line) return k;
+  return std::nullopt;
+}
+
 // The player's way into a course, in the scenario commands a test script of the program uses.
-std::string courseScript(GameplayMode mode, int level, int vehicle) {
+std::string courseScript(GameplayMode mode, int level, int vehicle, bool custom) {
   std::ostringstream s;
   s << "net offline on\n"
-    << "pref set int First 1\n"
-    << "pref set int mode " << storedValue(mode) << "\n"
-    << "pref set int level_number " << level << "\n"
-    << "pref set int MNum " << vehicle << "\n";
+    << "pref set int First 1\n";
+  // A player's course is chosen apart from the store's level, which it must not move.
+  if (!custom)
+    s << "pref set int mode " << storedValue(mode) << "\n"
+      << "pref set int level_number " << level << "\n";
+  s << "pref set int MNum " << vehicle << "\n";
   if (vehicle != 0) s << "pref set int " << ProgressKeys::carKey(vehicle) << " 1\n";
   s << "scene GamePlay\n"
     << "frames 2\n"
@@ -100,6 +116,12 @@ std::string courseScript(GameplayMode mode, int level, int vehicle) {
 
 }  // namespace
 
+CourseRunResult runCourseFile(const std::filesystem::path& file, const CourseRunSettings& settings) {
+  CourseRunSettings s = settings;
+  s.courseFile = file;
+  return runCourse(GameplayMode::Ramps, 0, s);
+}
+
 CourseRunResult runCourse(GameplayMode mode, int level, const CourseRunSettings& settings) {
   CourseRunResult r;
   r.mode = mode;
@@ -108,6 +130,7 @@ CourseRunResult runCourse(GameplayMode mode, int level, const CourseRunSettings&
   eng::EngineSettings es;
   es.headless = true;
   es.dataPath = settings.dataFolder;
+  es.persistentDataPath = settings.persistentFolder;
   es.seed = 7;
   es.fixedFrameTime = settings.frameTime;
   Options options;
@@ -117,11 +140,23 @@ CourseRunResult runCourse(GameplayMode mode, int level, const CourseRunSettings&
   options.script = "";
   eng::Engine engine(es);
   setUpGame(engine, options, true);
+  if (settings.courseFile) {
+    const CourseParseResult parsed = loadCourseFile(settings.courseFile->string());
+    if (!parsed.course) {
+      r.failure = parsed.error;
+      return r;
+    }
+    chooseCustomRun(engine, {*settings.courseFile, 0, false, settings.vehicle});
+    if (const auto slot = customCourseSlot(engine)) {
+      r.mode = mode = slot->run.mode;
+      r.level = level = slot->run.level;
+    }
+  }
   {
     eng::ScriptRunner runner(engine);
     addScriptCommands(runner);
     std::string error;
-    if (!runner.loadText(courseScript(mode, level, settings.vehicle), error) || runner.run() != 0) {
+    if (!runner.loadText(courseScript(mode, level, settings.vehicle, settings.courseFile.has_value()), error) || runner.run() != 0) {
       r.failure = "the way into the course failed: " + error;
       return r;
     }
@@ -139,6 +174,7 @@ CourseRunResult runCourse(GameplayMode mode, int level, const CourseRunSettings&
   r.name = track->courseName;
   if (track->broken || !track->path) {
     r.failure = "broken course: " + track->error;
+    r.failedPiece = pieceNamedBy(track->file, track->error);
     return r;
   }
   r.length = track->path->length;
@@ -182,11 +218,16 @@ CourseRunResult runCourse(GameplayMode mode, int level, const CourseRunSettings&
   float lastProgress = 0, lastMoveTime = startTime, upSince = startTime;
   std::string glideWhere;
   bool done = false;
+  float lastTold = startTime;
   while (!done) {
     frame();
     const float now = engine.time().time();
     r.seconds = now - startTime;
     r.progress = driver.progress();
+    if (settings.onProgress && now - lastTold >= 1) {
+      lastTold = now;
+      settings.onProgress(r.progress, r.length);
+    }
     if (camera && sheet.frames() < CourseSheet::kFrames && r.progress >= r.length * (float(sheet.frames()) + 0.5f) / CourseSheet::kFrames)
       sheet.addFrame(camera->capture(engine), r.progress);
     const eng::Vec3 at = car->transform().position();
@@ -209,6 +250,7 @@ CourseRunResult runCourse(GameplayMode mode, int level, const CourseRunSettings&
       std::snprintf(pos, sizeof pos, " (car at %.0f, %.0f, %.0f, %.1f m off the line, %.0f km/h)", at.x, at.y, at.z, driver.offLine(),
                     car->speedKmh());
       r.failure = why + " at " + where(*track, driver.progress()) + pos;
+      r.failedPiece = std::size_t(std::max(0, sampleAt(*track->path, driver.progress()).piece));
       done = true;
     };
     if (active(scene, "FailPanel") || active(scene, "FailText")) fail("the run failed");
@@ -240,8 +282,13 @@ CourseRunResult runCourse(GameplayMode mode, int level, const CourseRunSettings&
     // One file per course, driver and frame rate: ramps_01.png, ramps_01_keys_jitter.png, ...
     char name[80];
     const int rate = int(std::lround(1 / settings.frameTime));
-    std::snprintf(name, sizeof name, "%s_%02d%s%s.png", storedValue(mode) == 0 ? "ramps" : (storedValue(mode) == 1 ? "impossible" : "death"),
-                  level + 1, settings.keys ? "_keys" : "",
+    // A course file's sheet goes by the file's name, never over a shipped level's.
+    char level2[16];
+    std::snprintf(level2, sizeof level2, "%02d", level + 1);
+    const std::string course = settings.courseFile ? settings.courseFile->stem().string() + "_file"
+                                                   : std::string(storedValue(mode) == 0 ? "ramps" : (storedValue(mode) == 1 ? "impossible" : "death")) +
+                                                         "_" + level2;
+    std::snprintf(name, sizeof name, "%s%s%s.png", course.substr(0, 60).c_str(), settings.keys ? "_keys" : "",
                   settings.jitter ? "_jitter" : (rate == 50 ? "" : ("_" + std::to_string(rate) + "fps").c_str()));
     if (!sheet.write(*settings.sheetFolder / name, r.name, *track->course, *track->path))
       r.failure += (r.failure.empty() ? "" : "; ") + std::string("the sheet could not be written");

@@ -1,0 +1,42 @@
+// Where a player's course plays in the gameplay scene: in the place of a shipped level, the first of the
+// mode its theme names (its end point, its mode's parts such as Death's health bar), so the scene is
+// built as for any level and only that level's course differs.
+#pragma once
+
+#include <filesystem>
+#include <optional>
+#include <string>
+
+#include "editor/CustomRun.h"
+#include "gameplay/MAPlayUI.h"
+#include "level/CourseFile.h"
+#include "level/CoursePath.h"
+
+namespace eng {
+class Engine;
+class ScriptRunner;
+}  // namespace eng
+
+struct CustomCourseSlot {
+  /// The slot and what the gameplay controller needs of the run.
+  CustomCourseRun run;
+  CustomRunChoice choice;
+  /// The file stem: the key its progress is kept under.
+  std::string key;
+};
+
+/// The slot of the custom run in force, or nothing (the shipped level the store names plays).
+std::optional<CustomCourseSlot> customCourseSlot(eng::Engine& engine);
+
+/// The level a course of this theme plays in the place of.
+CustomCourseRun customSlotOf(CourseTheme theme);
+/// A player's course laid out exactly as the gameplay scene lays it in its slot (from the start deck to
+/// that level's end point): for the editor's view, and to say before a drive what cannot be laid (the
+/// path's error, "line N: ...").
+CoursePath layPlayerCourse(const CourseDef& course);
+
+/// `custom play FILE [PIECE]`: the next gameplay scene plays that course file (a path, or the name of
+/// one of the player's courses), from the piece given; `custom drive FILE [PIECE] [VEHICLE]` the same
+/// as the editor's test drive; `expect custom best KEY`: that course has a best
+/// time; `expect custom none`: no custom run is in force.
+void addCustomRunScriptCommands(eng::ScriptRunner& runner);
