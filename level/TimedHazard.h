@@ -1,6 +1,6 @@
 // A hazard the car can hit, posed from the game clock rather than stepped per frame: its pose at a
-// physics step is a function of the steps since it first moved, so a run meets it the same way at 30,
-// 60 or 144 frames a second.
+// physics step is a function of the physics clock since it first moved, so a run meets it the same way
+// at 30, 60 or 144 frames a second, and one that slept while the car was far comes back in phase.
 #pragma once
 
 #include "engine/core/Behaviour.h"
@@ -43,6 +43,11 @@ class TimedHazard : public eng::Behaviour {
 
   /// Game seconds the hazard has moved so far (a whole number of physics steps).
   double seconds() const { return double(steps_) * double(stepSeconds_); }
+  /// It has taken its first step, so its clock runs whether or not it is stepped.
+  bool started() const { return clockStarted_; }
+  /// During a physics step: places the object where the clock says the last step left it, without
+  /// moving a body; for one about to wake after sleeping through steps.
+  void catchUp();
 
  protected:
   void start() override;
@@ -54,6 +59,9 @@ class TimedHazard : public eng::Behaviour {
   eng::Quat baseRotation_{1, 0, 0, 0};
   void poseAt(double t, bool moveBody);
 
+  // The physics clock at the start of the first step; the steps since then follow from it.
+  bool clockStarted_ = false;
+  double clockStart_ = 0;
   long long steps_ = 0;
   float stepSeconds_ = 0.02f;
 };

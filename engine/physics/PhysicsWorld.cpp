@@ -26,6 +26,8 @@ constexpr int kBodyKind = 2;
 constexpr float kTouchDistance = 0.005f;
 constexpr float kLongestCast = 1e5f;
 constexpr int kOptimizeAfterStatics = 64;
+// Steps for a new static object to pass from Bullet's tree of moving things to its static tree.
+constexpr int kStepsToSettle = 4;
 
 bool finite(const Vec3& v) { return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z); }
 
@@ -299,9 +301,9 @@ void PhysicsWorld::makeOwnObject(Collider& c, bool trigger, Rigidbody* body) {
   o.setUserPointer(&c);
   o.setUserIndex(kColliderKind);
   if (trigger) BulletWorld::markTrigger(o);
-  // A static collider sleeps, so Bullet refreshes its bounds only when we move it. Triggers stay awake:
-  // the contact test finds nothing between two sleeping objects, and a body may fall asleep inside one.
-  if (!trigger) o.setActivationState(ISLAND_SLEEPING);
+  // A static collider or trigger sleeps, so Bullet refreshes its bounds only when we move it. A trigger
+  // riding on a body stays awake, moving with it.
+  if (!body) o.setActivationState(ISLAND_SLEEPING);
   const int group = trigger ? (body ? g::kAttachedTrigger : g::kTrigger) : g::kStatic;
   const int mask = trigger ? (body ? g::kAttachedTriggerMask : g::kTriggerMask) : g::kStaticMask;
   bullet_.world().addCollisionObject(&o, group, mask);
@@ -336,9 +338,13 @@ void PhysicsWorld::add(Rigidbody& b) {
   b.serial_ = nextSerial_++;
   b.createBody(*this);
   bodies_.push_back(&b);
-  // Colliders that were waiting for this body, or that came up before it as static ones, join it now.
-  for (Collider* c : colliders_)
-    if (c->findBody() == &b) refresh(*c);
+  // Colliders that were waiting for this body, or that came up before it as static ones, join it now:
+  // only those under its object can be its own, taken in serial order as they were registered.
+  std::vector<Collider*> own;
+  for (Collider* c : b.object().getAllInChildren<Collider>(true))
+    if (c->world_ == this && c->findBody() == &b) own.push_back(c);
+  std::sort(own.begin(), own.end(), [](Collider* x, Collider* y) { return x->serial_ < y->serial_; });
+  for (Collider* c : own) refresh(*c);
   for (WheelCollider* w : wheels_)
     if (!w->body_ && w->object().getInParent<Rigidbody>() == &b) {
       w->body_ = &b;
@@ -488,9 +494,14 @@ void PhysicsWorld::gatherTriggers() {
       Rigidbody* other = bodyOf(*o);
       if (t->body_ && other == t->body_) continue;  // its own body
       if (!t->body_ && !other) continue;           // two static things never meet
-      // A bounding-box overlap is only a candidate: confirm it with a precise contact test.
+      // A bounding-box overlap is only a candidate: confirm it with a precise contact test. The test
+      // finds nothing between two sleeping objects, and a body may fall asleep inside a static trigger,
+      // so the trigger is awake for it.
       TriggerContacts contacts(*o);
+      const bool asleep = ghost->getActivationState() == ISLAND_SLEEPING;
+      if (asleep) ghost->forceActivationState(ACTIVE_TAG);
       bullet_.world().contactPairTest(ghost, const_cast<btCollisionObject*>(o), contacts);
+      if (asleep) ghost->forceActivationState(ISLAND_SLEEPING);
       for (Collider* c : contacts.found) current.push_back({t->serial_, c->serial_});
     }
   }
@@ -631,10 +642,15 @@ void PhysicsWorld::physicsStep(float dt) {
   deliverPending();
   syncStatics();
   // Bullet's tree of static things is only tuned a little each step; a level that has just come in gets
-  // rebuilt at once, which makes every ray and broadphase query against it cheaper.
+  // rebuilt, which makes every ray and broadphase query against it cheaper. New things join Bullet's tree
+  // of moving things first and pass one by one into the static tree over its next steps, which leaves
+  // that tree lopsided: it is rebuilt once more when they have passed.
   if (staticsSinceOptimize_ >= kOptimizeAfterStatics) {
     bullet_.optimizeBroadphase();
     staticsSinceOptimize_ = 0;
+    stepsToSettledOptimize_ = kStepsToSettle;
+  } else if (stepsToSettledOptimize_ > 0 && --stepsToSettledOptimize_ == 0) {
+    bullet_.optimizeBroadphase();
   }
   for (Rigidbody* b : bodies_) b->syncFromScene(dt);
   for (Rigidbody* b : bodies_) b->beforeStep(dt);

@@ -47,6 +47,8 @@ class PhysicsWorld : public SceneSystem {
 
   std::size_t colliderCount() const { return colliders_.size(); }
   std::size_t bodyCount() const { return bodies_.size(); }
+  /// The bodies in the world, in serial order.
+  const std::vector<Rigidbody*>& bodies() const { return bodies_; }
   BulletWorld& bullet() { return bullet_; }
 
   // Registration, called by the physics components.
@@ -99,6 +101,7 @@ class PhysicsWorld : public SceneSystem {
   std::vector<Collider*> movedStatics_;
   std::vector<Collider*> rescaled_;
   int staticsSinceOptimize_ = 0;
+  int stepsToSettledOptimize_ = 0;
   void watchStatic(Collider& c);
   void unwatchStatic(Collider& c);
   bool delivering_ = false;
