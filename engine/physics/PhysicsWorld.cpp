@@ -265,7 +265,10 @@ void PhysicsWorld::place(Collider& c) {
   makeOwnObject(c, c.isTrigger(), body);
   if (c.isTrigger()) {
     insertBySerial(triggers_, &c);
-    if (body) insertBySerial(body->triggers_, &c);
+    if (body) {
+      insertBySerial(body->triggers_, &c);
+      insertBySerial(bodyTriggers_, &c);
+    }
     c.placement_ = body ? Collider::Placement::BodyTrigger : Collider::Placement::Trigger;
   } else {
     c.placement_ = Collider::Placement::Static;
@@ -322,6 +325,7 @@ void PhysicsWorld::unplace(Collider& c) {
       [[fallthrough]];
     case Collider::Placement::BodyTrigger:
       if (c.placement_ == Collider::Placement::BodyTrigger && c.body_) std::erase(c.body_->triggers_, &c);
+      if (c.placement_ != Collider::Placement::Static) forgetTrigger(c);
       bullet_.world().removeCollisionObject(c.object_.get());
       c.object_.reset();
       std::erase(triggers_, &c);
@@ -483,10 +487,34 @@ void PhysicsWorld::gatherCandidates(Collider& trigger, std::vector<const btColli
   });
 }
 
+void PhysicsWorld::forgetTrigger(Collider& c) {
+  std::erase(bodyTriggers_, &c);
+  if (c.occupied_) std::erase(occupied_, &c);
+  c.occupied_ = false;
+  std::erase(bullet_.newlyOverlapped(), c.object_.get());
+}
+
+// A static trigger nothing overlaps can neither gain nor lose a touch this step: the broadphase notes
+// the ones something has come into, and they are looked at until they are empty again.
+void PhysicsWorld::noteOccupied() {
+  for (const btCollisionObject* o : bullet_.newlyOverlapped()) {
+    if (o->getUserIndex() != kColliderKind) continue;
+    auto* c = static_cast<Collider*>(o->getUserPointer());
+    if (c->placement_ != Collider::Placement::Trigger || c->occupied_) continue;
+    c->occupied_ = true;
+    occupied_.push_back(c);
+  }
+  bullet_.newlyOverlapped().clear();
+}
+
 void PhysicsWorld::gatherTriggers() {
+  noteOccupied();
+  std::vector<Collider*> looked = bodyTriggers_;
+  looked.insert(looked.end(), occupied_.begin(), occupied_.end());
+  std::sort(looked.begin(), looked.end(), [](Collider* x, Collider* y) { return x->serial_ < y->serial_; });
   std::vector<PairKey> current;
   std::vector<const btCollisionObject*> candidates;
-  for (Collider* t : triggers_) {
+  for (Collider* t : looked) {
     auto* ghost = static_cast<btGhostObject*>(t->object_.get());
     gatherCandidates(*t, candidates);
     for (const btCollisionObject* o : candidates) {
@@ -505,6 +533,11 @@ void PhysicsWorld::gatherTriggers() {
       for (Collider* c : contacts.found) current.push_back({t->serial_, c->serial_});
     }
   }
+  std::erase_if(occupied_, [](Collider* c) {
+    if (static_cast<btGhostObject*>(c->object_.get())->getNumOverlappingObjects() > 0) return false;
+    c->occupied_ = false;
+    return true;
+  });
   std::vector<PairKey> began, ended;
   triggerPairs_.update(std::move(current), began, ended);
   for (const PairKey& k : ended)

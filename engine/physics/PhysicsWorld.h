@@ -91,6 +91,10 @@ class PhysicsWorld : public SceneSystem {
   std::uint64_t nextSerial_ = 1;
   std::vector<Collider*> colliders_;  // registered, in serial order
   std::vector<Collider*> triggers_;   // the registered triggers, in serial order
+  std::vector<Collider*> bodyTriggers_;  // those riding on bodies, in serial order: looked at every step
+  std::vector<Collider*> occupied_;      // static triggers something overlaps: only these are looked at
+  void noteOccupied();
+  void forgetTrigger(Collider& c);
   std::vector<Rigidbody*> bodies_;    // in the world, in serial order
   std::vector<WheelCollider*> wheels_;
   PairTracker triggerPairs_;  // (trigger serial, other collider serial)
