@@ -35,8 +35,10 @@ constexpr float kDt = 0.02f;
 constexpr double kPhysicsBudget = 1.3, kMemoryBudgetMb = 15;
 
 // One lap of `units` straights of 180 m, each followed by a curve turning 360 / units degrees, so that
-// the loop comes home near the start and the finish road is short.
+// the loop comes home near the start; the finish road from there to Ramps 13's end point adds about
+// 1.7 km, taken off the loop so that the whole course is about km long.
 std::string loopCourse(double km) {
+  km = std::max(1.0, km - 1.7);
   const double straight = 180;
   const int units = std::clamp(int(std::lround(km * 1000 / (straight + 30))), 4, 199);
   const double angle = 360.0 / units;
