@@ -1,8 +1,9 @@
 // The window over a course's hazards: out of the physics world past the reach of a collision, asleep
 // whole beyond the view, and back in phase with the game clock when the car comes near again.
 #include <cmath>
+#include <utility>
 
-#include "engine/physics/MeshCollider.h"
+#include "engine/physics/Collision.h"
 #include "engine/physics/PhysicsWorld.h"
 #include "level/TimedHazard.h"
 #include "level/TimedHazardWindow.h"
@@ -98,4 +99,63 @@ TEST_F(TimedHazardWindowTest, WithNothingToJudgeFromEverythingStays) {
   frames(30);
   EXPECT_TRUE(mover->activeInHierarchy());
   EXPECT_NE(mover->get<eng::Rigidbody>()->bulletBody(), nullptr);
+}
+
+namespace {
+// Keeps the hazard's clock and the point of the first hit on it.
+class FirstHitOn : public eng::Behaviour {
+ public:
+  std::string_view typeName() const override { return "FirstHitOn"; }
+  double at = -1;
+  eng::Vec3 point{0.0f};
+
+ protected:
+  void onCollisionEnter(const eng::Collision& c) override {
+    if (at >= 0) return;
+    at = object().get<TimedHazard>()->seconds();
+    point = c.point;
+  }
+};
+
+// A car at 100 m/s from 4 km away, so that the sliding block sleeps, comes back into sight and then
+// into reach, and is hit; the hazard's clock and the point of the hit, with or without the window.
+std::pair<double, eng::Vec3> hitFromAfar(float frameSeconds, bool windowed) {
+  eng::Engine engine;
+  eng::Scene& scene = engine.loadEmptyScene("Road");
+  eng::Object* level = scene.createObject("Level");
+  eng::Object* block = scene.createObject("Slider", level);
+  block->add<eng::BoxCollider>()->setSize({2, 2, 2});
+  block->add<eng::Rigidbody>()->setIsKinematic(true);
+  block->add<TimedHazard>()->timing = {HazardMove::Slide, 6, 2, 0};
+  auto* hit = block->add<FirstHitOn>();
+  if (windowed) TimedHazardWindow::of(*level).addObstacle(*block);
+  eng::Object* car = scene.createObject("Car");
+  car->setTag("Player");
+  car->transform().setPosition({0, 0, -4000});
+  car->add<eng::BoxCollider>()->setSize({1.8f, 1.2f, 4});
+  auto* body = car->add<eng::Rigidbody>();
+  body->setMass(1000);
+  body->setUseGravity(false);
+  scene.finishBuild();
+  body->setVelocity({0, 0, 100});
+  while (engine.time().time() < 45 && hit->at < 0) engine.step(frameSeconds);
+  return {hit->at, hit->point};
+}
+}  // namespace
+
+// The hit comes at the same step as on a hazard that never slept, and at the same place at any frame
+// time. (Against the one that never slept the reported point may be another corner of the same face:
+// the body that came back is a newer one, and equally deep points are taken in its order.)
+TEST(TimedHazardWindowFrames, AHazardThatSleptIsHitAsOneThatNeverDid) {
+  const auto awake = hitFromAfar(0.02f, false);
+  ASSERT_GT(awake.first, 0) << "the case sets up a hit";
+  const auto first = hitFromAfar(0.02f, true);
+  EXPECT_NEAR(first.first, awake.first, 1e-6);
+  EXPECT_NEAR(std::abs(first.second.x), std::abs(awake.second.x), 1e-3);
+  for (float dt : {1.0f / 30, 1.0f / 60, 1.0f / 144}) {
+    const auto slept = hitFromAfar(dt, true);
+    EXPECT_NEAR(slept.first, awake.first, 1e-6) << "dt " << dt;
+    EXPECT_NEAR(slept.second.x, first.second.x, 1e-3) << "dt " << dt;
+    EXPECT_NEAR(slept.second.z, first.second.z, 1e-3) << "dt " << dt;
+  }
 }
