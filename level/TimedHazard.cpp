@@ -6,6 +6,7 @@
 #include "engine/core/Engine.h"
 #include "engine/core/JsonWriter.h"
 #include "engine/core/Object.h"
+#include "engine/core/Time.h"
 #include "engine/core/Transform.h"
 #include "engine/physics/Rigidbody.h"
 
@@ -56,10 +57,25 @@ void TimedHazard::start() {
 }
 
 void TimedHazard::fixedUpdate() {
-  stepSeconds_ = engine().time().fixedDeltaTime();
-  ++steps_;
+  const eng::Time& time = engine().time();
+  stepSeconds_ = time.fixedDeltaTime();
+  // During a step the clock reads the step's start.
+  if (!clockStarted_) {
+    clockStarted_ = true;
+    clockStart_ = time.time();
+  }
+  steps_ = std::llround((time.time() - clockStart_) / double(stepSeconds_)) + 1;
   // The pose this step ends at: the body is carried there by the step, so contacts see its speed.
   poseAt(seconds(), true);
+}
+
+void TimedHazard::catchUp() {
+  const eng::Time& time = engine().time();
+  if (!clockStarted_ || !time.inFixedStep()) return;  // its next step poses it anyway
+  stepSeconds_ = time.fixedDeltaTime();
+  // The start of this step is where the last one ended.
+  steps_ = std::max(0LL, std::llround((time.time() - clockStart_) / double(stepSeconds_)));
+  poseAt(seconds(), false);
 }
 
 void TimedHazard::poseAt(double t, bool moveBody) {
@@ -72,7 +88,8 @@ void TimedHazard::poseAt(double t, bool moveBody) {
   const HazardPose p = hazardPoseAt(timing, t);
   const eng::Vec3 position = basePosition_ + baseRotation_ * p.offset;
   const eng::Quat rotation = baseRotation_ * eng::Quat(glm::radians(p.degrees));
-  if (auto* body = object().get<eng::Rigidbody>(); moveBody && body && body->isKinematic()) {
+  // A body out of the world (asleep while the car is far) leaves the transform to us.
+  if (auto* body = object().get<eng::Rigidbody>(); moveBody && body && body->isKinematic() && body->bulletBody()) {
     body->movePosition(position);
     body->moveRotation(rotation);
   } else {

@@ -1,6 +1,6 @@
 // A hazard the car can hit, posed from the game clock rather than stepped per frame: its pose at a
-// physics step is a function of the steps since it first moved, so a run meets it the same way at 30,
-// 60 or 144 frames a second.
+// physics step is a function of the physics clock since it first moved, so a run meets it the same way
+// at 30, 60 or 144 frames a second, and one that slept while the car was far comes back in phase.
 #pragma once
 
 #include "engine/core/Behaviour.h"
@@ -46,6 +46,11 @@ class TimedHazard : public eng::Behaviour {
   /// The pose its motion is an offset from (replays pose it again from this and its clock).
   eng::Vec3 restPosition() const { return basePosition_; }
   eng::Quat restRotation() const { return baseRotation_; }
+  /// It has taken its first step, so its clock runs whether or not it is stepped.
+  bool started() const { return clockStarted_; }
+  /// During a physics step: places the object where the clock says the last step left it, without
+  /// moving a body; for one about to wake after sleeping through steps.
+  void catchUp();
 
  protected:
   void start() override;
@@ -57,6 +62,9 @@ class TimedHazard : public eng::Behaviour {
   eng::Quat baseRotation_{1, 0, 0, 0};
   void poseAt(double t, bool moveBody);
 
+  // The physics clock at the start of the first step; the steps since then follow from it.
+  bool clockStarted_ = false;
+  double clockStart_ = 0;
   long long steps_ = 0;
   float stepSeconds_ = 0.02f;
 };

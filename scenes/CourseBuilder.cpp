@@ -16,6 +16,7 @@
 #include "engine/render/MeshRenderer.h"
 #include "engine/render/RenderWorld.h"
 #include "level/CourseTrack.h"
+#include "level/TimedHazardWindow.h"
 #include "scenes/CourseItems.h"
 #include "scenes/CourseLook.h"
 #include "scenes/CourseProps.h"
@@ -141,6 +142,7 @@ void buildSurfaces(eng::Scene& scene, Object& level, const CourseDef& course, co
     tube->add<eng::MeshCollider>()->setMesh(std::move(ts.colliderVertices), std::move(ts.colliderIndices));
     tube->setActive(true);
     if (spin && hooks.rotator) hooks.rotator(*tube, "TubeRotation1", 1);
+    if (spin) TimedHazardWindow::of(level).addTurningCollider(*tube->get<eng::MeshCollider>());
   }
 }
 }  // namespace

@@ -9,6 +9,7 @@
 #include "engine/render/MeshFilter.h"
 #include "engine/render/MeshRenderer.h"
 #include "level/TimedHazard.h"
+#include "level/TimedHazardWindow.h"
 #include "scenes/CourseItems.h"
 
 namespace course {
@@ -20,15 +21,18 @@ void addTimedMotion(Object& mover, const CourseItem& item) {
   timing.amplitude = item.amplitude;
   timing.period = item.period;
   timing.phase = item.phase;
+  bool moves = true;
   switch (item.motion) {
-    case Motion::Still: return;
+    case Motion::Still: moves = false; break;
     case Motion::Slide: timing.move = HazardMove::Slide; break;
     case Motion::Swing: timing.move = HazardMove::Swing; break;
     case Motion::Spin: timing.move = HazardMove::Spin; break;
     case Motion::Lift: timing.move = HazardMove::Lift; break;
     case Motion::Crush: timing.move = HazardMove::Crush; break;
   }
-  mover.add<TimedHazard>()->timing = timing;
+  if (moves) mover.add<TimedHazard>()->timing = timing;
+  // Still or moving, an obstacle costs nothing while the car is far from it.
+  if (Object* level = mover.parent()) TimedHazardWindow::of(*level).addObstacle(mover);
 }
 
 namespace {
@@ -61,6 +65,7 @@ void placeRing(eng::Scene& scene, Object& level, const PlacedItem& it, const Pal
   timing.period = it.item.period;
   timing.phase = it.item.phase;
   ring->add<TimedHazard>()->timing = timing;
+  TimedHazardWindow::of(level).addObstacle(*ring);
 }
 
 void placeCrusherGantry(eng::Scene& scene, Object& level, const PlacedItem& it, float width, const Palette& pal) {

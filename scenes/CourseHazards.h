@@ -12,7 +12,8 @@ class Scene;
 
 namespace course {
 
-/// Moves a kinematic obstacle as its item says (nothing for a still one).
+/// Moves a kinematic obstacle as its item says (nothing for a still one); either way it sleeps while
+/// the car is far (its parent, the level, keeps the window).
 void addTimedMotion(eng::Object& mover, const CourseItem& item);
 /// A turning hoop across the road, its rim solid.
 void placeRing(eng::Scene& scene, eng::Object& level, const PlacedItem& it, const Palette& pal);

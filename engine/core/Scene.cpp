@@ -74,16 +74,19 @@ void Scene::finishBuild() {
 
 void Scene::activationChanged(Object& object, bool nowActive) {
   if (building_) return;
+  // By index: an awake or onEnable may add components to the object, which moves the list.
   if (nowActive) {
-    for (auto& c : object.components_) {
-      if (c->destroyPending_) continue;
-      wake(*c);
-      if (c->enabled() && object.activeInHierarchy()) enableComponent(*c);
+    for (std::size_t k = 0; k < object.components_.size(); ++k) {
+      Component& c = *object.components_[k];
+      if (c.destroyPending_) continue;
+      wake(c);
+      if (c.enabled() && object.activeInHierarchy()) enableComponent(c);
     }
   } else {
-    for (auto& c : object.components_) {
-      disableComponent(*c);
-      if (auto* b = dynamic_cast<Behaviour*>(c.get())) scheduler_.stopRoutines(b);
+    for (std::size_t k = 0; k < object.components_.size(); ++k) {
+      Component& c = *object.components_[k];
+      disableComponent(c);
+      if (auto* b = dynamic_cast<Behaviour*>(&c)) scheduler_.stopRoutines(b);
     }
   }
 }

@@ -21,6 +21,21 @@ void skipTriggers(btBroadphasePair& pair, btCollisionDispatcher& dispatcher, con
 // Bullet's default pools hold 4,096 contact manifolds and as many collision algorithms, and it writes
 // every slot when it makes them (megabytes resident per world). A level keeps far fewer pairs in touch;
 // past the pools Bullet allocates on its own.
+// Keeps Bullet's own lists of what overlaps each trigger, and notes the triggers that gained an overlap,
+// so that a step looks only at triggers something has come into.
+class NotingGhostPairs : public btGhostPairCallback {
+ public:
+  explicit NotingGhostPairs(std::vector<const btCollisionObject*>& noted) : noted_(noted) {}
+  btBroadphasePair* addOverlappingPair(btBroadphaseProxy* proxy0, btBroadphaseProxy* proxy1) override {
+    for (const btBroadphaseProxy* p : {proxy0, proxy1})
+      if (const auto* o = static_cast<const btCollisionObject*>(p->m_clientObject); BulletWorld::isTrigger(*o)) noted_.push_back(o);
+    return btGhostPairCallback::addOverlappingPair(proxy0, proxy1);
+  }
+
+ private:
+  std::vector<const btCollisionObject*>& noted_;
+};
+
 btDefaultCollisionConstructionInfo poolSizes() {
   btDefaultCollisionConstructionInfo info;
   info.m_defaultMaxPersistentManifoldPoolSize = 512;
@@ -34,7 +49,7 @@ BulletWorld::BulletWorld()
     : configuration_(std::make_unique<btDefaultCollisionConfiguration>(poolSizes())),
       dispatcher_(std::make_unique<btCollisionDispatcher>(configuration_.get())),
       broadphase_(std::make_unique<btDbvtBroadphase>()),
-      ghostPairs_(std::make_unique<btGhostPairCallback>()),
+      ghostPairs_(std::make_unique<NotingGhostPairs>(newlyOverlapped_)),
       solver_(std::make_unique<btSequentialImpulseConstraintSolver>()) {
   dispatcher_->setNearCallback(skipTriggers);
   broadphase_->getOverlappingPairCache()->setInternalGhostPairCallback(ghostPairs_.get());

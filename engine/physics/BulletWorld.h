@@ -2,6 +2,7 @@
 #pragma once
 
 #include <memory>
+#include <vector>
 
 #include <btBulletCollisionCommon.h>
 #include <btBulletDynamicsCommon.h>
@@ -26,10 +27,15 @@ class BulletWorld {
   static void markTrigger(btCollisionObject& object);
   static bool isTrigger(const btCollisionObject& object);
 
+  /// Triggers that have begun to overlap something since the list was last cleared (each may appear more
+  /// than once); the caller clears it, and drops an object from it before taking it out of the world.
+  std::vector<const btCollisionObject*>& newlyOverlapped() { return newlyOverlapped_; }
+
  private:
   std::unique_ptr<btDefaultCollisionConfiguration> configuration_;
   std::unique_ptr<btCollisionDispatcher> dispatcher_;
   std::unique_ptr<btDbvtBroadphase> broadphase_;
+  std::vector<const btCollisionObject*> newlyOverlapped_;
   std::unique_ptr<btOverlappingPairCallback> ghostPairs_;
   std::unique_ptr<btSequentialImpulseConstraintSolver> solver_;
   std::unique_ptr<btDiscreteDynamicsWorld> world_;

@@ -80,6 +80,7 @@ class Collider : public Component, private TransformWatcher {
   PoseWatch watch_;                       // up to the body, for a collider riding on one
   bool staticMoved_ = false;              // a static collider waiting in the world's list of moved ones
   bool staticReparented_ = false;         // ... whose chain of parents changed (it may have a body now)
+  bool occupied_ = false;                 // a static trigger in the world's list of those something is in
 };
 
 /// The layer that the default ray-cast mask leaves out.

@@ -26,6 +26,8 @@ constexpr int kBodyKind = 2;
 constexpr float kTouchDistance = 0.005f;
 constexpr float kLongestCast = 1e5f;
 constexpr int kOptimizeAfterStatics = 64;
+// Steps for a new static object to pass from Bullet's tree of moving things to its static tree.
+constexpr int kStepsToSettle = 4;
 
 bool finite(const Vec3& v) { return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z); }
 
@@ -263,7 +265,10 @@ void PhysicsWorld::place(Collider& c) {
   makeOwnObject(c, c.isTrigger(), body);
   if (c.isTrigger()) {
     insertBySerial(triggers_, &c);
-    if (body) insertBySerial(body->triggers_, &c);
+    if (body) {
+      insertBySerial(body->triggers_, &c);
+      insertBySerial(bodyTriggers_, &c);
+    }
     c.placement_ = body ? Collider::Placement::BodyTrigger : Collider::Placement::Trigger;
   } else {
     c.placement_ = Collider::Placement::Static;
@@ -299,9 +304,9 @@ void PhysicsWorld::makeOwnObject(Collider& c, bool trigger, Rigidbody* body) {
   o.setUserPointer(&c);
   o.setUserIndex(kColliderKind);
   if (trigger) BulletWorld::markTrigger(o);
-  // A static collider sleeps, so Bullet refreshes its bounds only when we move it. Triggers stay awake:
-  // the contact test finds nothing between two sleeping objects, and a body may fall asleep inside one.
-  if (!trigger) o.setActivationState(ISLAND_SLEEPING);
+  // A static collider or trigger sleeps, so Bullet refreshes its bounds only when we move it. A trigger
+  // riding on a body stays awake, moving with it.
+  if (!body) o.setActivationState(ISLAND_SLEEPING);
   const int group = trigger ? (body ? g::kAttachedTrigger : g::kTrigger) : g::kStatic;
   const int mask = trigger ? (body ? g::kAttachedTriggerMask : g::kTriggerMask) : g::kStaticMask;
   bullet_.world().addCollisionObject(&o, group, mask);
@@ -320,6 +325,7 @@ void PhysicsWorld::unplace(Collider& c) {
       [[fallthrough]];
     case Collider::Placement::BodyTrigger:
       if (c.placement_ == Collider::Placement::BodyTrigger && c.body_) std::erase(c.body_->triggers_, &c);
+      if (c.placement_ != Collider::Placement::Static) forgetTrigger(c);
       bullet_.world().removeCollisionObject(c.object_.get());
       c.object_.reset();
       std::erase(triggers_, &c);
@@ -336,9 +342,13 @@ void PhysicsWorld::add(Rigidbody& b) {
   b.serial_ = nextSerial_++;
   b.createBody(*this);
   bodies_.push_back(&b);
-  // Colliders that were waiting for this body, or that came up before it as static ones, join it now.
-  for (Collider* c : colliders_)
-    if (c->findBody() == &b) refresh(*c);
+  // Colliders that were waiting for this body, or that came up before it as static ones, join it now:
+  // only those under its object can be its own, taken in serial order as they were registered.
+  std::vector<Collider*> own;
+  for (Collider* c : b.object().getAllInChildren<Collider>(true))
+    if (c->world_ == this && c->findBody() == &b) own.push_back(c);
+  std::sort(own.begin(), own.end(), [](Collider* x, Collider* y) { return x->serial_ < y->serial_; });
+  for (Collider* c : own) refresh(*c);
   for (WheelCollider* w : wheels_)
     if (!w->body_ && w->object().getInParent<Rigidbody>() == &b) {
       w->body_ = &b;
@@ -477,10 +487,34 @@ void PhysicsWorld::gatherCandidates(Collider& trigger, std::vector<const btColli
   });
 }
 
+void PhysicsWorld::forgetTrigger(Collider& c) {
+  std::erase(bodyTriggers_, &c);
+  if (c.occupied_) std::erase(occupied_, &c);
+  c.occupied_ = false;
+  std::erase(bullet_.newlyOverlapped(), c.object_.get());
+}
+
+// A static trigger nothing overlaps can neither gain nor lose a touch this step: the broadphase notes
+// the ones something has come into, and they are looked at until they are empty again.
+void PhysicsWorld::noteOccupied() {
+  for (const btCollisionObject* o : bullet_.newlyOverlapped()) {
+    if (o->getUserIndex() != kColliderKind) continue;
+    auto* c = static_cast<Collider*>(o->getUserPointer());
+    if (c->placement_ != Collider::Placement::Trigger || c->occupied_) continue;
+    c->occupied_ = true;
+    occupied_.push_back(c);
+  }
+  bullet_.newlyOverlapped().clear();
+}
+
 void PhysicsWorld::gatherTriggers() {
+  noteOccupied();
+  std::vector<Collider*> looked = bodyTriggers_;
+  looked.insert(looked.end(), occupied_.begin(), occupied_.end());
+  std::sort(looked.begin(), looked.end(), [](Collider* x, Collider* y) { return x->serial_ < y->serial_; });
   std::vector<PairKey> current;
   std::vector<const btCollisionObject*> candidates;
-  for (Collider* t : triggers_) {
+  for (Collider* t : looked) {
     auto* ghost = static_cast<btGhostObject*>(t->object_.get());
     gatherCandidates(*t, candidates);
     for (const btCollisionObject* o : candidates) {
@@ -488,12 +522,22 @@ void PhysicsWorld::gatherTriggers() {
       Rigidbody* other = bodyOf(*o);
       if (t->body_ && other == t->body_) continue;  // its own body
       if (!t->body_ && !other) continue;           // two static things never meet
-      // A bounding-box overlap is only a candidate: confirm it with a precise contact test.
+      // A bounding-box overlap is only a candidate: confirm it with a precise contact test. The test
+      // finds nothing between two sleeping objects, and a body may fall asleep inside a static trigger,
+      // so the trigger is awake for it.
       TriggerContacts contacts(*o);
+      const bool asleep = ghost->getActivationState() == ISLAND_SLEEPING;
+      if (asleep) ghost->forceActivationState(ACTIVE_TAG);
       bullet_.world().contactPairTest(ghost, const_cast<btCollisionObject*>(o), contacts);
+      if (asleep) ghost->forceActivationState(ISLAND_SLEEPING);
       for (Collider* c : contacts.found) current.push_back({t->serial_, c->serial_});
     }
   }
+  std::erase_if(occupied_, [](Collider* c) {
+    if (static_cast<btGhostObject*>(c->object_.get())->getNumOverlappingObjects() > 0) return false;
+    c->occupied_ = false;
+    return true;
+  });
   std::vector<PairKey> began, ended;
   triggerPairs_.update(std::move(current), began, ended);
   for (const PairKey& k : ended)
@@ -631,10 +675,15 @@ void PhysicsWorld::physicsStep(float dt) {
   deliverPending();
   syncStatics();
   // Bullet's tree of static things is only tuned a little each step; a level that has just come in gets
-  // rebuilt at once, which makes every ray and broadphase query against it cheaper.
+  // rebuilt, which makes every ray and broadphase query against it cheaper. New things join Bullet's tree
+  // of moving things first and pass one by one into the static tree over its next steps, which leaves
+  // that tree lopsided: it is rebuilt once more when they have passed.
   if (staticsSinceOptimize_ >= kOptimizeAfterStatics) {
     bullet_.optimizeBroadphase();
     staticsSinceOptimize_ = 0;
+    stepsToSettledOptimize_ = kStepsToSettle;
+  } else if (stepsToSettledOptimize_ > 0 && --stepsToSettledOptimize_ == 0) {
+    bullet_.optimizeBroadphase();
   }
   for (Rigidbody* b : bodies_) b->syncFromScene(dt);
   for (Rigidbody* b : bodies_) b->beforeStep(dt);

@@ -47,6 +47,8 @@ class PhysicsWorld : public SceneSystem {
 
   std::size_t colliderCount() const { return colliders_.size(); }
   std::size_t bodyCount() const { return bodies_.size(); }
+  /// The bodies in the world, in serial order.
+  const std::vector<Rigidbody*>& bodies() const { return bodies_; }
   BulletWorld& bullet() { return bullet_; }
 
   // Registration, called by the physics components.
@@ -89,6 +91,10 @@ class PhysicsWorld : public SceneSystem {
   std::uint64_t nextSerial_ = 1;
   std::vector<Collider*> colliders_;  // registered, in serial order
   std::vector<Collider*> triggers_;   // the registered triggers, in serial order
+  std::vector<Collider*> bodyTriggers_;  // those riding on bodies, in serial order: looked at every step
+  std::vector<Collider*> occupied_;      // static triggers something overlaps: only these are looked at
+  void noteOccupied();
+  void forgetTrigger(Collider& c);
   std::vector<Rigidbody*> bodies_;    // in the world, in serial order
   std::vector<WheelCollider*> wheels_;
   PairTracker triggerPairs_;  // (trigger serial, other collider serial)
@@ -99,6 +105,7 @@ class PhysicsWorld : public SceneSystem {
   std::vector<Collider*> movedStatics_;
   std::vector<Collider*> rescaled_;
   int staticsSinceOptimize_ = 0;
+  int stepsToSettledOptimize_ = 0;
   void watchStatic(Collider& c);
   void unwatchStatic(Collider& c);
   bool delivering_ = false;

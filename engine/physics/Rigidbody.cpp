@@ -592,9 +592,12 @@ void Rigidbody::syncFromScene(float dt) {
     body_->setLinearVelocity(linear);
     body_->setAngularVelocity(angular);
     pose_ = *kinematicTarget_;
+    if (body_->getActivationState() != DISABLE_DEACTIVATION) body_->forceActivationState(DISABLE_DEACTIVATION);
   } else {
     body_->setLinearVelocity(btVector3(0, 0, 0));
     body_->setAngularVelocity(btVector3(0, 0, 0));
+    // A kinematic body standing still sleeps: Bullet then leaves its bounds alone until it moves again.
+    if (body_->getActivationState() != ISLAND_SLEEPING) body_->forceActivationState(ISLAND_SLEEPING);
   }
   preStepVelocity_ = toGlm(body_->getLinearVelocity());
   preStepAngularVelocity_ = toGlm(body_->getAngularVelocity());

@@ -1,6 +1,8 @@
 // Lifecycle order of behaviours: creation, activation, enabling, frames and destruction.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
 #include "tests/engine/core/RecordingBehaviour.h"
@@ -44,6 +46,26 @@ TEST_F(LifecycleTest, InactiveObjectGetsNothingUntilFirstActivated) {
   EXPECT_EQ(journal.take(), (Calls{"Sleeper.awake", "Sleeper.onEnable"}));
   engine.step(0.02f);
   EXPECT_EQ(journal.take().front(), "Sleeper.start");
+}
+
+// A component that adds more to its own object as it wakes (a builder making its content on first
+// activation) must not upset the activation that woke it, and what it added wakes too.
+TEST_F(LifecycleTest, ComponentsAddedByAnAwakeOnActivationWakeAsWell) {
+  struct Grower : eng::Behaviour {
+    Journal* journal = nullptr;
+    std::string_view typeName() const override { return "Grower"; }
+    void awake() override {
+      for (int i = 0; i < 16; ++i) object().add<Recorder>(*journal);  // enough to move the list
+    }
+  };
+  Object* o = scene->createObject("Grown");
+  o->setActive(false);
+  o->add<Grower>()->journal = &journal;
+  scene->finishBuild();
+  o->setActive(true);
+  const Calls calls = journal.take();
+  EXPECT_EQ(std::count(calls.begin(), calls.end(), "Grown.awake"), 16);
+  EXPECT_EQ(std::count(calls.begin(), calls.end(), "Grown.onEnable"), 16);
 }
 
 TEST_F(LifecycleTest, ActivatedMidFrameStartsBeforeItsFirstFrameCall) {

@@ -141,3 +141,28 @@ TEST_F(TriggerTest, TriggersDoNotPushAndEventsArriveInAFixedOrder) {
   EXPECT_NEAR(x->object().transform().position().y, 0.25f, 0.01f) << "a trigger is not solid";
   EXPECT_NEAR(y->object().transform().position().x, 0.6f, 0.01f);
 }
+
+// Static triggers and still kinematic bodies sleep, so Bullet leaves their bounds alone; a body that
+// falls asleep inside a trigger, or a still kinematic one, is still inside, and one moving out again
+// leaves it.
+TEST_F(TriggerTest, SleepingThingsInsideAStaticTriggerStayInsideUntilTheyLeave) {
+  ground();
+  Object* z = zone("Zone", {0, 1, 0}, {4, 2, 4});
+  recordTriggers(z);
+  auto* ball = this->ball("Ball", {0, 0.25f, 0});
+  Object* post = box("Post", {1.2f, 0.5f, 1.2f}, {0.4f, 1, 0.4f});
+  auto* kinematic = post->add<eng::Rigidbody>();
+  kinematic->setIsKinematic(true);
+  scene->finishBuild();
+  seconds(4);
+  EXPECT_TRUE(ball->isSleeping());
+  EXPECT_TRUE(kinematic->isSleeping());
+  EXPECT_EQ(events, (std::vector<std::string>{"Zone enter Ball", "Zone enter Post"}));
+  events.clear();
+  for (int i = 1; i <= 100; ++i) {
+    kinematic->movePosition({1.2f + 0.1f * float(i), 0.5f, 1.2f});
+    steps(1);
+  }
+  EXPECT_FALSE(kinematic->isSleeping()) << "a moving kinematic body is awake";
+  EXPECT_EQ(events, (std::vector<std::string>{"Zone exit Post"}));
+}
