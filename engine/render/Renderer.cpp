@@ -31,14 +31,15 @@ Renderer::Renderer(RenderPrograms programs, bool gles)
   software_ = renderer.find("llvmpipe") != std::string::npos || renderer.find("softpipe") != std::string::npos ||
               renderer.find("SwiftShader") != std::string::npos;
   scene_.setSoftwareCulling(software_);
+  sprites_.setBeforeDraw([this] { presentScaledScene(); });
 }
 
 void Renderer::beginFrame(Vec2 size) {
   size_ = glm::max(size, Vec2(1));
   stats_ = FrameStats();
   screenCleared_ = false;
-  // A scene drawn smaller covers the screen afterwards; clearing the screen first would make a
-  // tiled (software) renderer write it out and read it back in around the smaller drawing.
+  presentPending_ = false;
+  // A scene drawn smaller covers the whole screen afterwards, so the screen is not cleared for it.
   if (resolutionScale_ >= 1) clearScreen();
 }
 
@@ -55,11 +56,16 @@ void Renderer::clearScreen() {
 void Renderer::drawScene(Scene& scene) {
   if (resolutionScale_ < 1) {
     const Vec2 scaled = ScaledSceneTarget::scaledSize(size_, resolutionScale_);
-    if (scaled != size_ && scaledTarget_.begin(scaled, kClearColor)) {
+    // A software renderer pays four times as much for blending neighbours as for repeating a pixel.
+    if (scaled != size_ && scaledTarget_.begin(scaled, kClearColor, !software_)) {
       sceneSize_ = scaled;
-      scene_.draw(scene, scaled);
-      clearScreen();
-      scaledTarget_.finish(size_, programs_.present);
+      scene_.draw(scene, scaled, (scaled.x * scaled.y) / (size_.x * size_.y));
+      scaledTarget_.endScene(size_);
+      // Sampling the scene makes the driver wait until it is drawn; on a software renderer that
+      // stops this thread while the rasteriser's threads work. The overlays' own work (their layout,
+      // their quads) goes first, and the scene is spread under them just before they draw.
+      presentPending_ = true;
+      screenCleared_ = true;
       return;
     }
   }
@@ -68,7 +74,14 @@ void Renderer::drawScene(Scene& scene) {
   scene_.draw(scene, size_);
 }
 
+void Renderer::presentScaledScene() {
+  if (!presentPending_) return;
+  presentPending_ = false;
+  scaledTarget_.present(size_, programs_.present);
+}
+
 void Renderer::endFrame() {
+  presentScaledScene();
   if (!screenCleared_) clearScreen();
   last_ = stats_;
   resources_.collectGarbage();

@@ -57,6 +57,8 @@ class Renderer {
  private:
   Renderer(RenderPrograms programs, bool gles);
   void clearScreen();
+  /// Puts a scene drawn smaller onto the screen, once, before the first overlay draws or at the end.
+  void presentScaledScene();
   RenderPrograms programs_;
   bool gles_;
   bool software_ = false;
@@ -68,6 +70,7 @@ class Renderer {
   float resolutionScale_ = 1;
   Vec2 sceneSize_{1, 1};
   bool screenCleared_ = false;
+  bool presentPending_ = false;
   ScaledSceneTarget scaledTarget_;
 };
 

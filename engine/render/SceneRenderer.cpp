@@ -85,9 +85,11 @@ struct SceneRenderer::View {
 SceneRenderer::SceneRenderer(GpuResources& resources, const RenderPrograms& programs, FrameStats& stats)
     : resources_(resources), programs_(programs), stats_(stats), emptyVao_(makeVertexArray()) {}
 
-void SceneRenderer::draw(Scene& scene, Vec2 fb) {
+void SceneRenderer::draw(Scene& scene, Vec2 fb, float pixelShare) {
   RenderWorld* world = scene.findSystem<RenderWorld>();
   if (!world) return;
+  // Each flush wakes every rasteriser thread; with fewer pixels a triangle, fewer flushes are worth it.
+  flushTriangles_ = long(float(kFlushTriangles) / std::clamp(pixelShare, 0.01f, 1.0f));
   transparentStatics_.clear();
   statics_.update(world->staticRenderers(), world->serial(), transparentStatics_);
   std::vector<Camera*> cameras = world->cameras();
@@ -109,7 +111,7 @@ void SceneRenderer::flushSent(long triangles, bool now) {
   // while this thread works out the geometry of the rest of the frame. Flushing every few thousand
   // triangles lets both go on at once.
   unflushed_ += triangles;
-  if (!now && unflushed_ < kFlushTriangles) return;
+  if (!now && unflushed_ < flushTriangles_) return;
   glFlush();
   unflushed_ = 0;
 }
