@@ -25,7 +25,8 @@ Renderer::Renderer(RenderPrograms programs, bool gles)
     : programs_(std::move(programs)),
       gles_(gles),
       scene_(resources_, programs_, stats_),
-      sprites_(resources_, programs_.screen, stats_) {
+      sprites_(resources_, programs_.screen, stats_),
+      warmUp_(resources_, programs_) {
   const char* name = reinterpret_cast<const char*>(glGetString(GL_RENDERER));
   const std::string renderer = name ? name : "";
   software_ = renderer.find("llvmpipe") != std::string::npos || renderer.find("softpipe") != std::string::npos ||
@@ -59,6 +60,7 @@ void Renderer::drawScene(Scene& scene) {
     // A software renderer pays four times as much for blending neighbours as for repeating a pixel.
     if (scaled != size_ && scaledTarget_.begin(scaled, kClearColor, !software_)) {
       sceneSize_ = scaled;
+      warmUpStep(true);
       scene_.draw(scene, scaled, (scaled.x * scaled.y) / (size_.x * size_.y));
       scaledTarget_.endScene(size_);
       // Sampling the scene makes the driver wait until it is drawn; on a software renderer that
@@ -71,7 +73,19 @@ void Renderer::drawScene(Scene& scene) {
   }
   if (!screenCleared_) clearScreen();
   sceneSize_ = size_;
+  warmUpStep(false);
   scene_.draw(scene, size_);
+}
+
+void Renderer::warmUpStep(bool scaled) {
+  // The pixel code depends on the target's format, so a change of target warms up again.
+  if (scaled != warmedScaled_) {
+    warmedScaled_ = scaled;
+    warmUp_.restart();
+  }
+  // One program and state a frame: the first frames (the title screens) pay for them a few
+  // milliseconds at a time instead of a new scene's first frame all at once.
+  warmUp_.step(1);
 }
 
 void Renderer::presentScaledScene() {

@@ -11,7 +11,9 @@
 #include "engine/render/BlobShadow.h"
 #include "engine/render/Camera.h"
 #include "engine/render/GlContext.h"
+#include "engine/render/GpuResources.h"
 #include "engine/render/Light.h"
+#include "engine/render/ProgramWarmUp.h"
 #include "engine/render/MeshFilter.h"
 #include "engine/render/MeshRenderer.h"
 #include "engine/render/RenderPrograms.h"
@@ -403,4 +405,28 @@ TEST_F(RenderPixels, OverlaysStayOverTheSceneAtEveryScale) {
     EXPECT_LT(box.g, 0.25f) << "scale " << scale;
   }
   window->renderer().setResolutionScale(1);
+}
+
+TEST_F(RenderPixels, TheProgramsWarmUpLeavesNoMark) {
+  GL_OR_SKIP();
+  // Each program is drawn once in each of its states for the driver's sake; not a pixel may change,
+  // whatever the screen held (the sky's program would cover it all).
+  std::string log;
+  auto programs = RenderPrograms::build(false, log);
+  ASSERT_TRUE(programs) << log;
+  GpuResources resources;
+  ProgramWarmUp warmUp(resources, *programs);
+  glBindFramebuffer(GL_FRAMEBUFFER, 0);
+  glViewport(0, 0, 320, 180);
+  glClearColor(0.2f, 0.4f, 0.6f, 1);
+  glClearDepth(1);
+  glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+  const std::vector<std::uint8_t> before = window->renderer().readPixels();
+  int steps = 0;
+  while (warmUp.step(1)) ++steps;
+  EXPECT_TRUE(warmUp.done());
+  EXPECT_GT(steps, 10);
+  EXPECT_EQ(window->renderer().readPixels(), before);
+  EXPECT_FALSE(glIsEnabled(GL_SCISSOR_TEST));
+  EXPECT_FALSE(glIsEnabled(GL_BLEND));
 }
