@@ -2,6 +2,7 @@
 
 #include <array>
 
+#include "engine/render/BlendState.h"
 #include "engine/render/GpuResources.h"
 #include "engine/render/Mesh.h"
 #include "engine/render/RenderPrograms.h"
@@ -9,24 +10,13 @@
 namespace eng {
 
 namespace {
-enum class Blend { Opaque, Alpha, Additive };
-
 // The states the scene renderer draws each program in: opaque with depth writes, see-through and
 // additive without; the sky behind everything; the blob shadows pushed towards the eye.
 ShaderProgram RenderPrograms::*const kMeshPrograms[] = {&RenderPrograms::lit, &RenderPrograms::unlit,
                                                         &RenderPrograms::litUntextured, &RenderPrograms::unlitUntextured};
+// Opaque, AlphaBlend and Additive, in the order BlendMode lists them.
 constexpr std::size_t kMeshStates = 3;
 constexpr std::size_t kCount = std::size(kMeshPrograms) * kMeshStates + 3;
-
-void applyBlend(Blend b) {
-  if (b == Blend::Opaque) {
-    glDisable(GL_BLEND);
-    return;
-  }
-  glEnable(GL_BLEND);
-  if (b == Blend::Additive) glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE, GL_ZERO, GL_ONE);
-  else glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
-}
 }  // namespace
 
 ProgramWarmUp::ProgramWarmUp(GpuResources& resources, const RenderPrograms& programs)
@@ -61,12 +51,12 @@ bool ProgramWarmUp::step(int combinations) {
 
 void ProgramWarmUp::draw(std::size_t k) {
   const ShaderProgram* p = nullptr;
-  Blend blend = Blend::Opaque;
+  BlendMode blend = BlendMode::Opaque;
   bool depthWrite = true, offset = false;
   if (k < std::size(kMeshPrograms) * kMeshStates) {
     p = &(programs_.*kMeshPrograms[k / kMeshStates]);
-    blend = static_cast<Blend>(k % kMeshStates);
-    depthWrite = blend == Blend::Opaque;
+    blend = static_cast<BlendMode>(k % kMeshStates);
+    depthWrite = blend == BlendMode::Opaque;
   } else if (k == kCount - 3) {
     p = &programs_.sky;
     depthWrite = false;
@@ -75,7 +65,7 @@ void ProgramWarmUp::draw(std::size_t k) {
     depthWrite = false;
   } else {
     p = &programs_.blob;
-    blend = Blend::Alpha;
+    blend = BlendMode::AlphaBlend;
     depthWrite = false;
     offset = true;
   }

@@ -10,6 +10,7 @@
 #include "engine/image/ColorByte.h"
 #include "engine/image/Sprite.h"
 #include "engine/render/BatchKey.h"
+#include "engine/render/BlendState.h"
 #include "engine/render/BlobShadow.h"
 #include "engine/render/Camera.h"
 #include "engine/render/Frustum.h"
@@ -30,16 +31,6 @@ namespace {
 const std::shared_ptr<Material>& fallbackMaterial() {
   static const std::shared_ptr<Material> m = Material::create();
   return m;
-}
-
-void applyBlend(BlendMode mode) {
-  if (mode == BlendMode::Opaque) {
-    glDisable(GL_BLEND);
-    return;
-  }
-  glEnable(GL_BLEND);
-  if (mode == BlendMode::Additive) glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE, GL_ZERO, GL_ONE);
-  else glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
 }
 
 Vertex3D makeVertex(const Vec3& p, const Vec3& n, const Vec2& uv, const Vec4& c) {
