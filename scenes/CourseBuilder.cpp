@@ -23,6 +23,7 @@
 #include "scenes/CourseRoad.h"
 #include "scenes/CourseZones.h"
 #include "scenes/GamePlayWorld.h"
+#include "scenes/PreparedSurfaces.h"
 #include "scenes/StuntViewpoint.h"
 #include "scenes/Scenery.h"
 
@@ -147,12 +148,16 @@ void buildSurfaces(eng::Scene& scene, Object& level, const CourseDef& course, co
 }
 }  // namespace
 
-void buildCourseGeometry(eng::Scene& scene, Object& level, const CourseDef& course, const CoursePath& path, const CourseHooks& hooks) {
+namespace {
+// The whole geometry; the surfaces copied from those made aside when there are any.
+void buildGeometry(eng::Scene& scene, Object& level, const CourseDef& course, const CoursePath& path, const CourseHooks& hooks,
+                   const SurfaceCopy* surfaces) {
   Palette pal = paletteOf(course.theme);
   const CourseLook look = lookOf(course);
   pal.ground = look.ground;
   setLook(scene, level, look);
-  buildSurfaces(scene, level, course, path, hooks, look.edgeLights);
+  if (surfaces) surfaces->place(scene, level, hooks);
+  else buildSurfaces(scene, level, course, path, hooks, look.edgeLights);
   const float groundY = path.lowest.y - 120;
   layKillZones(scene, level, path, hooks);
   // Under the start deck, so that a car pushed off it does not fall for ever.
@@ -188,6 +193,11 @@ void buildCourseGeometry(eng::Scene& scene, Object& level, const CourseDef& cour
     o->add<eng::MeshRenderer>(paintedMaterial(), true);
   }
 }
+}  // namespace
+
+void buildCourseGeometry(eng::Scene& scene, Object& level, const CourseDef& course, const CoursePath& path, const CourseHooks& hooks) {
+  buildGeometry(scene, level, course, path, hooks, nullptr);
+}
 
 namespace {
 // A course file read and laid out. Courses are shipped data, the same at every load, so this is done
@@ -221,6 +231,8 @@ std::shared_ptr<const LaidCourse> laidCourse(eng::Engine& engine, const std::str
 }  // namespace
 
 void prepareCourses(eng::Engine& engine) {
+  // The holder of the chosen course's surfaces, made with the rest rather than on the loading screen.
+  PreparedSurfaces::of(engine);
   for (const auto& m : gameplayModes())
     for (int n = 0; n < m.levelCount; ++n) {
       const LevelPlacement& row = levelPlacements(m.mode)[std::size_t(n)];
@@ -248,7 +260,9 @@ void prepareCourseTrees(eng::Engine& engine, GameplayMode mode, int n) {
       if (!laid->course || !laid->error.empty()) return true;
       work->aside = std::make_unique<eng::Scene>(engine, "course trees", -1);
       Object* level = work->aside->createObject("Level");
-      buildSurfaces(*work->aside, *level, *laid->course, *laid->path, {});
+      buildSurfaces(*work->aside, *level, *laid->course, *laid->path, {}, lookOf(*laid->course).edgeLights);
+      // Kept for the level's first activation, which then places copies instead of making them again.
+      PreparedSurfaces::of(engine).keep(file, SurfaceCopy::of(*work->aside, *level));
       for (const auto& o : work->aside->objects())
         for (const auto& c : o->components())
           if (const auto* m = dynamic_cast<const eng::MeshCollider*>(c.get()); m && !m->convex()) work->colliders.push_back(m);
@@ -287,7 +301,10 @@ CourseTrack* attachLaid(eng::Scene& scene, Object& level, const std::string& fil
   track->course = course;
   track->path = path;
   viewpoint->transform().setPosition(stuntViewpoint(*path));
-  track->build = [&scene, hooks, course, path](CourseTrack& t) { buildCourseGeometry(scene, t.object(), *course, *path, hooks); };
+  track->build = [&scene, hooks, course, path](CourseTrack& t) {
+    const std::shared_ptr<const SurfaceCopy> surfaces = PreparedSurfaces::find(scene.engine(), t.file);
+    buildGeometry(scene, t.object(), *course, *path, hooks, surfaces.get());
+  };
   return track;
 }
 }  // namespace

@@ -41,29 +41,36 @@ double median(std::vector<double> v) {
   return v[v.size() / 2];
 }
 
+double processMs() {
+  timespec t{};
+  clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t);
+  return double(t.tv_sec) * 1e3 + double(t.tv_nsec) * 1e-6;
+}
+
 struct Timing {
-  double wallMs = 0, mainMs = 0;
+  double wallMs = 0, mainMs = 0, processMs = 0;
   int drawCalls = 0;
   long triangles = 0;
 };
 
 /// Steps n frames of 1/60 s, each drawn and finished, and returns the medians.
 Timing frames(eng::Engine& engine, eng::WindowPlatform& window, int n) {
-  std::vector<double> wall, cpu;
+  std::vector<double> wall, cpu, all;
   int draws = 0;
   long tris = 0;
   for (int i = 0; i < n; ++i) {
     const auto t0 = std::chrono::steady_clock::now();
-    const double c0 = threadMs();
+    const double c0 = threadMs(), p0 = processMs();
     engine.step(1.0f / 60);
     // Without a finish the software renderer queues frames and the figures read too low.
     glFinish();
     wall.push_back(std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0).count());
     cpu.push_back(threadMs() - c0);
+    all.push_back(processMs() - p0);
     draws = std::max(draws, window.renderer().lastFrame().drawCalls);
     tris = std::max(tris, window.renderer().lastFrame().triangles);
   }
-  return {median(wall), median(cpu), draws, tris};
+  return {median(wall), median(cpu), median(all), draws, tris};
 }
 }  // namespace
 
@@ -113,13 +120,18 @@ int main(int argc, char** argv) {
   // The resolution setting, still driving: short runs at each scale in turn, so that each sees nearly
   // the same stretch of course; the first frames after a change (the target is remade) are left out.
   constexpr float kScales[] = {1.0f, 0.85f, 0.7f, 0.5f};
-  constexpr int kRounds = 6, kRun = 10, kSettle = 2;
-  std::vector<double> scaled[std::size(kScales)];
+  constexpr int kRounds = 20, kRun = 10, kSettle = 2;
+  std::vector<double> scaled[std::size(kScales)], scaledMain[std::size(kScales)], scaledAll[std::size(kScales)];
   for (int r = 0; r < kRounds; ++r)
     for (std::size_t k = 0; k < std::size(kScales); ++k) {
       window.renderer().setResolutionScale(kScales[k]);
       frames(engine, window, kSettle);
-      for (int i = 0; i < kRun; ++i) scaled[k].push_back(frames(engine, window, 1).wallMs);
+      for (int i = 0; i < kRun; ++i) {
+        const Timing t = frames(engine, window, 1);
+        scaled[k].push_back(t.wallMs);
+        scaledMain[k].push_back(t.mainMs);
+        scaledAll[k].push_back(t.processMs);
+      }
     }
   window.renderer().setResolutionScale(1);
 
@@ -138,6 +150,8 @@ int main(int argc, char** argv) {
     previous = ms;
   }
   std::printf("; budget: each smaller scale faster: %s\n", fasterEachStep ? "within" : "OVER");
+  for (std::size_t k = 0; k < std::size(kScales); ++k)
+    std::printf("  %.2f: main thread %.2f ms, all threads %.2f ms\n", double(kScales[k]), median(scaledMain[k]), median(scaledAll[k]));
   if (beforeMs > 0)
     std::printf("driving frame before the new looks: %.2f ms (main thread %.2f ms); budget %.2f ms (%.1f times): %s\n",
                 beforeMs, beforeMainMs, beforeMs * kBudgetFactor, kBudgetFactor,

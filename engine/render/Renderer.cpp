@@ -25,20 +25,22 @@ Renderer::Renderer(RenderPrograms programs, bool gles)
     : programs_(std::move(programs)),
       gles_(gles),
       scene_(resources_, programs_, stats_),
-      sprites_(resources_, programs_.screen, stats_) {
+      sprites_(resources_, programs_.screen, stats_),
+      warmUp_(resources_, programs_) {
   const char* name = reinterpret_cast<const char*>(glGetString(GL_RENDERER));
   const std::string renderer = name ? name : "";
   software_ = renderer.find("llvmpipe") != std::string::npos || renderer.find("softpipe") != std::string::npos ||
               renderer.find("SwiftShader") != std::string::npos;
   scene_.setSoftwareCulling(software_);
+  sprites_.setBeforeDraw([this] { presentScaledScene(); });
 }
 
 void Renderer::beginFrame(Vec2 size) {
   size_ = glm::max(size, Vec2(1));
   stats_ = FrameStats();
   screenCleared_ = false;
-  // A scene drawn smaller covers the screen afterwards; clearing the screen first would make a
-  // tiled (software) renderer write it out and read it back in around the smaller drawing.
+  presentPending_ = false;
+  // A scene drawn smaller covers the whole screen afterwards, so the screen is not cleared for it.
   if (resolutionScale_ >= 1) clearScreen();
 }
 
@@ -55,20 +57,45 @@ void Renderer::clearScreen() {
 void Renderer::drawScene(Scene& scene) {
   if (resolutionScale_ < 1) {
     const Vec2 scaled = ScaledSceneTarget::scaledSize(size_, resolutionScale_);
-    if (scaled != size_ && scaledTarget_.begin(scaled, kClearColor)) {
+    // A software renderer pays four times as much for blending neighbours as for repeating a pixel.
+    if (scaled != size_ && scaledTarget_.begin(scaled, kClearColor, !software_)) {
       sceneSize_ = scaled;
-      scene_.draw(scene, scaled);
-      clearScreen();
-      scaledTarget_.finish(size_, programs_.present);
+      warmUpStep(true);
+      scene_.draw(scene, scaled, (scaled.x * scaled.y) / (size_.x * size_.y));
+      scaledTarget_.endScene(size_);
+      // Sampling the scene makes the driver wait until it is drawn; on a software renderer that
+      // stops this thread while the rasteriser's threads work. The overlays' own work (their layout,
+      // their quads) goes first, and the scene is spread under them just before they draw.
+      presentPending_ = true;
+      screenCleared_ = true;
       return;
     }
   }
   if (!screenCleared_) clearScreen();
   sceneSize_ = size_;
+  warmUpStep(false);
   scene_.draw(scene, size_);
 }
 
+void Renderer::warmUpStep(bool scaled) {
+  // The pixel code depends on the target's format, so a change of target warms up again.
+  if (scaled != warmedScaled_) {
+    warmedScaled_ = scaled;
+    warmUp_.restart();
+  }
+  // One program and state a frame: the first frames (the title screens) pay for them a few
+  // milliseconds at a time instead of a new scene's first frame all at once.
+  warmUp_.step(1);
+}
+
+void Renderer::presentScaledScene() {
+  if (!presentPending_) return;
+  presentPending_ = false;
+  scaledTarget_.present(size_, programs_.present);
+}
+
 void Renderer::endFrame() {
+  presentScaledScene();
   if (!screenCleared_) clearScreen();
   last_ = stats_;
   resources_.collectGarbage();

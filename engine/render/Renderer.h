@@ -9,6 +9,7 @@
 #include "engine/core/Math.h"
 #include "engine/render/FrameStats.h"
 #include "engine/render/GpuResources.h"
+#include "engine/render/ProgramWarmUp.h"
 #include "engine/render/RenderPrograms.h"
 #include "engine/render/ScaledSceneTarget.h"
 #include "engine/render/SceneRenderer.h"
@@ -57,6 +58,10 @@ class Renderer {
  private:
   Renderer(RenderPrograms programs, bool gles);
   void clearScreen();
+  /// Puts a scene drawn smaller onto the screen, once, before the first overlay draws or at the end.
+  void presentScaledScene();
+  /// A step of the programs' warm-up in the target the scene is about to be drawn into.
+  void warmUpStep(bool scaled);
   RenderPrograms programs_;
   bool gles_;
   bool software_ = false;
@@ -68,7 +73,10 @@ class Renderer {
   float resolutionScale_ = 1;
   Vec2 sceneSize_{1, 1};
   bool screenCleared_ = false;
+  bool presentPending_ = false;
   ScaledSceneTarget scaledTarget_;
+  ProgramWarmUp warmUp_;
+  bool warmedScaled_ = false;
 };
 
 }  // namespace eng

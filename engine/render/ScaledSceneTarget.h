@@ -17,9 +17,13 @@ class ScaledSceneTarget {
 
   /// Makes the offscreen target the size given (kept between frames), binds and clears it to the
   /// screen's clear colour; false when the driver refuses the target (draw straight to the screen then).
-  bool begin(Vec2 size, const Vec4& clearColor);
-  /// Draws what was drawn over the whole framebuffer with `present` and binds the screen again.
-  void finish(Vec2 framebuffer, const ShaderProgram& present);
+  /// `smooth` spreads each pixel by blending its neighbours, else by repeating it (four times cheaper
+  /// on a software renderer).
+  bool begin(Vec2 size, const Vec4& clearColor, bool smooth);
+  /// Ends the scene's drawing: its depth is let go and the screen is bound again at its full size.
+  void endScene(Vec2 framebuffer);
+  /// Covers the whole framebuffer with the scene drawn since begin; the screen need not be cleared.
+  void present(Vec2 framebuffer, const ShaderProgram& program);
 
  private:
   GlFramebuffer framebuffer_;
@@ -27,6 +31,7 @@ class ScaledSceneTarget {
   GlRenderbuffer depth_;
   GlVertexArray emptyVao_;
   Vec2 size_{0, 0};
+  GLint filter_ = 0;
   bool broken_ = false;
 };
 

@@ -10,6 +10,7 @@
 #include "engine/image/ColorByte.h"
 #include "engine/image/Sprite.h"
 #include "engine/render/BatchKey.h"
+#include "engine/render/BlendState.h"
 #include "engine/render/BlobShadow.h"
 #include "engine/render/Camera.h"
 #include "engine/render/Frustum.h"
@@ -30,16 +31,6 @@ namespace {
 const std::shared_ptr<Material>& fallbackMaterial() {
   static const std::shared_ptr<Material> m = Material::create();
   return m;
-}
-
-void applyBlend(BlendMode mode) {
-  if (mode == BlendMode::Opaque) {
-    glDisable(GL_BLEND);
-    return;
-  }
-  glEnable(GL_BLEND);
-  if (mode == BlendMode::Additive) glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE, GL_ZERO, GL_ONE);
-  else glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
 }
 
 Vertex3D makeVertex(const Vec3& p, const Vec3& n, const Vec2& uv, const Vec4& c) {
@@ -85,9 +76,11 @@ struct SceneRenderer::View {
 SceneRenderer::SceneRenderer(GpuResources& resources, const RenderPrograms& programs, FrameStats& stats)
     : resources_(resources), programs_(programs), stats_(stats), emptyVao_(makeVertexArray()) {}
 
-void SceneRenderer::draw(Scene& scene, Vec2 fb) {
+void SceneRenderer::draw(Scene& scene, Vec2 fb, float pixelShare) {
   RenderWorld* world = scene.findSystem<RenderWorld>();
   if (!world) return;
+  // Each flush wakes every rasteriser thread; with fewer pixels a triangle, fewer flushes are worth it.
+  flushTriangles_ = long(float(kFlushTriangles) / std::clamp(pixelShare, 0.01f, 1.0f));
   transparentStatics_.clear();
   statics_.update(world->staticRenderers(), world->serial(), transparentStatics_);
   std::vector<Camera*> cameras = world->cameras();
@@ -109,7 +102,7 @@ void SceneRenderer::flushSent(long triangles, bool now) {
   // while this thread works out the geometry of the rest of the frame. Flushing every few thousand
   // triangles lets both go on at once.
   unflushed_ += triangles;
-  if (!now && unflushed_ < kFlushTriangles) return;
+  if (!now && unflushed_ < flushTriangles_) return;
   glFlush();
   unflushed_ = 0;
 }

@@ -30,8 +30,9 @@ class SceneRenderer {
   SceneRenderer(const SceneRenderer&) = delete;
   SceneRenderer& operator=(const SceneRenderer&) = delete;
 
-  /// Draws every enabled camera of the scene into a framebuffer of this size.
-  void draw(Scene& scene, Vec2 framebufferSize);
+  /// Draws every enabled camera of the scene into a framebuffer of this size; `pixelShare` is that
+  /// size's share of the screen's pixels (below 1 when the scene is drawn smaller).
+  void draw(Scene& scene, Vec2 framebufferSize, float pixelShare = 1);
   const StaticBatcher& statics() const { return statics_; }
   /// Back faces of batched geometry are dropped on the CPU before drawing: worth it on software
   /// rasterisers, where every triangle sent costs the single-threaded geometry stage.
@@ -84,6 +85,7 @@ class SceneRenderer {
   bool coarseCopies_ = true;
   /// Triangles sent since the last flush, and how many make a flush worth it on a software rasteriser.
   long unflushed_ = 0;
+  long flushTriangles_ = kFlushTriangles;
   static constexpr long kFlushTriangles = 3000;
 };
 

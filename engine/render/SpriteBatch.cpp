@@ -90,6 +90,7 @@ void SpriteBatch::triangles(const std::shared_ptr<Texture>& texture, std::span<c
 
 void SpriteBatch::end() {
   if (indices_.empty()) return;
+  if (beforeDraw_) beforeDraw_();
   glBindVertexArray(vao_.get());
   glBindBuffer(GL_ARRAY_BUFFER, vbo_.get());
   glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(vertices_.size() * sizeof(ScreenVertex)), vertices_.data(), GL_STREAM_DRAW);

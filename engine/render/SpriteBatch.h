@@ -2,6 +2,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <span>
 #include <vector>
@@ -39,6 +40,8 @@ class SpriteBatch {
                  std::span<const std::uint32_t> indices);
   /// Draws everything collected since begin.
   void end();
+  /// Called before end sends its first draw (the renderer puts the scene under the overlays then).
+  void setBeforeDraw(std::function<void()> f) { beforeDraw_ = std::move(f); }
   std::size_t pendingQuads() const { return indices_.size() / 6; }
 
   static ScreenVertex vertex(Vec2 p, Vec2 uv, const Vec4& color, float mode);
@@ -62,6 +65,7 @@ class SpriteBatch {
   std::vector<ScreenVertex> vertices_;
   std::vector<std::uint32_t> indices_;
   std::vector<Range> ranges_;
+  std::function<void()> beforeDraw_;
 };
 
 }  // namespace eng

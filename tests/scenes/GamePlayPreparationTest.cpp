@@ -2,9 +2,19 @@
 // the first "GamePlay" load makes none of it again. Without the preparation it is all made on demand.
 #include <gtest/gtest.h>
 
+#include <cstdio>
+#include <string>
+#include <vector>
+
 #include "engine/core/GeneratedAssets.h"
+#include "engine/core/Scene.h"
+#include "engine/physics/MeshCollider.h"
+#include "engine/render/MeshFilter.h"
+#include "engine/render/MeshRenderer.h"
 #include "engine/physics/TriangleBvhCache.h"
 #include "progress/LGENQ.h"
+#include "scenes/CourseBuilder.h"
+#include "scenes/PreparedSurfaces.h"
 #include "scenes/GamePlayAssets.h"
 #include "scenes/LevelEventsSounds.h"
 #include "tests/scenes/SceneFixture.h"
@@ -18,7 +28,50 @@ struct GamePlayPreparation : SceneFixture {
     for (int i = 0; i < 600 && assets().queued() > 0; ++i) engine.step(1.0f / 60);
     EXPECT_EQ(assets().queued(), 0u) << "the queued work ends";
   }
+  // Everything under a level object, in the order it was made: names, parents, places, components,
+  // triangle counts and the static flags, one line each.
+  std::vector<std::string> contentsOf(const eng::Object& level) {
+    std::vector<std::string> lines;
+    for (const auto& o : engine.currentScene()->objects()) {
+      bool under = false;
+      for (const eng::Object* p = o->parent(); p && !under; p = p->parent()) under = p == &level;
+      if (!under) continue;
+      const eng::Vec3 at = o->transform().position();
+      char place[96];
+      std::snprintf(place, sizeof place, " at %.3f %.3f %.3f", double(at.x), double(at.y), double(at.z));
+      std::string line = o->name() + " in " + o->parent()->name() + place + (o->activeSelf() ? "" : " inactive");
+      for (const auto& c : o->components()) {
+        line += " " + std::string(c->typeName());
+        if (const auto* f = dynamic_cast<const eng::MeshFilter*>(c.get()); f && f->mesh()) line += "/" + std::to_string(f->mesh()->indices.size());
+        if (const auto* m = dynamic_cast<const eng::MeshCollider*>(c.get()); m && m->mesh()) line += "/" + std::to_string(m->mesh()->indices.size());
+        if (const auto* r = dynamic_cast<const eng::MeshRenderer*>(c.get())) line += r->isStatic() ? "/static" : "/moving";
+      }
+      lines.push_back(line);
+    }
+    return lines;
+  }
 };
+
+TEST_F(GamePlayPreparation, ACourseFromTheLoadingBarIsTheCourseMadeInPlace) {
+  // Ramps 13, Impossible 1 (a spinning tube), Impossible 4 (at night, with edge lamps).
+  for (auto [mode, level] : {std::pair{0, 12}, {1, 0}, {1, 3}}) {
+    engine.store().setInt("mode", mode);
+    engine.store().setInt("level_number", level);
+    const std::string name = std::string(mode == 0 ? "levels" : "levels2") + "[" + std::to_string(level) + "]";
+    open("GamePlay");
+    const std::vector<std::string> inPlace = contentsOf(*named(name));
+    open("MainMenu_Rk");
+    ASSERT_TRUE(LGENQ::inst);
+    LGENQ::inst->LevelSelection(level);
+    runMenuUntilPrepared();
+    const std::string file = courseFile(engine.app().dataPath(), GameplayMode(mode), level).string();
+    EXPECT_TRUE(PreparedSurfaces::find(engine, file)) << "the loading bar kept the surfaces of " << file;
+    open("GamePlay");
+    const std::vector<std::string> prepared = contentsOf(*named(name));
+    EXPECT_GT(inPlace.size(), 10u);
+    EXPECT_EQ(prepared, inPlace) << "mode " << mode << ", level " << level;
+  }
+}
 
 TEST_F(GamePlayPreparation, MenuFramesMakeWhatTheFirstLoadWouldMake) {
   engine.store().setInt("mode", 0);

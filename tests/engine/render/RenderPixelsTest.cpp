@@ -11,12 +11,15 @@
 #include "engine/render/BlobShadow.h"
 #include "engine/render/Camera.h"
 #include "engine/render/GlContext.h"
+#include "engine/render/GpuResources.h"
 #include "engine/render/Light.h"
+#include "engine/render/ProgramWarmUp.h"
 #include "engine/render/MeshFilter.h"
 #include "engine/render/MeshRenderer.h"
 #include "engine/render/RenderPrograms.h"
 #include "engine/render/RenderWorld.h"
 #include "engine/render/ScaledSceneTarget.h"
+#include "engine/render/ScreenOverlays.h"
 #include "engine/render/SceneRenderer.h"
 #include "engine/render/SpriteRenderer.h"
 #include "tests/engine/render/OffscreenEngine.h"
@@ -377,4 +380,53 @@ TEST_F(RenderPixels, AScaledSceneFillsTheWholeScreenAndKeepsItsPicture) {
   EXPECT_EQ(ScaledSceneTarget::scaledSize({1280, 720}, 0.5f), Vec2(640, 360));
   EXPECT_EQ(ScaledSceneTarget::scaledSize({1280, 720}, 0.01f), Vec2(320, 180));
   EXPECT_EQ(ScaledSceneTarget::scaledSize({1280, 720}, std::nanf("")), Vec2(1280, 720));
+}
+
+TEST_F(RenderPixels, OverlaysStayOverTheSceneAtEveryScale) {
+  GL_OR_SKIP();
+  box({0, 0, 5}, {0.9f, 0.1f, 0.1f, 1}, Vec3(2));
+  // A white bar over the left quarter, drawn as the UI draws: collected, then sent with end().
+  const auto white = Texture::create(1, 1);
+  white->setPixel(0, 0, Vec4(1));
+  engine.module<ScreenOverlays>().add(0, "bar", [&](Renderer& r, Scene&, bool) {
+    const Vec2 fb = r.framebufferSize();
+    const Vec2 corners[4] = {{0, 0}, {fb.x / 4, 0}, {fb.x / 4, fb.y}, {0, fb.y}};
+    const Vec2 uvs[4] = {{0, 0}, {1, 0}, {1, 1}, {0, 1}};
+    r.sprites().begin(fb);
+    r.sprites().image(white, corners, uvs, Vec4(1));
+    r.sprites().end();
+  }, false);
+  for (float scale : {1.0f, 0.85f, 0.5f}) {
+    window->renderer().setResolutionScale(scale);
+    const CapturedImage img = draw();
+    const Vec4 bar = pixel(img, img.width / 8, img.height / 2), box = centre(img);
+    EXPECT_GT(bar.g, 0.95f) << "scale " << scale;
+    EXPECT_GT(box.r, 0.5f) << "scale " << scale;
+    EXPECT_LT(box.g, 0.25f) << "scale " << scale;
+  }
+  window->renderer().setResolutionScale(1);
+}
+
+TEST_F(RenderPixels, TheProgramsWarmUpLeavesNoMark) {
+  GL_OR_SKIP();
+  // Each program is drawn once in each of its states for the driver's sake; not a pixel may change,
+  // whatever the screen held (the sky's program would cover it all).
+  std::string log;
+  auto programs = RenderPrograms::build(false, log);
+  ASSERT_TRUE(programs) << log;
+  GpuResources resources;
+  ProgramWarmUp warmUp(resources, *programs);
+  glBindFramebuffer(GL_FRAMEBUFFER, 0);
+  glViewport(0, 0, 320, 180);
+  glClearColor(0.2f, 0.4f, 0.6f, 1);
+  glClearDepth(1);
+  glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+  const std::vector<std::uint8_t> before = window->renderer().readPixels();
+  int steps = 0;
+  while (warmUp.step(1)) ++steps;
+  EXPECT_TRUE(warmUp.done());
+  EXPECT_GT(steps, 10);
+  EXPECT_EQ(window->renderer().readPixels(), before);
+  EXPECT_FALSE(glIsEnabled(GL_SCISSOR_TEST));
+  EXPECT_FALSE(glIsEnabled(GL_BLEND));
 }
