@@ -25,6 +25,9 @@ struct Options {
   std::optional<std::filesystem::path> stats;
   /// A replay file to open in the viewer (on its course in the gameplay scene).
   std::optional<std::filesystem::path> replay;
+  /// --edit [FILE]: start in the course editor, on a new course or on the file.
+  bool edit = false;
+  std::optional<std::filesystem::path> editFile;
   float screenshotAt = 0;
   /// Length of a headless run without a script.
   float runSeconds = 8;

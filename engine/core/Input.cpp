@@ -10,7 +10,8 @@ namespace {
 constexpr std::string_view kNames[] = {
     "a", "b", "c", "d", "e", "f", "g", "h", "i", "j", "k", "l", "m", "n", "o", "p", "q", "r", "s", "t", "u", "v",
     "w", "x", "y", "z", "0", "1", "2", "3", "4", "5", "6", "7", "8", "9", "up", "down", "left", "right", "space",
-    "escape", "return", "lshift", "rshift", "f11", "f12", "f3"};
+    "escape", "return", "lshift", "rshift", "f11", "f12", "f3",
+    "lctrl", "rctrl", "backspace", "delete", "tab"};
 static_assert(std::size(kNames) == static_cast<std::size_t>(Key::Count));
 // Units per second that the smoothed axes move towards their target.
 constexpr float kAxisSpeed = 3.0f;
@@ -101,6 +102,8 @@ void Input::beginFrame() {
   down_.fill(false);
   up_.fill(false);
   events_.clear();
+  scroll_ = 0;
+  typed_.clear();
 }
 
 void Input::updateAxes(float realSeconds) {
@@ -118,6 +121,8 @@ void Input::reset() {
   padAxes_.fill(0);
   events_.clear();
   touches_.clear();
+  scroll_ = 0;
+  typed_.clear();
   horizontal_ = vertical_ = analogHorizontal_ = analogVertical_ = 0;
 }
 

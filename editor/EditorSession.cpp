@@ -1,0 +1,144 @@
+// The editor's state between scenes.
+#include "editor/EditorSession.h"
+
+#include <fstream>
+#include <system_error>
+
+#include "editor/PlayerCourses.h"
+#include "engine/core/Engine.h"
+#include "engine/core/Log.h"
+
+void EditorSession::startBlank(std::string name) {
+  proof().cancel();
+  document_ = CourseDocument::blank(std::move(name));
+  history_.clear();
+  live_.reset();
+  file_.reset();
+  selection = EditorSelection::ofPiece(0);
+  view = {};
+  unsaved_ = false;
+  open_ = true;
+  provenText.clear();
+  message_ = "A new course: add pieces from the bar below.";
+  ++revision_;
+  ++generation_;
+}
+
+bool EditorSession::openFile(const std::filesystem::path& file) {
+  CourseOpenResult opened = CourseDocument::open(file);
+  if (opened.document.pieceCount() == 0) {
+    message_ = opened.error.empty() ? file.string() + ": nothing could be read" : opened.error;
+    eng::logError("editor: " + message_);
+    return false;
+  }
+  proof().cancel();
+  document_ = std::move(opened.document);
+  history_.clear();
+  live_.reset();
+  // A damaged file is not saved over until the player saves: what was read may be less than was there.
+  file_ = opened.error.empty() ? std::optional(file) : std::nullopt;
+  selection = EditorSelection::ofPiece(0);
+  view = {};
+  unsaved_ = !opened.error.empty();
+  open_ = true;
+  provenText.clear();
+  message_ = opened.error.empty() ? "Opened " + file.filename().string() : opened.error;
+  if (!opened.error.empty()) eng::logError("editor: " + opened.error);
+  ++revision_;
+  ++generation_;
+  return true;
+}
+
+bool EditorSession::edit(const std::function<bool(CourseDocument&)>& change) {
+  endLiveEdit();
+  CourseDocument before = document_;
+  if (!change(document_)) return false;
+  history_.record(before);
+  unsaved_ = true;
+  ++revision_;
+  clampSelection();
+  return true;
+}
+
+bool EditorSession::editLive(const std::function<bool(CourseDocument&)>& change) {
+  auto before = live_ ? nullptr : std::make_unique<CourseDocument>(document_);
+  if (!change(document_)) return false;
+  if (before) live_ = std::move(before);
+  unsaved_ = true;
+  ++revision_;
+  return true;
+}
+
+void EditorSession::endLiveEdit() {
+  if (!live_) return;
+  if (live_->text() != document_.text()) history_.record(*live_);
+  live_.reset();
+}
+
+bool EditorSession::undo() {
+  endLiveEdit();
+  if (!history_.undo(document_)) return false;
+  unsaved_ = true;
+  ++revision_;
+  clampSelection();
+  return true;
+}
+
+bool EditorSession::redo() {
+  endLiveEdit();
+  if (!history_.redo(document_)) return false;
+  unsaved_ = true;
+  ++revision_;
+  clampSelection();
+  return true;
+}
+
+void EditorSession::clampSelection() {
+  const std::size_t n = document_.pieceCount();
+  if (n == 0) {
+    selection = EditorSelection::ofCourse();
+    return;
+  }
+  if (selection.piece >= n) selection.piece = n - 1;
+  if (selection.item && *selection.item >= document_.course().pieces[selection.piece].items.size()) selection.item.reset();
+}
+
+bool EditorSession::save() {
+  endLiveEdit();
+  const std::filesystem::path folder = engine().app().persistentDataPath();
+  const SaveOutcome out = savePlayerCourse(folder, document_);
+  if (!out.ok) {
+    message_ = "Not saved: " + out.error;
+    eng::logError("editor: " + message_);
+    return false;
+  }
+  file_ = out.file;
+  unsaved_ = false;
+  ++revision_;
+  message_ = "Saved as " + out.file.filename().string();
+  eng::logInfo("editor: saved " + out.file.string());
+  return true;
+}
+
+std::optional<std::filesystem::path> EditorSession::writeWorkFile() {
+  endLiveEdit();
+  const std::filesystem::path folder = engine().app().persistentDataPath() / "editor";
+  std::error_code ec;
+  std::filesystem::create_directories(folder, ec);
+  const std::filesystem::path file = folder / "work.xml";
+  std::ofstream out(file, std::ios::binary | std::ios::trunc);
+  const std::string text = document_.text();
+  out.write(text.data(), std::streamsize(text.size()));
+  out.close();
+  if (ec || !out) {
+    message_ = "Cannot write " + file.string();
+    eng::logError("editor: " + message_);
+    return std::nullopt;
+  }
+  return file;
+}
+
+CourseProof& EditorSession::proof() {
+  if (!proof_) proof_ = std::make_unique<CourseProof>(CourseProof::runningProgram());
+  return *proof_;
+}
