@@ -40,6 +40,7 @@ const char* usageText() {
          "  --replay FILE           open a replay file in the replay viewer\n"
          "  --run-seconds SECONDS   length of a headless run without a script (default 8)\n"
          "  --platform NAME         desktop or android behaviour\n"
+         "  --import FILE           copy a course file into your own courses (checked first), then end\n"
          "  --autopilot             the autopilot drives the car confirmed in the showroom\n"
          "  --autopilot=keys        a driver with a person's reactions drives it through the keyboard\n"
          "  --edit [FILE]           open the course editor, on a new course or on FILE\n"
@@ -101,6 +102,19 @@ std::optional<std::string> parseOptions(const std::vector<std::string>& args, Op
     } else if (a == "--stats") {
       if (!value(v) || v.empty()) return "--stats needs a file";
       o.stats = v;
+    } else if (a == "--import") {
+      if (!value(v) || v.empty()) return "--import needs a course file";
+      o.importCourse = v;
+    } else if (a == "--prove-course") {
+      if (!value(v) || v.empty()) return "--prove-course needs a course file";
+      o.proveCourse = v;
+    } else if (a == "--driver") {
+      if (!value(v) || (v != "auto" && v != "keys")) return "--driver must be auto or keys";
+      o.proveWithKeys = v == "keys";
+    } else if (a == "--vehicle") {
+      int n = 0;
+      if (!value(v) || !parseNumber(v, n) || n < 0 || n > 99) return "--vehicle needs a vehicle number (0 to 99)";
+      o.proveVehicle = n;
     } else if (a == "--platform") {
       if (!value(v) || (v != "desktop" && v != "android")) return "--platform must be desktop or android";
       o.platform = v;

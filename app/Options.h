@@ -28,6 +28,13 @@ struct Options {
   /// --edit [FILE]: start in the course editor, on a new course or on the file.
   bool edit = false;
   std::optional<std::filesystem::path> editFile;
+  /// A course file to copy into the player's courses once the loader accepts it; the program then ends.
+  std::optional<std::filesystem::path> importCourse;
+  /// Internal (the editor's proof runs the program with it): plays this course file headless with the
+  /// chosen driver and vehicle, one line of progress at a time on standard output, then ends.
+  std::optional<std::filesystem::path> proveCourse;
+  bool proveWithKeys = false;
+  int proveVehicle = 0;
   float screenshotAt = 0;
   /// Length of a headless run without a script.
   float runSeconds = 8;

@@ -23,6 +23,7 @@
 #include "engine/ui/UiScriptCommands.h"
 #include "promo/AGameUtils.h"
 #include "scenes/EditorSceneCommands.h"
+#include "scenes/CustomCourseSlot.h"
 #include "scenes/ReplayScriptCommands.h"
 
 namespace {
@@ -130,6 +131,8 @@ void addScriptCommands(eng::ScriptRunner& runner) {
   addReplayScriptCommands(runner);
   // The course editor: `editor insert end loop`, `editor set 2 radius 14`, `editor save`, …
   addEditorScriptCommands(runner);
+  // Player courses: `custom play FILE|NAME [PIECE]`, `custom drive FILE|NAME [PIECE] [VEHICLE]`.
+  addCustomRunScriptCommands(runner);
 }
 
 void finishServices(eng::Engine& engine, const Options& options) {

@@ -12,6 +12,7 @@
 #include "app/Options.h"
 #include "app/SaveTroubleNotice.h"
 #include "app/Services.h"
+#include "editor/PlayerCourses.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
 #include "engine/core/ScriptRunner.h"
@@ -70,6 +71,15 @@ int main(int argc, char** argv) {
   if (auto problem = dataFolderProblem(settings.persistentDataPath)) {
     std::fprintf(stderr, "stuntdrive: %s\n", problem->c_str());
     return 2;
+  }
+  if (options.importCourse) {
+    const ImportOutcome imported = importCourseFile(settings.persistentDataPath, *options.importCourse);
+    if (!imported.ok) {
+      std::fprintf(stderr, "stuntdrive: not imported: %s\n", imported.error.c_str());
+      return 2;
+    }
+    std::printf("imported %s as %s\n", options.importCourse->c_str(), imported.file.c_str());
+    return 0;
   }
   // Before the engine: it reads the store, and a damaged store must be reported in the log file too.
   eng::Log::instance().openFile(settings.persistentDataPath / (std::string(identity::kAppName) + ".log"));

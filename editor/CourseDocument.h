@@ -7,13 +7,16 @@
 #include <filesystem>
 #include <memory>
 #include <optional>
+#include <span>
 #include <string>
 #include <string_view>
 
 #include "level/CourseFile.h"
+#include "level/CourseRules.h"
 
 namespace pugi {
 class xml_document;
+class xml_node;
 }
 
 struct CourseOpenResult;
@@ -73,6 +76,11 @@ class CourseDocument {
 
  private:
   bool reparse();
+  void salvage(const std::string& fallbackName);
+  pugi::xml_node root() const;
+  pugi::xml_node pieceNode(std::size_t index) const;
+  bool setNumber(pugi::xml_node node, std::span<const AttributeRule> rules, std::string_view attribute, float value,
+                 std::size_t firstChanged);
   bool commit(std::unique_ptr<pugi::xml_document> before, std::size_t firstChanged);
   void markChanged(std::size_t piece);
 

@@ -5,6 +5,7 @@
 #include <cstddef>
 #include <filesystem>
 #include <optional>
+#include <string>
 
 #include "engine/core/EngineModule.h"
 
@@ -29,9 +30,20 @@ std::optional<CustomRunChoice> customRun(const eng::Engine& engine);
 /// Back to the shipped levels.
 void endCustomRun(eng::Engine& engine);
 
-/// Holds the choice between scenes.
+/// Marks the choice as played by the gameplay scene being built (its restarts play it again).
+void customRunPlayed(eng::Engine& engine);
+
+/// Holds the choice between scenes: from the choice through the gameplay scene and its restarts. Once
+/// played, the first other scene ends it, so a shipped level chosen later plays as before.
 class CustomRunModule : public eng::EngineModule {
  public:
   using eng::EngineModule::EngineModule;
   std::optional<CustomRunChoice> choice;
+  bool played = false;
+
+  void beginFrame() override;
+
+ private:
+  const eng::Scene* seen_ = nullptr;
+  std::string seenName_;
 };

@@ -32,14 +32,17 @@ void MAPlayUI::start() {
   engine().time().setTimeScale(1);
   engine().setListenerVolume(playerVolume());
 
-  ModleNum = store.getInt(ProgressKeys::MNum);
+  ModleNum = customRun && customRun->vehicle >= 0 ? customRun->vehicle : store.getInt(ProgressKeys::MNum);
   // The game stores only valid numbers; an edited or damaged store falls back to the free vehicle.
   if (!vehicle(ModleNum)) ModleNum = 0;
   if (eng::Object* v = vehicle(ModleNum)) v->setActive(true);
 
   if (cash) cash->text = " " + std::to_string(store.getInt(ProgressKeys::Cashin));
 
-  if (auto mode = storedGameplayMode(store)) {
+  if (customRun) {
+    activateLevel(customRun->mode, customRun->level);
+    if (customRun->testDrive) confirmVehicle(false);
+  } else if (auto mode = storedGameplayMode(store)) {
     switch (*mode) {
       case GameplayMode::Ramps: LevelSelection(); break;
       case GameplayMode::Impossible: levelselection2(); break;
@@ -56,8 +59,19 @@ void MAPlayUI::levelselection3() {
   activateLevel(GameplayMode::Death, levels3);
 }
 
+void MAPlayUI::activateLevel(GameplayMode mode, int n) {
+  switch (mode) {
+    case GameplayMode::Ramps: return activateLevel(mode, levels, n);
+    case GameplayMode::Impossible: return activateLevel(mode, levels2, n);
+    case GameplayMode::Death: return activateLevel(mode, levels3, n);
+  }
+}
+
 void MAPlayUI::activateLevel(GameplayMode mode, const std::vector<eng::Object*>& levelObjects) {
-  const int n = engine().store().getInt(ProgressKeys::LevelNumber);
+  activateLevel(mode, levelObjects, engine().store().getInt(ProgressKeys::LevelNumber));
+}
+
+void MAPlayUI::activateLevel(GameplayMode mode, const std::vector<eng::Object*>& levelObjects, int n) {
   const auto rows = levelPlacements(mode);
   if (n < 0 || n >= int(rows.size()) || n >= int(levelObjects.size())) return;
   const LevelPlacement& row = rows[std::size_t(n)];

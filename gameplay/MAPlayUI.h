@@ -1,6 +1,9 @@
 // The gameplay controller: level activation at scene start, the vehicle showroom, and the run panels.
 #pragma once
 
+#include <cstddef>
+#include <optional>
+#include <string>
 #include <vector>
 
 #include "engine/core/Behaviour.h"
@@ -12,6 +15,19 @@ class Object;
 class Text;
 class Animator;
 }  // namespace eng
+
+/// A player's own course played in the place of a shipped level (the one its theme picks): that level's
+/// object, end point and mode parts are used, and the run raises none of the modes' progress.
+struct CustomCourseRun {
+  GameplayMode mode = GameplayMode::Ramps;
+  int level = 0;
+  /// The store key the course's best time is kept under.
+  std::string bestKey;
+  /// The vehicle to drive; -1 keeps the showroom's choice.
+  int vehicle = -1;
+  /// From the editor: the showroom is skipped, and the ways out of the run go back to the editor.
+  bool testDrive = false;
+};
 
 class MAPlayUI : public eng::Behaviour {
  public:
@@ -50,6 +66,14 @@ class MAPlayUI : public eng::Behaviour {
   inline static bool& isnextClick = MenuReturn::isnextClick;
   /// The settings drawer is open.
   inline static bool tfunction = false;
+
+  /// Set by the scene's builder for a player's course.
+  std::optional<CustomCourseRun> customRun;
+  /// The scene a test drive goes back to.
+  inline static constexpr std::string_view kEditorScene = "Editor";
+  /// Ends a test drive: back to the editor (the main menu in a game without one).
+  void leaveTestDrive();
+  bool inTestDrive() const { return customRun && customRun->testDrive; }
 
   // Scene start.
   void LevelSelection();
@@ -98,6 +122,10 @@ class MAPlayUI : public eng::Behaviour {
 
  private:
   void activateLevel(GameplayMode mode, const std::vector<eng::Object*>& levelObjects);
+  void activateLevel(GameplayMode mode, int n);
+  void activateLevel(GameplayMode mode, const std::vector<eng::Object*>& levelObjects, int n);
+  /// Closes the showroom and starts the countdown; remember stores the vehicle as the player's choice.
+  void confirmVehicle(bool remember);
   eng::Object* vehicle(int index) const;
   bool owned(int index) const;
 

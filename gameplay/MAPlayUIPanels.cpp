@@ -35,19 +35,28 @@ void MAPlayUI::OnResume() {
 void MAPlayUI::OnRestart() { engine().loadScene(SceneNames::GamePlay); }
 
 void MAPlayUI::OnCompleteRestart() {
+  // The finish of a shipped level raised "level_number"; a player's course raised nothing.
   eng::PreferencesStore& store = engine().store();
-  StoreArithmetic::addToInt(store, ProgressKeys::LevelNumber, -1);
+  if (!customRun) StoreArithmetic::addToInt(store, ProgressKeys::LevelNumber, -1);
   engine().loadScene(SceneNames::GamePlay);
 }
 
 void MAPlayUI::OnHome() {
+  if (inTestDrive()) return leaveTestDrive();
   isnextClick = false;
   engine().loadScene(SceneNames::GamePlay);
 }
 
 void MAPlayUI::OnNext() {
+  if (inTestDrive()) return leaveTestDrive();
   isnextClick = true;
   engine().loadScene(SceneNames::MainMenu);
+}
+
+void MAPlayUI::leaveTestDrive() {
+  engine().time().setTimeScale(1);
+  if (engine().scenes().indexOf(kEditorScene)) engine().loadScene(kEditorScene);
+  else engine().loadScene(SceneNames::MainMenu);
 }
 
 void MAPlayUI::toglee() {

@@ -101,8 +101,10 @@ eng::Routine MAPlayUI::PreviousCar() {
   stepPending_ = false;
 }
 
-void MAPlayUI::ModleSelctionBtn() {
-  engine().store().setInt(ProgressKeys::MNum, ModleNum);
+void MAPlayUI::ModleSelctionBtn() { confirmVehicle(true); }
+
+void MAPlayUI::confirmVehicle(bool remember) {
+  if (remember) engine().store().setInt(ProgressKeys::MNum, ModleNum);
   show(CarSelectionPanel, false);
   show(RcPanel, true);
   show(drivecam, true);

@@ -3,6 +3,7 @@
 #include "gameplay/NextLevelGate.h"
 
 #include "engine/core/Engine.h"
+#include "gameplay/MAPlayUI.h"
 #include "progress/GameplayMode.h"
 #include "progress/ProgressKeys.h"
 
@@ -12,7 +13,9 @@ void NextLevelGate::update() { refresh(); }
 void NextLevelGate::refresh() {
   const eng::PreferencesStore& store = engine().store();
   const auto mode = storedGameplayMode(store);
-  const bool hasNext = mode && levelExists(*mode, store.getInt(ProgressKeys::LevelNumber));
+  // A player's course has no next level.
+  const bool custom = MAPlayUI::inst && MAPlayUI::inst->customRun;
+  const bool hasNext = !custom && mode && levelExists(*mode, store.getInt(ProgressKeys::LevelNumber));
   if (nextButton && nextButton->activeSelf() != hasNext) nextButton->setActive(hasNext);
   if (allDoneNote && allDoneNote->activeSelf() == hasNext) allDoneNote->setActive(!hasNext);
 }

@@ -16,6 +16,8 @@ void PauseKey::update() {
 void PauseKey::back() {
   if (!controller) return;
   MAPlayUI& c = *controller;
+  // A test drive hands straight back to the editor, wherever the run is.
+  if (c.inTestDrive()) return c.leaveTestDrive();
   if (shown(c.FailPanel) || shown(completePanel)) return c.OnNext();
   if (shown(c.PausePanel)) return c.OnResume();
   if (c.uianim && c.uianim->getBool("Open") && shown(&c.uianim->object())) return c.toglee();

@@ -9,6 +9,7 @@
 #include "engine/core/JsonWriter.h"
 #include "engine/ui/Slider.h"
 #include "engine/ui/Text.h"
+#include "gameplay/MAPlayUI.h"
 #include "level/PlayerCollider.h"
 #include "packages/cars/CarController.h"
 #include "progress/ProgressKeys.h"
@@ -70,7 +71,9 @@ eng::Routine LGParkingbarScrip::completed() {
   co_await eng::WaitSeconds(kCompletedSeconds);
   show(PointsPanel, false);
   show(CompletePanel, true);
-  if (unlockL) {
+  // A player's own course unlocks nothing: its best time is all it keeps.
+  const bool custom = MAPlayUI::inst && MAPlayUI::inst->customRun;
+  if (unlockL && !custom) {
     eng::PreferencesStore& store = engine().store();
     const int next = StoreArithmetic::addToInt(store, ProgressKeys::LevelNumber, 1);
     if (const std::string_view* counter = unlockCounter(store.getInt(ProgressKeys::Mode))) {

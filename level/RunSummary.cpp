@@ -49,7 +49,8 @@ void RunSummary::finish() {
   finished_ = true;
   eng::PreferencesStore& store = engine().store();
   // Read before the finish raises "level_number" for the next level.
-  const std::string key = bestTimeKey(store.getInt(ProgressKeys::Mode), store.getInt(ProgressKeys::LevelNumber));
+  const std::string key = controller->customRun ? controller->customRun->bestKey
+                                                : bestTimeKey(store.getInt(ProgressKeys::Mode), store.getInt(ProgressKeys::LevelNumber));
   // An edited or damaged best (not a positive number) counts as none, or no run could ever beat it.
   const double stored = store.hasKey(key) ? double(store.getFloat(key)) : 0.0;
   const bool best = !(std::isfinite(stored) && stored > 0) || seconds_ < stored;

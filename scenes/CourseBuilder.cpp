@@ -265,13 +265,12 @@ void prepareCourseTrees(eng::Engine& engine, GameplayMode mode, int n) {
   });
 }
 
-CourseTrack* attachCourse(eng::Scene& scene, Object& level, GameplayMode mode, int n, const LevelPlacement& row, const CourseHooks& hooks) {
+namespace {
+CourseTrack* attachLaid(eng::Scene& scene, Object& level, const std::string& file, const CoursePose& finish,
+                        const std::shared_ptr<const LaidCourse>& laid, const CourseHooks& hooks) {
   auto* track = level.add<CourseTrack>();
-  const std::filesystem::path folder = scene.engine().app().dataPath();
-  const std::filesystem::path file = courseFile(folder, mode, n);
-  track->file = file.string();
-  track->finish = {row.endpoint, row.endpointYaw};
-  const std::shared_ptr<const LaidCourse> laid = laidCourse(scene.engine(), track->file, track->finish);
+  track->file = file;
+  track->finish = finish;
   Object* viewpoint = scene.createObject("stunt_point_One", &level);
   if (!laid->error.empty()) {
     track->broken = true;
@@ -288,4 +287,18 @@ CourseTrack* attachCourse(eng::Scene& scene, Object& level, GameplayMode mode, i
   viewpoint->transform().setPosition(stuntViewpoint(*path));
   track->build = [&scene, hooks, course, path](CourseTrack& t) { buildCourseGeometry(scene, t.object(), *course, *path, hooks); };
   return track;
+}
+}  // namespace
+
+CourseTrack* attachCourse(eng::Scene& scene, Object& level, GameplayMode mode, int n, const LevelPlacement& row, const CourseHooks& hooks) {
+  const std::string file = courseFile(scene.engine().app().dataPath(), mode, n).string();
+  const CoursePose finish{row.endpoint, row.endpointYaw};
+  return attachLaid(scene, level, file, finish, laidCourse(scene.engine(), file, finish), hooks);
+}
+
+CourseTrack* attachCourseFile(eng::Scene& scene, Object& level, const std::filesystem::path& file, const LevelPlacement& row,
+                              const CourseHooks& hooks) {
+  // A player's course may have changed since it was last played: read afresh, never from the cache.
+  const CoursePose finish{row.endpoint, row.endpointYaw};
+  return attachLaid(scene, level, file.string(), finish, readAndLay(file.string(), finish), hooks);
 }

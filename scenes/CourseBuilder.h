@@ -33,6 +33,10 @@ std::filesystem::path courseFile(const std::filesystem::path& dataFolder, Gamepl
 CourseTrack* attachCourse(eng::Scene& scene, eng::Object& level, GameplayMode mode, int n, const LevelPlacement& row,
                           const CourseHooks& hooks);
 
+/// The same with a player's course file in the place of the level's own.
+CourseTrack* attachCourseFile(eng::Scene& scene, eng::Object& level, const std::filesystem::path& file, const LevelPlacement& row,
+                              const CourseHooks& hooks);
+
 /// Queues every course to be read and laid out in the frames before the gameplay scene is first built
 /// (the scene reads each course once per process).
 void prepareCourses(eng::Engine& engine);

@@ -1,6 +1,7 @@
 // GamePlay: the controller with its countdown, the world and the screens, wired together.
 #include "scenes/GamePlayScene.h"
 
+#include "editor/CustomProgress.h"
 #include "engine/core/Scene.h"
 #include "gameplay/CountDown.h"
 #include "engine/anim/Animator.h"
@@ -10,6 +11,8 @@
 #include "scenes/BikeSetup.h"
 #include "scenes/CarEffectsSetup.h"
 #include "scenes/CarSetup.h"
+#include "scenes/CustomCourseSlot.h"
+#include "scenes/StartOnPiece.h"
 #include "scenes/GamePlayPanels.h"
 #include "scenes/GamePlayWorld.h"
 #include "scenes/GameSounds.h"
@@ -30,8 +33,15 @@ void buildGamePlayScene(eng::Scene& scene) {
   countDown.setEnabled(false);
   addControllerGround(scene, controllerObject);
 
+  // A player's course plays in a shipped level's place, raising none of the modes' progress.
+  const std::optional<CustomCourseSlot> custom = customCourseSlot(scene.engine());
+  if (custom) {
+    controller.customRun = CustomCourseRun{custom->mode, custom->level, CustomProgress::bestKey(custom->key), custom->choice.vehicle,
+                                           custom->choice.testDrive};
+    customRunPlayed(scene.engine());
+  }
   LevelEvents levelEvents;
-  GamePlayWorld world = buildGamePlayWorld(scene, levelEvents.hooks());
+  GamePlayWorld world = buildGamePlayWorld(scene, levelEvents.hooks(), custom);
   controller.levels = world.levels;
   controller.levels2 = world.levels2;
   controller.levels3 = world.levels3;
@@ -54,4 +64,5 @@ void buildGamePlayScene(eng::Scene& scene) {
   levelEvents.build(scene, controller, world);
   buildScenery(scene, *world.bbase);
   addReplays(scene, controller, countDown, world);
+  if (custom && custom->choice.startPiece > 0) addStartOnPiece(scene, controller, custom->choice.startPiece);
 }

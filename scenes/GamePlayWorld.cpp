@@ -47,7 +47,7 @@ void piece(eng::Scene& scene, eng::Object* parent, const char* name, shape::Shap
 }
 
 eng::Object* buildLevel(eng::Scene& scene, const std::string& name, GameplayMode mode, int n, const LevelPlacement& row,
-                        const CourseHooks& hooks) {
+                        const CourseHooks& hooks, const std::optional<CustomCourseSlot>& custom) {
   eng::Object* level = scene.createObject(name);
   // The start deck sits under the stand; its kerbs carry the mode's colour.
   eng::Object* start = scene.createObject("StartArea", level);
@@ -65,16 +65,18 @@ eng::Object* buildLevel(eng::Scene& scene, const std::string& name, GameplayMode
   piece(scene, end, "PadStripe", {Kind::Box, {0, 0.01f, 0}, {16, 0.02f, 1.2f}, {}, kKerbWhite});
   piece(scene, end, "Beacon", {Kind::Cylinder, {0, 20, kFinishRunOut + 6}, {1.2f, 40, 1.2f}, {}, modeColor(mode)});
   piece(scene, end, "BeaconTop", {Kind::Sphere, {0, 41, kFinishRunOut + 6}, {3, 3, 3}, {}, kFinishGreen});
-  attachCourse(scene, *level, mode, n, row, hooks);
+  if (custom && custom->mode == mode && custom->level == n) attachCourseFile(scene, *level, custom->choice.file, row, hooks);
+  else attachCourse(scene, *level, mode, n, row, hooks);
   level->setActive(false);
   return level;
 }
 
-std::vector<eng::Object*> buildLevels(eng::Scene& scene, GameplayMode mode, const char* list, const CourseHooks& hooks) {
+std::vector<eng::Object*> buildLevels(eng::Scene& scene, GameplayMode mode, const char* list, const CourseHooks& hooks,
+                                      const std::optional<CustomCourseSlot>& custom) {
   std::vector<eng::Object*> out;
   const auto rows = levelPlacements(mode);
   for (std::size_t n = 0; n < rows.size(); ++n)
-    out.push_back(buildLevel(scene, std::string(list) + "[" + std::to_string(n) + "]", mode, int(n), rows[n], hooks));
+    out.push_back(buildLevel(scene, std::string(list) + "[" + std::to_string(n) + "]", mode, int(n), rows[n], hooks, custom));
   return out;
 }
 
@@ -115,11 +117,11 @@ static void addMesa(eng::Scene& scene, eng::Object* parent, eng::Vec4 top, eng::
 
 void addControllerGround(eng::Scene& scene, eng::Object* controller) { addMesa(scene, controller, kCanyon, {0.5f, 0.3f, 0.21f, 1}, 260); }
 
-GamePlayWorld buildGamePlayWorld(eng::Scene& scene, const CourseHooks& hooks) {
+GamePlayWorld buildGamePlayWorld(eng::Scene& scene, const CourseHooks& hooks, const std::optional<CustomCourseSlot>& custom) {
   GamePlayWorld w;
-  w.levels = buildLevels(scene, GameplayMode::Ramps, "levels", hooks);
-  w.levels2 = buildLevels(scene, GameplayMode::Impossible, "levels2", hooks);
-  w.levels3 = buildLevels(scene, GameplayMode::Death, "levels3", hooks);
+  w.levels = buildLevels(scene, GameplayMode::Ramps, "levels", hooks, custom);
+  w.levels2 = buildLevels(scene, GameplayMode::Impossible, "levels2", hooks, custom);
+  w.levels3 = buildLevels(scene, GameplayMode::Death, "levels3", hooks, custom);
   w.Endpoint = buildEndpoint(scene);
 
   w.bbase = scene.createObject("bbase");

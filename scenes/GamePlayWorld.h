@@ -4,6 +4,8 @@
 
 #include <vector>
 
+#include "scenes/CustomCourseSlot.h"
+
 #include "engine/core/Math.h"
 #include "scenes/CourseHooks.h"
 
@@ -25,6 +27,7 @@ struct GamePlayWorld {
 };
 
 /// hooks give the courses' hazards and props their behaviours (empty hooks lay bare courses).
-GamePlayWorld buildGamePlayWorld(eng::Scene& scene, const CourseHooks& hooks = {});
+/// A custom slot puts the player's course in the place of that level's own.
+GamePlayWorld buildGamePlayWorld(eng::Scene& scene, const CourseHooks& hooks = {}, const std::optional<CustomCourseSlot>& custom = {});
 /// The ground the controller's own object carries (it doubles as a base for some levels).
 void addControllerGround(eng::Scene& scene, eng::Object* controller);

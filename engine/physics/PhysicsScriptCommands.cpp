@@ -11,6 +11,7 @@
 #include "engine/core/Engine.h"
 #include "engine/core/Object.h"
 #include "engine/core/ScriptRunner.h"
+#include "engine/physics/PlaceAtRest.h"
 #include "engine/physics/Rigidbody.h"
 
 namespace eng {
@@ -56,31 +57,7 @@ void addPhysicsScriptCommands(ScriptRunner& runner) {
     if (auto bad = numbers(a, 1, v)) return *bad + " (" + usage + ")";
     Object* o = findObject(r, a[0]);
     if (!o) return "no object named " + a[0];
-    // An object without a body of its own stands for the first body below it (a bike's frame under its
-    // entry object), so that the body itself lands on the place rather than an offset from it.
-    Object* placed = o;
-    if (!o->get<Rigidbody>())
-      if (Rigidbody* first = o->getInChildren<Rigidbody>(true)) placed = &first->object();
-    placed->transform().setPosition({v[0], v[1], v[2]});
-    placed->transform().setEulerAngles({0, v.size() == 4 ? v[3] : 0.0f, 0});
-    // Every body in the subtree comes to rest where its object now stands, before the next step, so
-    // that neither old speed nor interpolation carries it away. Poses are read first: teleporting one
-    // body writes its transform, which moves the objects below it.
-    struct Rest {
-      Rigidbody* body;
-      Vec3 position;
-      Quat rotation;
-    };
-    std::vector<Rest> rests;
-    for (Rigidbody* body : placed->getAllInChildren<Rigidbody>(true))
-      rests.push_back({body, body->object().transform().position(), body->object().transform().rotation()});
-    for (const Rest& rest : rests) {
-      rest.body->setVelocity(Vec3(0.0f));
-      rest.body->setAngularVelocity(Vec3(0.0f));
-      rest.body->setPosition(rest.position);
-      rest.body->setRotation(rest.rotation);
-      rest.body->wakeUp();
-    }
+    placeAtRest(*o, {v[0], v[1], v[2]}, quatFromEuler(Vec3(0, v.size() == 4 ? v[3] : 0.0f, 0)));
     return std::nullopt;
   });
   runner.addCommand("expect near", [](ScriptRunner& r, const Args& a) -> std::optional<std::string> {

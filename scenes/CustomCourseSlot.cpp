@@ -1,0 +1,71 @@
+#include "scenes/CustomCourseSlot.h"
+
+#include <cstdlib>
+
+#include "editor/CustomProgress.h"
+#include "editor/PlayerCourses.h"
+#include "engine/core/Engine.h"
+#include "engine/core/ScriptRunner.h"
+#include "level/CourseFile.h"
+
+namespace {
+GameplayMode modeOfTheme(CourseTheme theme) {
+  switch (theme) {
+    case CourseTheme::Ramps: return GameplayMode::Ramps;
+    case CourseTheme::Impossible: return GameplayMode::Impossible;
+    case CourseTheme::Death: return GameplayMode::Death;
+  }
+  return GameplayMode::Ramps;
+}
+}  // namespace
+
+std::optional<CustomCourseSlot> customCourseSlot(eng::Engine& engine) {
+  const std::optional<CustomRunChoice> choice = customRun(engine);
+  if (!choice) return std::nullopt;
+  CustomCourseSlot slot;
+  slot.choice = *choice;
+  slot.key = choice->file.stem().string();
+  // A file that cannot be read still plays in a slot (its level shows the start deck and says why).
+  const CourseParseResult parsed = loadCourseFile(choice->file.string());
+  if (parsed.course) slot.mode = modeOfTheme(parsed.course->theme);
+  return slot;
+}
+
+void addCustomRunScriptCommands(eng::ScriptRunner& runner) {
+  auto command = [](bool testDrive) {
+    return [testDrive](eng::ScriptRunner& r, const std::vector<std::string>& a) -> std::optional<std::string> {
+      const char* usage = testDrive ? "usage: custom drive FILE|NAME [PIECE] [VEHICLE]" : "usage: custom play FILE|NAME [PIECE]";
+      if (a.empty() || a.size() > (testDrive ? 3u : 2u)) return usage;
+      CustomRunChoice choice;
+      choice.testDrive = testDrive;
+      choice.file = a[0];
+      // A bare name is one of the player's own courses.
+      if (!choice.file.has_parent_path() && choice.file.extension() != ".xml")
+        choice.file = playerCourseFolder(r.engine().app().persistentDataPath()) / (a[0] + ".xml");
+      auto number = [&](std::size_t i, int& out) {
+        char* end = nullptr;
+        const long v = std::strtol(a[i].c_str(), &end, 10);
+        if (a[i].empty() || *end || v < 0 || v > 100000) return false;
+        out = int(v);
+        return true;
+      };
+      int piece = 0, vehicle = -1;
+      if (a.size() > 1 && !number(1, piece)) return std::string("not a piece number: ") + a[1];
+      if (a.size() > 2 && !number(2, vehicle)) return std::string("not a vehicle number: ") + a[2];
+      choice.startPiece = std::size_t(piece);
+      choice.vehicle = vehicle;
+      const CourseParseResult parsed = loadCourseFile(choice.file.string());
+      if (!parsed.course) return "cannot play " + choice.file.string() + ": " + parsed.error;
+      if (choice.startPiece >= parsed.course->pieces.size()) return "the course has no piece " + a[1];
+      chooseCustomRun(r.engine(), std::move(choice));
+      return std::nullopt;
+    };
+  };
+  runner.addCommand("expect custom", [](eng::ScriptRunner& r, const std::vector<std::string>& a) -> std::optional<std::string> {
+    if (a.size() != 2 || a[0] != "best") return "usage: expect custom best KEY";
+    if (!CustomProgress::bestTime(r.engine().store(), a[1])) return "expected a best time for the course " + a[1] + ", found none";
+    return std::nullopt;
+  });
+  runner.addCommand("custom play", command(false));
+  runner.addCommand("custom drive", command(true));
+}

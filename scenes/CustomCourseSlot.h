@@ -1,0 +1,32 @@
+// Where a player's course plays in the gameplay scene: in the place of a shipped level, the first of the
+// mode its theme names (its end point, its mode's parts such as Death's health bar), so the scene is
+// built as for any level and only that level's course differs.
+#pragma once
+
+#include <filesystem>
+#include <optional>
+#include <string>
+
+#include "editor/CustomRun.h"
+#include "progress/GameplayMode.h"
+
+namespace eng {
+class Engine;
+class ScriptRunner;
+}  // namespace eng
+
+struct CustomCourseSlot {
+  GameplayMode mode = GameplayMode::Ramps;
+  int level = 0;
+  CustomRunChoice choice;
+  /// The file stem: the key its progress is kept under.
+  std::string key;
+};
+
+/// The slot of the custom run in force, or nothing (the shipped level the store names plays).
+std::optional<CustomCourseSlot> customCourseSlot(eng::Engine& engine);
+
+/// `custom play FILE [PIECE]`: the next gameplay scene plays that course file (a path, or the name of
+/// one of the player's courses), from the piece given; `custom drive FILE [PIECE] [VEHICLE]` the same
+/// as the editor's test drive; `expect custom best KEY`: that course has a best time.
+void addCustomRunScriptCommands(eng::ScriptRunner& runner);
