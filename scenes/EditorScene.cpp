@@ -55,14 +55,14 @@ void buildTopBar(Object* root, EditorScreen& s) {
 }
 
 void buildPieceList(Object* root, EditorScreen& s) {
-  Object* p = &ui::panel(root, "PieceList", topLeft(156, 376, 296, 556), kPanel)->object();
+  Object* p = &ui::panel(root, "PieceList", topLeft(156, 356, 296, 536), kPanel)->object();
   ui::label(p, "PieceListTitle", "PIECES", {{0, 1}, {80, -26}, {150, 40}}, 26, color::Yellow);
   ui::button(p, s, {"ListUpButton", "", {{1, 1}, {-84, -26}, {44, 40}}, color::Slate, 20, "ListUp", {}, Icon::ArrowUp});
   ui::button(p, s, {"ListDownButton", "", {{1, 1}, {-34, -26}, {44, 40}}, color::Slate, 20, "ListDown", {}, Icon::ArrowDown});
   for (int r = 0; r < EditorScreen::kListRows; ++r) {
-    eng::Button* b = ui::button(p, s, {indexed("PieceRow", r), "", {{0.5f, 1}, {0, -68 - 37.0f * float(r)}, {278, 34}},
+    eng::Button* b = ui::button(p, s, {indexed("PieceRow", r), "", {{0.5f, 1}, {0, -66 - 35.0f * float(r)}, {278, 32}},
                                        {0.20f, 0.26f, 0.42f, 1}, 18, "SelectRow", r, {}, false});
-    eng::Text* t = ui::label(&b->object(), "RowText", "", {{0.5f, 0.5f}, {4, 0}, {262, 32}}, 18, color::White, false);
+    eng::Text* t = ui::label(&b->object(), "RowText", "", {{0.5f, 0.5f}, {4, 0}, {262, 30}}, 17, color::White, false);
     t->alignment = eng::TextAlign::MiddleLeft;
     t->wrap = false;
     s.list[std::size_t(r)] = {b, b->object().get<eng::Image>(), t};
@@ -73,20 +73,20 @@ void buildPieceList(Object* root, EditorScreen& s) {
   const char* ops[] = {"MoveUp", "MoveDown", "Duplicate", "Delete"};
   const Vec4 tints[] = {color::Slate, color::Slate, color::Blue, color::Red};
   for (int i = 0; i < 4; ++i)
-    ui::button(p, s, {names[i], captions[i], {{0, 0}, {38 + 73.0f * float(i), 30}, {68, 44}}, tints[i], 17, ops[i], {}, {}, false});
+    ui::button(p, s, {names[i], captions[i], {{0, 0}, {38 + 73.0f * float(i), 30}, {68, 44}}, tints[i], 15, ops[i], {}, {}, false});
 }
 
 void buildAttributePanel(Object* root, EditorScreen& s) {
-  Object* p = &ui::panel(root, "AttributePanel", topLeft(1124, 376, 296, 556), kPanel)->object();
-  s.attributeTitle = ui::label(p, "AttributeTitle", "", {{0.5f, 1}, {0, -24}, {280, 36}}, 22, color::Yellow);
-  s.attributeNote = ui::label(p, "AttributeNote", "", {{0.5f, 1}, {0, -50}, {280, 24}}, 15, color::Red, false);
+  Object* p = &ui::panel(root, "AttributePanel", topLeft(1124, 356, 296, 536), kPanel)->object();
+  s.attributeTitle = ui::label(p, "AttributeTitle", "", {{0.5f, 1}, {0, -22}, {280, 34}}, 22, color::Yellow);
+  s.attributeNote = ui::label(p, "AttributeNote", "", {{0.5f, 1}, {0, -46}, {280, 22}}, 15, color::Red, false);
   for (int r = 0; r < EditorScreen::kAttributeRows; ++r) {
-    Object* row = ui::node(p, indexed("AttributeRow", r), {{0.5f, 1}, {0, -88 - 48.0f * float(r)}, {280, 46}});
+    Object* row = ui::node(p, indexed("AttributeRow", r), {{0.5f, 1}, {0, -80 - 46.0f * float(r)}, {272, 44}});
     EditorScreen::AttributeRow& a = s.attributes[std::size_t(r)];
     a.root = row;
-    a.name = ui::label(row, "AttributeName", "", {{0, 1}, {64, -10}, {128, 22}}, 17, color::White, false);
+    a.name = ui::label(row, "AttributeName", "", {{0, 1}, {74, -10}, {140, 22}}, 17, color::White, false);
     a.name->alignment = eng::TextAlign::MiddleLeft;
-    a.value = ui::label(row, "AttributeValue", "", {{1, 1}, {-70, -10}, {140, 22}}, 17, color::Yellow);
+    a.value = ui::label(row, "AttributeValue", "", {{1, 1}, {-80, -10}, {150, 22}}, 17, color::Yellow);
     a.value->alignment = eng::TextAlign::MiddleRight;
     ui::button(row, s, {indexed("AttributeMinus", r), "-", {{0, 0}, {20, 13}, {40, 26}}, color::Slate, 22, "AttributeMinus", r, {}, false});
     ui::button(row, s, {indexed("AttributePlus", r), "+", {{1, 0}, {-20, 13}, {40, 26}}, color::Slate, 22, "AttributePlus", r, {}, false});
@@ -100,7 +100,7 @@ void buildAttributePanel(Object* root, EditorScreen& s) {
   ui::button(adder, s, {"ItemPrevButton", "", {{0, 0.5f}, {22, 0}, {40, 40}}, color::Slate, 20, "ItemPrev", {}, Icon::ArrowLeft});
   s.itemKindText = ui::label(adder, "ItemKindText", "", {{0.5f, 0.5f}, {-38, 0}, {120, 36}}, 17, color::White);
   ui::button(adder, s, {"ItemNextButton", "", {{1, 0.5f}, {-126, 0}, {40, 40}}, color::Slate, 20, "ItemNext", {}, Icon::ArrowRight});
-  ui::button(adder, s, {"AddItemButton", "ADD ITEM", {{1, 0.5f}, {-50, 0}, {100, 40}}, color::Green, 17, "AddItem", {}, {}, false});
+  ui::button(adder, s, {"AddItemButton", "ADD", {{1, 0.5f}, {-50, 0}, {100, 40}}, color::Green, 20, "AddItem", {}, {}, false});
 }
 
 void buildBottomBar(Object* root, EditorScreen& s) {
@@ -111,7 +111,7 @@ void buildBottomBar(Object* root, EditorScreen& s) {
     std::string caption = pieceKindName(kinds[i]);
     for (char& c : caption) c = char(std::toupper(static_cast<unsigned char>(c)));
     ui::button(root, s, {"Palette[" + std::string(pieceKindName(kinds[i])) + "]", caption,
-                         {{0, 0}, {52 + 88.0f * float(i), 44}, {84, 64}},
+                         {{0, 0}, {48 + 86.0f * float(i), 44}, {82, 64}},
                          kinds[i] == PieceKind::Finish ? color::Slate : color::Orange, 15, "Insert", int(i), {}, false});
   }
   // Test drive: the vehicle, then from the start or from the selected piece.

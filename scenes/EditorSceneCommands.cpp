@@ -139,27 +139,31 @@ void addEditing(eng::ScriptRunner& runner) {
 }
 
 void addChecks(eng::ScriptRunner& runner) {
-  runner.addCommand("expect editor pieces", [](eng::ScriptRunner& r, const Args& a) -> Result {
-    const auto n = a.size() == 1 ? index(a[0]) : std::nullopt;
-    if (!n) return "usage: expect editor pieces N";
-    const std::size_t have = session(r).document().pieceCount();
-    if (have != *n) return "expected " + a[0] + " pieces in the editor, found " + std::to_string(have);
-    return std::nullopt;
-  });
-  runner.addCommand("expect editor piece", [](eng::ScriptRunner& r, const Args& a) -> Result {
-    const auto i = a.size() == 2 ? index(a[0]) : std::nullopt;
-    if (!i) return "usage: expect editor piece INDEX KIND";
-    const CourseDef& c = session(r).document().course();
-    if (*i >= c.pieces.size()) return "expected piece " + a[0] + " to be " + a[1] + "; the course has " + std::to_string(c.pieces.size());
-    const std::string found = pieceKindName(c.pieces[*i].kind);
-    if (found != a[1]) return "expected piece " + a[0] + " to be " + a[1] + ", found " + found;
-    return std::nullopt;
-  });
-  runner.addCommand("expect editor saved", [](eng::ScriptRunner& r, const Args&) -> Result {
-    return session(r).unsaved() ? Result{"expected the editor's course to be saved; it has unsaved changes"} : Result{};
-  });
-  runner.addCommand("expect editor unsaved", [](eng::ScriptRunner& r, const Args&) -> Result {
-    return session(r).unsaved() ? Result{} : Result{"expected the editor's course to have unsaved changes"};
+  runner.addCommand("expect editor", [](eng::ScriptRunner& r, const Args& a) -> Result {
+    const char* usage = "usage: expect editor pieces N | piece INDEX KIND | saved | unsaved";
+    if (a.empty()) return usage;
+    EditorSession& s = session(r);
+    if (a[0] == "pieces" && a.size() == 2) {
+      const auto n = index(a[1]);
+      if (!n) return usage;
+      const std::size_t have = s.document().pieceCount();
+      if (have != *n) return "expected " + a[1] + " pieces in the editor, found " + std::to_string(have);
+      return std::nullopt;
+    }
+    if (a[0] == "piece" && a.size() == 3) {
+      const auto i = index(a[1]);
+      if (!i) return usage;
+      const CourseDef& c = s.document().course();
+      if (*i >= c.pieces.size()) return "expected piece " + a[1] + " to be " + a[2] + "; the course has " + std::to_string(c.pieces.size());
+      const std::string found = pieceKindName(c.pieces[*i].kind);
+      if (found != a[2]) return "expected piece " + a[1] + " to be " + a[2] + ", found " + found;
+      return std::nullopt;
+    }
+    if (a[0] == "saved" && a.size() == 1)
+      return s.unsaved() ? Result{"expected the editor's course to be saved; it has unsaved changes"} : Result{};
+    if (a[0] == "unsaved" && a.size() == 1)
+      return s.unsaved() ? Result{} : Result{"expected the editor's course to have unsaved changes"};
+    return usage;
   });
 }
 }  // namespace

@@ -11,6 +11,7 @@
 #include "engine/render/Material.h"
 #include "engine/render/MeshFilter.h"
 #include "engine/render/MeshRenderer.h"
+#include "gameplay/LevelPlacement.h"
 #include "scenes/CourseBuilder.h"
 #include "scenes/CourseItems.h"
 #include "scenes/CourseLook.h"
@@ -24,9 +25,6 @@ using eng::Object;
 using eng::Vec3;
 using eng::Vec4;
 using namespace course;
-
-// The straight run-in before a player's finish deck.
-constexpr float kFinishRunIn = 40;
 
 // Drawn, not collided with: the editor's view only shows the course. Not static either, so that remaking
 // one piece does not merge the whole course's batches again.
@@ -57,23 +55,18 @@ void rail(eng::MeshBuilder& m, const PathSample& a, const PathSample& b, float s
 }
 }  // namespace
 
-CoursePose playerCourseFinish(const CourseDef& course, const CoursePose& start) {
-  // Laid once towards any end point to find where the pieces end, then the finish is set straight ahead.
-  const CoursePose provisional{start.position + yawForward(start.yaw) * 400.0f, start.yaw};
-  const CoursePath first = layCourse(course, start, provisional);
-  if (course.pieces.empty() || first.pieceStart.size() < course.pieces.size()) return provisional;
-  const std::size_t at = std::min(first.pieceStart[course.pieces.size() - 1], first.samples.size() - 1);
-  if (first.samples.empty()) return provisional;
-  const PathSample& s = first.samples[at];
-  const Vec3 flat = glm::length(Vec3(s.forward.x, 0, s.forward.z)) > 1e-3f ? glm::normalize(Vec3(s.forward.x, 0, s.forward.z))
-                                                                           : yawForward(start.yaw);
-  const float yaw = std::atan2(flat.x, flat.z) * 180.0f / 3.14159265f;
-  return {s.position + flat * (kFinishRunIn + kFinishDeckBefore), yaw};
+CoursePose playerCourseFinish(const CourseDef& course) {
+  // As the gameplay scene plays it: in the place of the first level of the mode its theme names.
+  const GameplayMode mode = course.theme == CourseTheme::Death        ? GameplayMode::Death
+                            : course.theme == CourseTheme::Impossible ? GameplayMode::Impossible
+                                                                      : GameplayMode::Ramps;
+  const LevelPlacement& row = levelPlacements(mode)[0];
+  return {row.endpoint, row.endpointYaw};
 }
 
 CoursePath layPlayerCourse(const CourseDef& course) {
   const CoursePose start = courseStartPose();
-  return layCourse(course, start, playerCourseFinish(course, start));
+  return layCourse(course, start, playerCourseFinish(course));
 }
 
 EditorCourseView::EditorCourseView(eng::Scene& scene, Object& root) : scene_(scene), root_(root) {}

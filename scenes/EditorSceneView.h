@@ -16,9 +16,8 @@ class Scene;
 
 struct EditorSelection;
 
-/// Where a player's course ends: its finish deck runs straight on from wherever its pieces end, so a
-/// player never has to aim for a fixed end point.
-CoursePose playerCourseFinish(const CourseDef& course, const CoursePose& start);
+/// Where a player's course ends: the end point of the level whose place it takes in the gameplay scene.
+CoursePose playerCourseFinish(const CourseDef& course);
 /// A player's course laid out from the start deck to its own finish.
 CoursePath layPlayerCourse(const CourseDef& course);
 
