@@ -139,6 +139,11 @@ std::optional<std::filesystem::path> EditorSession::writeWorkFile() {
 }
 
 CourseProof& EditorSession::proof() {
-  if (!proof_) proof_ = std::make_unique<CourseProof>(CourseProof::runningProgram());
+  if (!proof_) proof_ = std::make_unique<CourseProof>(proofProgram_.empty() ? CourseProof::runningProgram() : proofProgram_);
   return *proof_;
+}
+
+void EditorSession::setProofProgram(std::filesystem::path program) {
+  proofProgram_ = std::move(program);
+  if (proof_ && !proof_->running()) proof_.reset();
 }

@@ -94,6 +94,8 @@ class EditorSession : public eng::EngineModule {
 
   /// CHECK, running in a process of its own; made on first use.
   CourseProof& proof();
+  /// The program CHECK runs (the running one unless set: a bench or test names the game's program).
+  void setProofProgram(std::filesystem::path program);
   /// The course text a finished check proved (a later edit makes the mark stale).
   std::string provenText;
 
@@ -103,6 +105,7 @@ class EditorSession : public eng::EngineModule {
   std::unique_ptr<CourseDocument> live_;
   std::optional<std::filesystem::path> file_;
   std::unique_ptr<CourseProof> proof_;
+  std::filesystem::path proofProgram_;
   std::string message_;
   bool open_ = false;
   std::uint64_t revision_ = 0, generation_ = 0;

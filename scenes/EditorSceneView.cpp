@@ -47,11 +47,13 @@ bool sameLook(const CourseLookDef& a, const CourseLookDef& b) {
 
 // A glowing bar from a to b, lifted off the surface, facing up.
 void rail(eng::MeshBuilder& m, const PathSample& a, const PathSample& b, float side) {
-  const float half = 0.45f;
+  const float half = 0.7f;
   const auto edge = [&](const PathSample& s, float across) {
-    return s.position + s.right() * (side * (s.width / 2 + 0.3f) + across) + s.up * 0.5f;
+    return s.position + s.right() * (side * (s.width / 2 + 0.6f) + across) + s.up * 0.9f;
   };
+  // Both faces, so it shows from under a loop's top as from above.
   m.orientedQuad(edge(a, -half), edge(a, half), edge(b, half), edge(b, -half), a.up, {0, 0}, {1, 0}, {1, 1}, {0, 1});
+  m.orientedQuad(edge(a, -half), edge(a, half), edge(b, half), edge(b, -half), -a.up, {0, 0}, {1, 0}, {1, 1}, {0, 1});
 }
 }  // namespace
 
