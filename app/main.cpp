@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "app/CourseProofChild.h"
 #include "app/DataFolderCheck.h"
 #include "app/DataLocation.h"
 #include "app/GameSetup.h"
@@ -55,6 +56,9 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "stuntdrive: %s\n", describeSearch(data).c_str());
     return 2;
   }
+
+  // The editor's proof: a run of its own, with nothing of the player's.
+  if (options.proveCourse) return proveCourse(*data.found, options);
 
   eng::EngineSettings settings;
   settings.headless = headless;

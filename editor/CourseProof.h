@@ -8,6 +8,7 @@
 #include <filesystem>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <sys/types.h>
 
 class CourseProof {
@@ -22,45 +23,49 @@ class CourseProof {
     std::string why;
   };
 
-  /// program: the game's own executable (the one running).
+  /// program: the game's own executable (runningProgram() for the program itself).
   explicit CourseProof(std::filesystem::path program);
   ~CourseProof();
   CourseProof(const CourseProof&) = delete;
   CourseProof& operator=(const CourseProof&) = delete;
 
-  /// Starts proving a copy of the file (later edits do not change the run); false with error() set
-  /// when it cannot. A proof already running is cancelled first.
+  /// Starts both drivers on a copy of the file (later edits do not change the run); false with error()
+  /// set when it cannot. A proof already running is cancelled first.
   bool start(const std::filesystem::path& courseFile, int vehicle);
-  /// Reads what the child has said; never blocks.
+  /// Reads what the children have said and notices their end; never blocks.
   void poll();
   /// 0 to 1 over both drivers.
   float progress() const;
   bool running() const;
+  /// Stops both children; the results so far stay, the unfinished ones marked as cancelled.
   void cancel();
-  const DriverResult& autopilot() const { return results_[0]; }
-  const DriverResult& keys() const { return results_[1]; }
+  const DriverResult& autopilot() const { return drivers_[0].result; }
+  const DriverResult& keys() const { return drivers_[1].result; }
   /// Both drivers finished.
-  bool proven() const { return results_[0].finished && results_[1].finished; }
+  bool proven() const { return autopilot().finished && keys().finished; }
   const std::string& error() const { return error_; }
 
-  /// Where the program is, for start's child (the running executable on Linux).
+  /// The running executable (Linux: /proc/self/exe); empty when it cannot be told.
   static std::filesystem::path runningProgram();
 
  private:
-  bool launch(int driver);
-  void readLine(const std::string& line);
-  void childEnded(int status);
+  struct Driver {
+    pid_t pid = -1;
+    int pipe = -1;
+    std::string buffer;
+    float progress = 0;
+    DriverResult result;
+  };
+  bool launch(Driver& driver, const char* name, int vehicle);
+  void read(Driver& driver);
+  void line(Driver& driver, const std::string& text);
+  void ended(Driver& driver, int status);
+  void stop(Driver& driver);
+  void removeWorkFolder();
 
   std::filesystem::path program_;
   std::filesystem::path workFolder_;
-  std::filesystem::path courseCopy_;
-  int vehicle_ = -1;
-  int driver_ = -1;  // 0 autopilot, 1 keys, -1 none running
-  pid_t child_ = -1;
-  int pipe_ = -1;
-  std::string buffer_;
-  float driverProgress_ = 0;
-  DriverResult results_[2];
+  Driver drivers_[2];
   std::string error_;
 };
 

@@ -62,7 +62,11 @@ void addCustomRunScriptCommands(eng::ScriptRunner& runner) {
     };
   };
   runner.addCommand("expect custom", [](eng::ScriptRunner& r, const std::vector<std::string>& a) -> std::optional<std::string> {
-    if (a.size() != 2 || a[0] != "best") return "usage: expect custom best KEY";
+    if (a.size() == 1 && a[0] == "none") {
+      if (const auto run = customRun(r.engine())) return "expected no custom run, found " + run->file.string();
+      return std::nullopt;
+    }
+    if (a.size() != 2 || a[0] != "best") return "usage: expect custom best KEY|none";
     if (!CustomProgress::bestTime(r.engine().store(), a[1])) return "expected a best time for the course " + a[1] + ", found none";
     return std::nullopt;
   });

@@ -28,5 +28,6 @@ std::optional<CustomCourseSlot> customCourseSlot(eng::Engine& engine);
 
 /// `custom play FILE [PIECE]`: the next gameplay scene plays that course file (a path, or the name of
 /// one of the player's courses), from the piece given; `custom drive FILE [PIECE] [VEHICLE]` the same
-/// as the editor's test drive; `expect custom best KEY`: that course has a best time.
+/// as the editor's test drive; `expect custom best KEY`: that course has a best
+/// time; `expect custom none`: no custom run is in force.
 void addCustomRunScriptCommands(eng::ScriptRunner& runner);

@@ -386,11 +386,17 @@ void ScriptRunner::addStateChecks() {
     return std::nullopt;
   });
   addCommand("expect scene", [](ScriptRunner& r, const Args& a) -> std::optional<std::string> {
-    if (auto u = need(a, 1, "expect scene NAME")) return u;
+    if (auto u = need(a, 1, "expect scene NAME[|NAME...]")) return u;
     Scene* s = r.engine().currentScene();
     const std::string found = s ? s->name() : "no scene";
-    if (found != a[0]) return expectedFound(a[0], found);
-    return std::nullopt;
+    // Any of several names: a script that must pass with and without a scene some builds add.
+    std::string_view names = a[0];
+    while (!names.empty()) {
+      const std::size_t bar = names.find('|');
+      if (names.substr(0, bar) == found) return std::nullopt;
+      names = bar == std::string_view::npos ? std::string_view() : names.substr(bar + 1);
+    }
+    return expectedFound(a[0], found);
   });
   addCommand("expect log", [](ScriptRunner& r, const Args& a) -> std::optional<std::string> {
     if (auto u = need(a, 1, "expect log TEXT")) return u;

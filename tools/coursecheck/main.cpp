@@ -3,7 +3,7 @@
 // finished, in what time, and where it failed. Courses run in child processes, a few at a time.
 //
 //   coursecheck [--data DIR] [--rate 50|60|30|144|jitter ...] [--keys] [--full] [--sheets DIR] [--jobs N] [--vehicle N|all]
-//               [--layout] [--replays DIR] [ramps:3 impossible:0 ...]
+//               [--layout] [--replays DIR] [ramps:3 impossible:0 ... | path/to/course.xml ...]
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -18,18 +18,20 @@
 #include "gameplay/LevelPlacement.h"
 #include "scenes/CourseBuilder.h"
 #include "scenes/VehicleModels.h"
-#include "tools/coursecheck/CourseRun.h"
+#include "app/CourseRun.h"
 
 namespace {
 
 struct Job {
-  GameplayMode mode;
-  int level;
+  GameplayMode mode = GameplayMode::Ramps;
+  int level = 0;
   /// Frames a second, 0 for the jittering frame time.
   int rate = 50;
   bool keys = false;
   /// The showroom's number of the vehicle driven.
   int vehicle = 0;
+  /// A course file (a player's course) instead of a shipped level.
+  std::string file;
 };
 
 std::string rateName(int rate) { return rate == 0 ? "jitter" : "1/" + std::to_string(rate); }
@@ -88,22 +90,24 @@ std::vector<std::string> fields(const std::string& line) {
   return f;
 }
 
-void printRow(const std::string& line) {
+void printRow(const std::string& line, const Job& job) {
   const std::vector<std::string> f = fields(line);
   if (f.size() < 13) {
     std::printf("| ? | ? | ? | ? | %s | NO | | | | | | |\n", line.c_str());
     return;
   }
   const auto mode = gameplayModeFromStored(std::atoi(f[0].c_str()));
-  std::printf("| %s:%d | %s | %s | %s | %s | %s s | %s / %s m | %s %% | %s | %sx | %s |\n", mode ? modeName(*mode) : "?",
-              std::atoi(f[1].c_str()), f[2].c_str(), f[11].c_str(), f[10].c_str(), f[3] == "1" ? "yes" : "NO", f[4].c_str(),
+  char course[300];
+  if (!job.file.empty()) std::snprintf(course, sizeof course, "%s", job.file.c_str());
+  else std::snprintf(course, sizeof course, "%s:%d", mode ? modeName(*mode) : "?", std::atoi(f[1].c_str()));
+  std::printf("| %s | %s | %s | %s | %s | %s s | %s / %s m | %s %% | %s | %sx | %s |\n", course, f[2].c_str(), f[11].c_str(), f[10].c_str(), f[3] == "1" ? "yes" : "NO", f[4].c_str(),
               f[5].c_str(), f[6].c_str(), f[12].c_str(), f[9].c_str(), f[7].c_str(), f[8].c_str());
   std::fflush(stdout);
 }
 
 int layout(const std::vector<Job>& jobs, const std::filesystem::path& data) {
   for (const Job& j : jobs) {
-    const auto file = courseFile(data, j.mode, j.level);
+    const auto file = j.file.empty() ? courseFile(data, j.mode, j.level) : std::filesystem::path(j.file);
     const CourseParseResult parsed = loadCourseFile(file.string());
     if (!parsed.course) {
       std::printf("%s %d: %s\n", modeName(j.mode), j.level, parsed.error.c_str());
@@ -179,7 +183,7 @@ int main(int argc, char** argv) {
     else if (a == "--help") {
       std::puts(
           "coursecheck [--data DIR] [--rate 50|60|30|144|jitter ...] [--keys] [--full] [--sheets DIR] [--jobs N] [--vehicle N]\n"
-          "            [--timeout S] [--layout] [--replays DIR] [MODE:LEVEL ...]\n"
+          "            [--timeout S] [--layout] [--replays DIR] [MODE:LEVEL ... | FILE.xml ...]\n"
           "  --rate   frames a second (repeatable; default 50); jitter draws each frame from 1/144 to 1/30 s\n"
           "  --keys   the human-like driver on the keyboard instead of the autopilot\n"
           "  --sheets a contact sheet per course in DIR: the course from above, pieces named, 8 frames along the way\n"
@@ -190,8 +194,20 @@ int main(int argc, char** argv) {
       return 0;
     } else {
       Job j{};
-      if (!parseJob(a, j)) {
-        std::fprintf(stderr, "coursecheck: bad course '%s' (ramps:0..17, impossible:0..12, death:0..3)\n", a.c_str());
+      if (a.size() > 4 && a.ends_with(".xml")) {
+        // A course file: the loader's verdict first, so a damaged one says why at once.
+        const CourseParseResult parsed = loadCourseFile(a);
+        if (!parsed.course) {
+          std::fprintf(stderr, "coursecheck: %s\n", parsed.error.c_str());
+          return 2;
+        }
+        j.file = a;
+        // It plays in the place of the first level of its theme's mode.
+        j.mode = parsed.course->theme == CourseTheme::Death ? GameplayMode::Death
+                 : parsed.course->theme == CourseTheme::Impossible ? GameplayMode::Impossible : GameplayMode::Ramps;
+      } else if (!parseJob(a, j)) {
+        std::fprintf(stderr, "coursecheck: bad course '%s' (ramps:0..17, impossible:0..12, death:0..3, or a course file FILE.xml)\n",
+                     a.c_str());
         return 2;
       }
       courses.push_back(j);
@@ -199,7 +215,12 @@ int main(int argc, char** argv) {
   }
   if (courses.empty())
     for (const auto& m : gameplayModes())
-      for (int n = 0; n < m.levelCount; ++n) courses.push_back({m.mode, n});
+      for (int n = 0; n < m.levelCount; ++n) {
+        Job j;
+        j.mode = m.mode;
+        j.level = n;
+        courses.push_back(j);
+      }
   if (layoutOnly) return layout(courses, settings.dataFolder);
   if (rates.empty()) rates.push_back(50);
   if (full) rates = {50, 60, 30, 144, 0};
@@ -263,7 +284,7 @@ int main(int argc, char** argv) {
       out = line;
     }
     if (const auto f = fields(out); f.size() < 13 || f[3] != "1") ++failures;
-    printRow(out);
+    printRow(out, r.job);
   };
   while (nextJob < jobs.size() || !running.empty()) {
     while (nextJob < jobs.size() && int(running.size()) < jobsAtOnce) {
@@ -278,7 +299,8 @@ int main(int argc, char** argv) {
         run.keys = job.keys;
         run.jitter = job.rate == 0;
         run.frameTime = job.rate == 0 ? 0.02f : 1.0f / float(job.rate);
-        const std::string line = encode(runCourse(job.mode, job.level, run), job) + "\n";
+        const CourseRunResult result = job.file.empty() ? runCourse(job.mode, job.level, run) : runCourseFile(job.file, run);
+        const std::string line = encode(result, job) + "\n";
         if (write(fds[1], line.data(), line.size()) < 0) _exit(3);
         close(fds[1]);
         _exit(0);

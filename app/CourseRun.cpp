@@ -1,5 +1,5 @@
 // Plays one course as the program does; ends at the finish, a failure, a standstill or the timeout.
-#include "tools/coursecheck/CourseRun.h"
+#include "app/CourseRun.h"
 
 #include <chrono>
 #include <cmath>
@@ -8,6 +8,7 @@
 #include <sstream>
 
 #include "app/GameSetup.h"
+#include "editor/CustomRun.h"
 #include "app/Services.h"
 #include "engine/core/Engine.h"
 #include "replay/ReplayRecorder.h"
@@ -25,8 +26,9 @@
 #include "level/player_Car.h"
 #include "packages/cars/CarController.h"
 #include "progress/ProgressKeys.h"
-#include "tools/coursecheck/CourseSheet.h"
-#include "tools/coursecheck/GlideFraming.h"
+#include "scenes/CustomCourseSlot.h"
+#include "app/CourseSheet.h"
+#include "app/GlideFraming.h"
 
 namespace {
 
@@ -84,13 +86,15 @@ struct Driver {
 };
 
 // The player's way into a course, in the scenario commands a test script of the program uses.
-std::string courseScript(GameplayMode mode, int level, int vehicle) {
+std::string courseScript(GameplayMode mode, int level, int vehicle, bool custom) {
   std::ostringstream s;
   s << "net offline on\n"
-    << "pref set int First 1\n"
-    << "pref set int mode " << storedValue(mode) << "\n"
-    << "pref set int level_number " << level << "\n"
-    << "pref set int MNum " << vehicle << "\n";
+    << "pref set int First 1\n";
+  // A player's course is chosen apart from the store's level, which it must not move.
+  if (!custom)
+    s << "pref set int mode " << storedValue(mode) << "\n"
+      << "pref set int level_number " << level << "\n";
+  s << "pref set int MNum " << vehicle << "\n";
   if (vehicle != 0) s << "pref set int " << ProgressKeys::carKey(vehicle) << " 1\n";
   s << "scene GamePlay\n"
     << "frames 2\n"
@@ -100,6 +104,12 @@ std::string courseScript(GameplayMode mode, int level, int vehicle) {
 
 }  // namespace
 
+CourseRunResult runCourseFile(const std::filesystem::path& file, const CourseRunSettings& settings) {
+  CourseRunSettings s = settings;
+  s.courseFile = file;
+  return runCourse(GameplayMode::Ramps, 0, s);
+}
+
 CourseRunResult runCourse(GameplayMode mode, int level, const CourseRunSettings& settings) {
   CourseRunResult r;
   r.mode = mode;
@@ -108,6 +118,7 @@ CourseRunResult runCourse(GameplayMode mode, int level, const CourseRunSettings&
   eng::EngineSettings es;
   es.headless = true;
   es.dataPath = settings.dataFolder;
+  es.persistentDataPath = settings.persistentFolder;
   es.seed = 7;
   es.fixedFrameTime = settings.frameTime;
   Options options;
@@ -117,11 +128,23 @@ CourseRunResult runCourse(GameplayMode mode, int level, const CourseRunSettings&
   options.script = "";
   eng::Engine engine(es);
   setUpGame(engine, options, true);
+  if (settings.courseFile) {
+    const CourseParseResult parsed = loadCourseFile(settings.courseFile->string());
+    if (!parsed.course) {
+      r.failure = parsed.error;
+      return r;
+    }
+    chooseCustomRun(engine, {*settings.courseFile, 0, false, settings.vehicle});
+    if (const auto slot = customCourseSlot(engine)) {
+      r.mode = mode = slot->mode;
+      r.level = level = slot->level;
+    }
+  }
   {
     eng::ScriptRunner runner(engine);
     addScriptCommands(runner);
     std::string error;
-    if (!runner.loadText(courseScript(mode, level, settings.vehicle), error) || runner.run() != 0) {
+    if (!runner.loadText(courseScript(mode, level, settings.vehicle, settings.courseFile.has_value()), error) || runner.run() != 0) {
       r.failure = "the way into the course failed: " + error;
       return r;
     }
@@ -182,11 +205,16 @@ CourseRunResult runCourse(GameplayMode mode, int level, const CourseRunSettings&
   float lastProgress = 0, lastMoveTime = startTime, upSince = startTime;
   std::string glideWhere;
   bool done = false;
+  float lastTold = startTime;
   while (!done) {
     frame();
     const float now = engine.time().time();
     r.seconds = now - startTime;
     r.progress = driver.progress();
+    if (settings.onProgress && now - lastTold >= 1) {
+      lastTold = now;
+      settings.onProgress(r.progress, r.length);
+    }
     if (camera && sheet.frames() < CourseSheet::kFrames && r.progress >= r.length * (float(sheet.frames()) + 0.5f) / CourseSheet::kFrames)
       sheet.addFrame(camera->capture(engine), r.progress);
     const eng::Vec3 at = car->transform().position();
@@ -209,6 +237,7 @@ CourseRunResult runCourse(GameplayMode mode, int level, const CourseRunSettings&
       std::snprintf(pos, sizeof pos, " (car at %.0f, %.0f, %.0f, %.1f m off the line, %.0f km/h)", at.x, at.y, at.z, driver.offLine(),
                     car->speedKmh());
       r.failure = why + " at " + where(*track, driver.progress()) + pos;
+      r.failedPiece = std::size_t(std::max(0, sampleAt(*track->path, driver.progress()).piece));
       done = true;
     };
     if (active(scene, "FailPanel") || active(scene, "FailText")) fail("the run failed");

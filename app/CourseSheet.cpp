@@ -1,4 +1,4 @@
-#include "tools/coursecheck/CourseSheet.h"
+#include "app/CourseSheet.h"
 
 #include <algorithm>
 #include <cmath>

@@ -3,7 +3,9 @@
 // demo driver at the wheel, and frames of the chosen length (or a jittering one).
 #pragma once
 
+#include <cstddef>
 #include <filesystem>
+#include <functional>
 #include <optional>
 #include <string>
 
@@ -20,6 +22,8 @@ struct CourseRunResult {
   float progress = 0, length = 0;
   /// Where and why it failed, empty when finished.
   std::string failure;
+  /// The piece the car was on when it failed, if on one.
+  std::optional<std::size_t> failedPiece;
   /// Hits on Death-mode obstacles.
   int hits = 0;
   /// Simulated seconds per wall-clock second.
@@ -43,6 +47,14 @@ struct CourseRunSettings {
   std::optional<std::filesystem::path> sheetFolder;
   /// When set, the autopilot's run of each course is written there as a replay.
   std::filesystem::path replayFolder;
+  /// A course file to play (a player's course) in the place of the shipped level's.
+  std::optional<std::filesystem::path> courseFile;
+  /// Where the run keeps its store and replays; empty keeps nothing.
+  std::filesystem::path persistentFolder;
+  /// Told the metres reached about once a second of game time.
+  std::function<void(float progress, float length)> onProgress;
 };
 
 CourseRunResult runCourse(GameplayMode mode, int level, const CourseRunSettings& settings);
+/// A course file played the same way, in the place of the first level of its theme's mode.
+CourseRunResult runCourseFile(const std::filesystem::path& file, const CourseRunSettings& settings);

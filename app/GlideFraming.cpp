@@ -1,4 +1,4 @@
-#include "tools/coursecheck/GlideFraming.h"
+#include "app/GlideFraming.h"
 
 #include <algorithm>
 
