@@ -140,7 +140,7 @@ void addEditing(eng::ScriptRunner& runner) {
 
 void addChecks(eng::ScriptRunner& runner) {
   runner.addCommand("expect editor", [](eng::ScriptRunner& r, const Args& a) -> Result {
-    const char* usage = "usage: expect editor pieces N | piece INDEX KIND | saved | unsaved";
+    const char* usage = "usage: expect editor pieces N | piece INDEX KIND | selected PIECE[.ITEM]|course | saved | unsaved";
     if (a.empty()) return usage;
     EditorSession& s = session(r);
     if (a[0] == "pieces" && a.size() == 2) {
@@ -157,6 +157,16 @@ void addChecks(eng::ScriptRunner& runner) {
       if (*i >= c.pieces.size()) return "expected piece " + a[1] + " to be " + a[2] + "; the course has " + std::to_string(c.pieces.size());
       const std::string found = pieceKindName(c.pieces[*i].kind);
       if (found != a[2]) return "expected piece " + a[1] + " to be " + a[2] + ", found " + found;
+      return std::nullopt;
+    }
+    if (a[0] == "selected" && a.size() == 2) {
+      const auto t = target(a[1]);
+      if (!t) return usage;
+      const EditorSelection& sel = s.selection;
+      const bool same = sel.course == t->course && (t->course || (sel.piece == t->piece && sel.item == t->item));
+      if (!same)
+        return "expected " + a[1] + " selected in the editor, found " +
+               (sel.course ? std::string("course") : std::to_string(sel.piece) + (sel.item ? "." + std::to_string(*sel.item) : ""));
       return std::nullopt;
     }
     if (a[0] == "saved" && a.size() == 1)

@@ -5,7 +5,7 @@
 //   editor set PIECE[.ITEM]|course ATTRIBUTE VALUE|WORD
 //   editor delete PIECE[.ITEM] | editor move FROM TO | editor duplicate PIECE
 //   editor select PIECE[.ITEM]|course
-//   expect editor pieces N | expect editor piece INDEX KIND | expect editor saved | expect editor unsaved
+//   expect editor pieces N | piece INDEX KIND | selected PIECE[.ITEM]|course | saved | unsaved
 #pragma once
 
 #include <filesystem>
