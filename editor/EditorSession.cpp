@@ -55,6 +55,7 @@ bool EditorSession::edit(const std::function<bool(CourseDocument&)>& change) {
   if (!change(document_)) return false;
   history_.record(before);
   unsaved_ = true;
+  message_.clear();
   ++revision_;
   clampSelection();
   return true;
@@ -79,6 +80,7 @@ bool EditorSession::undo() {
   endLiveEdit();
   if (!history_.undo(document_)) return false;
   unsaved_ = true;
+  message_ = "Undone.";
   ++revision_;
   clampSelection();
   return true;
@@ -88,6 +90,7 @@ bool EditorSession::redo() {
   endLiveEdit();
   if (!history_.redo(document_)) return false;
   unsaved_ = true;
+  message_ = "Redone.";
   ++revision_;
   clampSelection();
   return true;

@@ -130,12 +130,12 @@ void buildCheckOverlays(Object* root, EditorScreen& s) {
   s.checkBar = ui::bar(progress, "CheckBar", {{0.5f, 0.5f}, {0, -9}, {480, 14}}, 1, color::Purple);
   s.checkProgressText = ui::label(progress, "CheckProgressText", "", {{0.5f, 0.5f}, {0, 11}, {480, 24}}, 17, color::White);
   progress->setActive(false);
-  Object* result = &ui::panel(root, "CheckResult", {{0.5f, 0.5f}, {0, 20}, {600, 250}}, color::Panel)->object();
+  Object* result = &ui::panel(root, "CheckResult", {{0.5f, 0.5f}, {0, 20}, {620, 300}}, color::Panel)->object();
   s.resultPanel = result;
-  s.resultTitle = ui::label(result, "CheckResultTitle", "", {{0.5f, 1}, {0, -40}, {560, 50}}, 32, color::Green);
-  s.resultAutopilot = ui::label(result, "CheckAutopilot", "", {{0.5f, 0.5f}, {0, 28}, {560, 34}}, 21, color::White, false);
-  s.resultKeys = ui::label(result, "CheckDriver", "", {{0.5f, 0.5f}, {0, -12}, {560, 34}}, 21, color::White, false);
-  ui::button(result, s, {"CheckResultClose", "OK", {{0.5f, 0}, {0, 46}, {160, 60}}, color::Green, 28, "CloseResult", {}, {}, false});
+  s.resultTitle = ui::label(result, "CheckResultTitle", "", {{0.5f, 1}, {0, -38}, {580, 46}}, 27, color::Green);
+  s.resultAutopilot = ui::label(result, "CheckAutopilot", "", {{0.5f, 1}, {0, -98}, {580, 56}}, 19, color::White, false);
+  s.resultKeys = ui::label(result, "CheckDriver", "", {{0.5f, 1}, {0, -160}, {580, 56}}, 19, color::White, false);
+  ui::button(result, s, {"CheckResultClose", "OK", {{0.5f, 0}, {0, 44}, {160, 56}}, color::Green, 28, "CloseResult", {}, {}, false});
   result->setActive(false);
 }
 }  // namespace

@@ -96,11 +96,21 @@ std::string seconds(float s) {
   return buf;
 }
 
+// What a player needs of a driver's failure: the piece is shown already, so the file's place in the
+// message ("piece 4 <straight> line 12,") goes, and a long rest is cut to fit its line.
+std::string shortWhy(const std::string& why, std::size_t most) {
+  std::string s = why;
+  if (const auto line = s.find("line "); line != std::string::npos)
+    if (const auto comma = s.find(", ", line); comma != std::string::npos) s = s.substr(comma + 2);
+  if (s.size() > most) s = s.substr(0, most - 3) + "...";
+  return s;
+}
+
 std::string driverLine(const char* who, const CourseProof::DriverResult& r) {
-  if (!r.done) return std::string(who) + ": waiting";
+  if (!r.done) return std::string(who) + ": did not run";
   if (r.finished) return std::string(who) + ": finished in " + seconds(r.seconds);
   std::string where = r.failedPiece ? " on piece " + std::to_string(*r.failedPiece + 1) : "";
-  return std::string(who) + ": failed" + where + (r.why.empty() ? "" : " (" + r.why + ")");
+  return std::string(who) + ": failed" + where + (r.why.empty() ? "" : ": " + shortWhy(r.why, 80));
 }
 }  // namespace
 
@@ -286,7 +296,7 @@ void EditorScreen::refreshList() {
       for (const CourseProof::DriverResult* d : {&proof.autopilot(), &proof.keys()})
         if (d->done && !d->finished && d->failedPiece == e.piece) {
           tint = {0.62f, 0.16f, 0.16f, 1};
-          text += "  ! " + (d->why.empty() ? std::string("failed") : d->why);
+          text += "  ! FAILED";
           break;
         }
     }
@@ -313,7 +323,8 @@ void EditorScreen::refreshAttributes() {
     if (!s.selection.course && checkedText_ == s.document().text())
       for (auto [who, d] : {std::pair{"AUTOPILOT", &proof.autopilot()}, std::pair{"DRIVER", &proof.keys()}})
         if (d->done && !d->finished && d->failedPiece == s.selection.piece)
-          note += std::string(note.empty() ? "" : "; ") + who + " FAILED HERE" + (d->why.empty() ? "" : ": " + d->why);
+          note += std::string(note.empty() ? "" : ", ") + who;
+    if (!note.empty()) note += " FAILED HERE";
     attributeNote->text = note;
   }
   for (int r = 0; r < kAttributeRows; ++r) {
@@ -352,8 +363,9 @@ void EditorScreen::refreshProof() {
   }
   const bool proven = !s.provenText.empty() && s.provenText == s.document().text();
   if (provenMark) {
-    provenMark->text = proven ? "PROVEN" : (s.provenText.empty() ? "NOT CHECKED" : "CHANGED SINCE CHECK");
-    provenMark->color = proven ? color::Green : eng::Vec4(0.75f, 0.78f, 0.85f, 1);
+    const bool failedNow = !running && !proven && checkedText_ == s.document().text() && proof.autopilot().done;
+    provenMark->text = proven ? "PROVEN" : failedNow ? "NOT PROVEN" : s.provenText.empty() ? "NOT CHECKED" : "CHANGED SINCE CHECK";
+    provenMark->color = proven ? color::Green : failedNow ? color::Red : eng::Vec4(0.75f, 0.78f, 0.85f, 1);
   }
 }
 
@@ -387,7 +399,9 @@ void EditorScreen::update() {
       if (resultTitle) resultTitle->color = proof.proven() ? color::Green : color::Red;
       if (resultAutopilot) resultAutopilot->text = driverLine("AUTOPILOT", proof.autopilot());
       if (resultKeys) resultKeys->text = driverLine("DRIVER", proof.keys());
-      if (!proof.error().empty()) s.setMessage("Check: " + proof.error());
+      s.setMessage(!proof.error().empty() ? "Check: " + proof.error()
+                    : proof.proven()      ? "Checked: both drivers finish; the course is proven."
+                                          : "Checked: see the marked pieces for where a driver failed.");
     }
     proofWasRunning_ = proof.running();
   }
