@@ -112,13 +112,13 @@ void buildModePanel(Object* root, LGENQ& menu, CustomCourseList& custom) {
     const GameplayModeInfo& info = gameplayModeInfo(c.mode);
     eng::Button* b = ui::button(p, menu, {c.name, "", {{0.5f, 0.5f}, {c.x, -30}, {290, 420}}, c.color, 48, c.operation, {}, {}, false});
     ui::icon(&b->object(), "ModeIcon", c.icon, {{0.5f, 0.5f}, {0, 70}, {130, 130}});
-    ui::label(&b->object(), "ModeName", std::string(info.title), {{0.5f, 0.5f}, {0, -60}, {276, 70}}, 42);
+    ui::label(&b->object(), "ModeName", std::string(info.title), {{0.5f, 0.5f}, {0, -60}, {276, 70}}, 38);
     ui::label(&b->object(), "LevelCount", std::to_string(info.levelCount) + " LEVELS", {{0.5f, 0.5f}, {0, -120}, {270, 44}},
               28, color::White, false);
   }
   eng::Button* b = ui::button(p, custom, {"CustomButton", "", {{0.5f, 0.5f}, {465, -30}, {290, 420}}, color::Purple, 48, "OnCustom", {}, {}, false});
   ui::icon(&b->object(), "ModeIcon", Icon::Settings, {{0.5f, 0.5f}, {0, 70}, {130, 130}});
-  ui::label(&b->object(), "ModeName", "CUSTOM", {{0.5f, 0.5f}, {0, -60}, {276, 70}}, 42);
+  ui::label(&b->object(), "ModeName", "CUSTOM", {{0.5f, 0.5f}, {0, -60}, {276, 70}}, 38);
   ui::label(&b->object(), "LevelCount", "MY COURSES", {{0.5f, 0.5f}, {0, -120}, {270, 44}}, 28, color::White, false);
   backButton(p, menu, "ModeBackButton");
 }
@@ -174,9 +174,10 @@ void buildCustomPanel(Object* root, CustomCourseList& custom) {
     row->setActive(false);
   }
   custom.empty = ui::label(p, "CustomEmpty", "No courses yet. Make one with CREATE.", {{0.5f, 0.5f}, {0, 60}, {900, 50}}, 32, color::White);
-  ui::button(p, custom, {"CustomPrevButton", "", {{0.5f, 0}, {-140, 70}, {80, 64}}, color::Slate, 24, "PagePrev", {}, Icon::ArrowLeft});
-  custom.page = ui::label(p, "CustomPage", "1 / 1", {{0.5f, 0}, {0, 70}, {160, 50}}, 28, color::White);
-  ui::button(p, custom, {"CustomNextButton", "", {{0.5f, 0}, {140, 70}, {80, 64}}, color::Slate, 24, "PageNext", {}, Icon::ArrowRight});
+  // Pages at the bottom left, clear of the banner in the middle.
+  ui::button(p, custom, {"CustomPrevButton", "", {{0, 0}, {80, 70}, {80, 64}}, color::Slate, 24, "PagePrev", {}, Icon::ArrowLeft});
+  custom.page = ui::label(p, "CustomPage", "1 / 1", {{0, 0}, {190, 70}, {120, 50}}, 28, color::White);
+  ui::button(p, custom, {"CustomNextButton", "", {{0, 0}, {300, 70}, {80, 64}}, color::Slate, 24, "PageNext", {}, Icon::ArrowRight});
   ui::button(p, custom, {"CustomCreateButton", "CREATE", {{1, 0}, {-170, 70}, {240, 72}}, color::Blue, 34, "OnCreate", {}, Icon::Settings});
   ui::button(p, custom, {"CustomTrackBackButton", "", {{0, 1}, {72, -64}, {96, 96}}, color::Slate, 32, "OnCustomBack", {}, Icon::ArrowLeft, true});
 }
