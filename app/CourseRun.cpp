@@ -136,8 +136,8 @@ CourseRunResult runCourse(GameplayMode mode, int level, const CourseRunSettings&
     }
     chooseCustomRun(engine, {*settings.courseFile, 0, false, settings.vehicle});
     if (const auto slot = customCourseSlot(engine)) {
-      r.mode = mode = slot->mode;
-      r.level = level = slot->level;
+      r.mode = mode = slot->run.mode;
+      r.level = level = slot->run.level;
     }
   }
   {

@@ -371,33 +371,39 @@ bool CourseDocument::setItemValue(std::size_t piece, std::size_t item, std::stri
   return setNumber(elements(pieceNode(piece))[item], itemAttributeRules(kind), attribute, value, piece);
 }
 
+pugi::xml_node CourseDocument::wordNode(std::optional<std::size_t> piece, std::optional<std::size_t> item,
+                                        std::string_view attribute) const {
+  if (!piece) {
+    if (item || (attribute != "theme" && attribute != "time" && attribute != "ground" && attribute != "surface")) return {};
+    return root();
+  }
+  if (*piece >= pieceCount()) return {};
+  if (!item) return attribute == "surface" ? pieceNode(*piece) : pugi::xml_node();
+  if (*item >= course_.pieces[*piece].items.size() || !itemTakesWord(course_.pieces[*piece].items[*item].kind, attribute)) return {};
+  return elements(pieceNode(*piece))[*item];
+}
+
 bool CourseDocument::setWord(std::optional<std::size_t> piece, std::optional<std::size_t> item, std::string_view attribute,
                              std::string_view word) {
   const auto words = wordsFor(attribute);
   if (std::find(words.begin(), words.end(), word) == words.end()) return false;
-  pugi::xml_node node;
-  std::size_t changed = 0;
-  if (!piece) {
-    if (item || (attribute != "theme" && attribute != "time" && attribute != "ground" && attribute != "surface")) return false;
-    node = root();
-  } else {
-    if (*piece >= pieceCount()) return false;
-    changed = *piece;
-    if (!item) {
-      if (attribute != "surface") return false;
-      node = pieceNode(*piece);
-    } else {
-      if (*item >= course_.pieces[*piece].items.size() || !itemTakesWord(course_.pieces[*piece].items[*item].kind, attribute))
-        return false;
-      node = elements(pieceNode(*piece))[*item];
-    }
-  }
+  pugi::xml_node node = wordNode(piece, item, attribute);
+  if (!node) return false;
   auto before = copyOf(*xml_);
   const std::string name(attribute);
   pugi::xml_attribute a = node.attribute(name.c_str());
   if (!a) a = node.append_attribute(name.c_str());
   a.set_value(std::string(word).c_str());
-  return commit(std::move(before), changed);
+  return commit(std::move(before), piece.value_or(0));
+}
+
+bool CourseDocument::clearWord(std::optional<std::size_t> piece, std::optional<std::size_t> item, std::string_view attribute) {
+  pugi::xml_node node = wordNode(piece, item, attribute);
+  const std::string name(attribute);
+  if (!node || !node.attribute(name.c_str())) return false;
+  auto before = copyOf(*xml_);
+  node.remove_attribute(name.c_str());
+  return commit(std::move(before), piece.value_or(0));
 }
 
 bool CourseDocument::setCourseValue(std::string_view attribute, float value) {

@@ -64,6 +64,8 @@ class CourseDocument {
   /// surface on the course; surface on a piece; motion on an obstacle.
   bool setWord(std::optional<std::size_t> piece, std::optional<std::size_t> item, std::string_view attribute,
                std::string_view word);
+  /// Removes a word attribute, back to what the theme (or the course) gives.
+  bool clearWord(std::optional<std::size_t> piece, std::optional<std::size_t> item, std::string_view attribute);
   /// A number on <course> (width).
   bool setCourseValue(std::string_view attribute, float value);
   bool rename(std::string name);
@@ -79,6 +81,8 @@ class CourseDocument {
   void salvage(const std::string& fallbackName);
   pugi::xml_node root() const;
   pugi::xml_node pieceNode(std::size_t index) const;
+  /// The element a word attribute goes on, or none when it does not take it.
+  pugi::xml_node wordNode(std::optional<std::size_t> piece, std::optional<std::size_t> item, std::string_view attribute) const;
   bool setNumber(pugi::xml_node node, std::span<const AttributeRule> rules, std::string_view attribute, float value,
                  std::size_t firstChanged);
   bool commit(std::unique_ptr<pugi::xml_document> before, std::size_t firstChanged);

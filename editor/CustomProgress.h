@@ -13,18 +13,16 @@ class PreferencesStore;
 
 namespace CustomProgress {
 
-/// "custom_best.<key>": the best finish time in seconds.
+/// "custom_best.<key>": the best finish time in seconds (the gameplay scene's run summary keeps it).
 std::string bestKey(std::string_view courseKey);
-/// "custom_proven.<key>": 1 once both drivers of CHECK finished the course as it is now.
+/// "custom_proven.<key>": the content hash of the course text both drivers of CHECK finished.
 std::string provenKey(std::string_view courseKey);
-/// "custom_finishes.<key>": how many times the player has finished it.
-std::string finishesKey(std::string_view courseKey);
 
+/// The best time, when there is a sound one (a positive number).
 std::optional<float> bestTime(const eng::PreferencesStore& store, std::string_view courseKey);
-int finishes(const eng::PreferencesStore& store, std::string_view courseKey);
-/// Records a finish; true when it is the best time so far.
-bool reportFinish(eng::PreferencesStore& store, std::string_view courseKey, float seconds);
-bool proven(const eng::PreferencesStore& store, std::string_view courseKey);
-void setProven(eng::PreferencesStore& store, std::string_view courseKey, bool proven);
+/// Whether CHECK proved the course as its text is now: an edit after the proof takes it back.
+bool proven(const eng::PreferencesStore& store, std::string_view courseKey, std::string_view courseText);
+/// Marks the course proven as its text is now.
+void setProven(eng::PreferencesStore& store, std::string_view courseKey, std::string_view courseText);
 
 }  // namespace CustomProgress

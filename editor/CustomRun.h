@@ -32,6 +32,9 @@ void endCustomRun(eng::Engine& engine);
 
 /// Marks the choice as played by the gameplay scene being built (its restarts play it again).
 void customRunPlayed(eng::Engine& engine);
+/// The choice, unless a shipped level has been chosen in the store since (then it is dropped): what the
+/// gameplay scene plays.
+std::optional<CustomRunChoice> customRunToPlay(eng::Engine& engine);
 
 /// Holds the choice between scenes: from the choice through the gameplay scene and its restarts. Once
 /// played, the first other scene ends it, so a shipped level chosen later plays as before.
@@ -42,8 +45,12 @@ class CustomRunModule : public eng::EngineModule {
   bool played = false;
 
   void beginFrame() override;
+  /// Drops the choice when the store's "mode" or "level_number" moved since it was made.
+  void dropIfStale();
 
  private:
+  friend void chooseCustomRun(eng::Engine&, CustomRunChoice);
+  int chosenMode_ = 0, chosenLevel_ = 0;
   const eng::Scene* seen_ = nullptr;
   std::string seenName_;
 };

@@ -6,25 +6,18 @@ void EditHistory::record(const CourseDocument& before) {
   redo_.clear();
 }
 
-bool EditHistory::undo(CourseDocument& document) {
-  if (undo_.empty()) return false;
-  CourseOpenResult back = CourseDocument::fromText(undo_.back(), document.name());
+bool EditHistory::step(std::vector<std::string>& from, std::vector<std::string>& to, CourseDocument& document) {
+  if (from.empty()) return false;
+  CourseOpenResult back = CourseDocument::fromText(from.back(), document.name());
   if (!back.error.empty()) return false;
-  redo_.push_back(document.text());
-  undo_.pop_back();
+  to.push_back(document.text());
+  from.pop_back();
   document.replaceWith(std::move(back.document));
   return true;
 }
 
-bool EditHistory::redo(CourseDocument& document) {
-  if (redo_.empty()) return false;
-  CourseOpenResult next = CourseDocument::fromText(redo_.back(), document.name());
-  if (!next.error.empty()) return false;
-  undo_.push_back(document.text());
-  redo_.pop_back();
-  document.replaceWith(std::move(next.document));
-  return true;
-}
+bool EditHistory::undo(CourseDocument& document) { return step(undo_, redo_, document); }
+bool EditHistory::redo(CourseDocument& document) { return step(redo_, undo_, document); }
 
 void EditHistory::clear() {
   undo_.clear();

@@ -23,6 +23,9 @@ class EditHistory {
   void clear();
 
  private:
+  /// Moves the document one step along: from the top of from, keeping what it was on to.
+  bool step(std::vector<std::string>& from, std::vector<std::string>& to, CourseDocument& document);
+
   std::size_t depth_;
   std::vector<std::string> undo_, redo_;
 };

@@ -6,6 +6,7 @@
 #include <cstring>
 #include <system_error>
 
+#include "editor/CustomProgress.h"
 #include "engine/core/BoundedFile.h"
 #include "engine/core/DurableFileWriter.h"
 #include "level/CourseFile.h"
@@ -35,6 +36,10 @@ SaveOutcome writeCourse(const std::filesystem::path& folder, const std::filesyst
   SaveOutcome out;
   out.file = file;
   std::error_code ec;
+  if (std::filesystem::exists(folder.parent_path() / "game.ini", ec)) {
+    out.error = folder.parent_path().string() + " is the game's own data folder; player courses are not written there";
+    return out;
+  }
   std::filesystem::create_directories(folder, ec);
   if (ec) {
     out.error = "cannot make " + folder.string() + ": " + ec.message();
@@ -76,7 +81,7 @@ std::string safeCourseFileName(std::string_view name) {
   return out;
 }
 
-std::vector<PlayerCourseEntry> listPlayerCourses(const std::filesystem::path& dataFolder) {
+std::vector<PlayerCourseEntry> listPlayerCourses(const std::filesystem::path& dataFolder, const eng::PreferencesStore* store) {
   std::vector<PlayerCourseEntry> out;
   std::error_code ec;
   const std::filesystem::path folder = playerCourseFolder(dataFolder);
@@ -88,12 +93,18 @@ std::vector<PlayerCourseEntry> listPlayerCourses(const std::filesystem::path& da
     PlayerCourseEntry entry;
     entry.file = file;
     entry.key = file.stem().string();
-    const CourseParseResult parsed = loadCourseFile(file.string());
+    const eng::FileReadResult read = eng::readBoundedFile(file, eng::FileCaps::kCourse);
+    const CourseParseResult parsed =
+        read ? parseCourse(*read.bytes, file.string()) : CourseParseResult{std::nullopt, file.string() + ":0: " + read.message};
     if (parsed.course) {
       entry.name = parsed.course->name;
     } else {
       entry.name = entry.key;
       entry.error = parsed.error;
+    }
+    if (store) {
+      entry.best = CustomProgress::bestTime(*store, entry.key);
+      entry.proven = parsed.course && CustomProgress::proven(*store, entry.key, *read.bytes);
     }
     out.push_back(std::move(entry));
   }
@@ -101,9 +112,18 @@ std::vector<PlayerCourseEntry> listPlayerCourses(const std::filesystem::path& da
   return out;
 }
 
-SaveOutcome savePlayerCourse(const std::filesystem::path& dataFolder, const CourseDocument& document) {
+std::filesystem::path freePlayerCourseFile(const std::filesystem::path& dataFolder, std::string_view name) {
   const std::filesystem::path folder = playerCourseFolder(dataFolder);
-  return writeCourse(folder, folder / (safeCourseFileName(document.name()) + ".xml"), document.text());
+  const std::string stem = safeCourseFileName(name);
+  std::filesystem::path target = folder / (stem + ".xml");
+  std::error_code ec;
+  // A folder that cannot be looked into gives the plain name; writing there then says why.
+  for (int n = 2; n < 100000 && std::filesystem::exists(target, ec) && !ec; ++n) target = folder / (stem + "_" + std::to_string(n) + ".xml");
+  return target;
+}
+
+SaveOutcome savePlayerCourse(const std::filesystem::path& dataFolder, const CourseDocument& document) {
+  return writeCourse(playerCourseFolder(dataFolder), freePlayerCourseFile(dataFolder, document.name()), document.text());
 }
 
 SaveOutcome savePlayerCourseAs(const std::filesystem::path& dataFolder, const CourseDocument& document,
@@ -130,20 +150,7 @@ ImportOutcome importCourseFile(const std::filesystem::path& dataFolder, const st
   }
   // The course's own name decides the file; a course already there keeps its file.
   const std::filesystem::path folder = playerCourseFolder(dataFolder);
-  const std::string stem = safeCourseFileName(parsed.course->name);
-  std::filesystem::path target = folder / (stem + ".xml");
-  std::error_code ec;
-  for (int n = 2; std::filesystem::exists(target, ec) || ec; ++n) {
-    if (ec) {
-      out.error = "cannot look into " + folder.string() + ": " + ec.message();
-      return out;
-    }
-    if (n > 999) {
-      out.error = "too many courses named " + stem + " in " + folder.string();
-      return out;
-    }
-    target = folder / (stem + "_" + std::to_string(n) + ".xml");
-  }
+  const std::filesystem::path target = freePlayerCourseFile(dataFolder, parsed.course->name);
   const SaveOutcome saved = writeCourse(folder, target, *read.bytes);
   out.ok = saved.ok;
   out.file = saved.file;

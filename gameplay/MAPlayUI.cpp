@@ -32,7 +32,8 @@ void MAPlayUI::start() {
   engine().time().setTimeScale(1);
   engine().setListenerVolume(playerVolume());
 
-  ModleNum = customRun && customRun->vehicle >= 0 ? customRun->vehicle : store.getInt(ProgressKeys::MNum);
+  // A test drive names its vehicle; only one the player owns may be taken.
+  ModleNum = customRun && customRun->vehicle >= 0 && owned(customRun->vehicle) ? customRun->vehicle : store.getInt(ProgressKeys::MNum);
   // The game stores only valid numbers; an edited or damaged store falls back to the free vehicle.
   if (!vehicle(ModleNum)) ModleNum = 0;
   if (eng::Object* v = vehicle(ModleNum)) v->setActive(true);

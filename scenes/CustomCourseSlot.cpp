@@ -20,14 +20,17 @@ GameplayMode modeOfTheme(CourseTheme theme) {
 }  // namespace
 
 std::optional<CustomCourseSlot> customCourseSlot(eng::Engine& engine) {
-  const std::optional<CustomRunChoice> choice = customRun(engine);
+  const std::optional<CustomRunChoice> choice = customRunToPlay(engine);
   if (!choice) return std::nullopt;
   CustomCourseSlot slot;
   slot.choice = *choice;
   slot.key = choice->file.stem().string();
+  slot.run.bestKey = CustomProgress::bestKey(slot.key);
+  slot.run.vehicle = choice->vehicle;
+  slot.run.testDrive = choice->testDrive;
   // A file that cannot be read still plays in a slot (its level shows the start deck and says why).
   const CourseParseResult parsed = loadCourseFile(choice->file.string());
-  if (parsed.course) slot.mode = modeOfTheme(parsed.course->theme);
+  if (parsed.course) slot.run.mode = modeOfTheme(parsed.course->theme);
   return slot;
 }
 

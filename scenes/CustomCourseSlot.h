@@ -8,7 +8,7 @@
 #include <string>
 
 #include "editor/CustomRun.h"
-#include "progress/GameplayMode.h"
+#include "gameplay/MAPlayUI.h"
 
 namespace eng {
 class Engine;
@@ -16,8 +16,8 @@ class ScriptRunner;
 }  // namespace eng
 
 struct CustomCourseSlot {
-  GameplayMode mode = GameplayMode::Ramps;
-  int level = 0;
+  /// The slot and what the gameplay controller needs of the run.
+  CustomCourseRun run;
   CustomRunChoice choice;
   /// The file stem: the key its progress is kept under.
   std::string key;

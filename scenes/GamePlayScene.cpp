@@ -1,7 +1,6 @@
 // GamePlay: the controller with its countdown, the world and the screens, wired together.
 #include "scenes/GamePlayScene.h"
 
-#include "editor/CustomProgress.h"
 #include "engine/core/Scene.h"
 #include "gameplay/CountDown.h"
 #include "engine/anim/Animator.h"
@@ -36,8 +35,7 @@ void buildGamePlayScene(eng::Scene& scene) {
   // A player's course plays in a shipped level's place, raising none of the modes' progress.
   const std::optional<CustomCourseSlot> custom = customCourseSlot(scene.engine());
   if (custom) {
-    controller.customRun = CustomCourseRun{custom->mode, custom->level, CustomProgress::bestKey(custom->key), custom->choice.vehicle,
-                                           custom->choice.testDrive};
+    controller.customRun = custom->run;
     customRunPlayed(scene.engine());
   }
   LevelEvents levelEvents;

@@ -65,7 +65,7 @@ eng::Object* buildLevel(eng::Scene& scene, const std::string& name, GameplayMode
   piece(scene, end, "PadStripe", {Kind::Box, {0, 0.01f, 0}, {16, 0.02f, 1.2f}, {}, kKerbWhite});
   piece(scene, end, "Beacon", {Kind::Cylinder, {0, 20, kFinishRunOut + 6}, {1.2f, 40, 1.2f}, {}, modeColor(mode)});
   piece(scene, end, "BeaconTop", {Kind::Sphere, {0, 41, kFinishRunOut + 6}, {3, 3, 3}, {}, kFinishGreen});
-  if (custom && custom->mode == mode && custom->level == n) attachCourseFile(scene, *level, custom->choice.file, row, hooks);
+  if (custom && custom->run.mode == mode && custom->run.level == n) attachCourseFile(scene, *level, custom->choice.file, row, hooks);
   else attachCourse(scene, *level, mode, n, row, hooks);
   level->setActive(false);
   return level;

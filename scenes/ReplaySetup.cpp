@@ -142,8 +142,8 @@ ReplayHeader chosenCourseIdentity(eng::Engine& engine) {
   ReplayHeader h;
   // A player's course: its ghosts and best runs go by its own file's content, apart from the level's.
   if (const auto custom = customCourseSlot(engine)) {
-    h.courseMode = std::uint16_t(storedValue(custom->mode));
-    h.courseLevel = std::uint16_t(custom->level);
+    h.courseMode = std::uint16_t(storedValue(custom->run.mode));
+    h.courseLevel = std::uint16_t(custom->run.level);
     std::string error;
     const auto bytes = readReplayBytes(custom->choice.file, error);
     h.courseHash = bytes ? replayContentHash(*bytes) : 0;
@@ -159,7 +159,7 @@ ReplayHeader chosenCourseIdentity(eng::Engine& engine) {
 
 std::string replayCourseProblem(eng::Engine& engine, const ReplayHeader& header) {
   // On a player's course only runs of that course's own content belong.
-  if (customRun(engine)) return chosenCourseIdentity(engine).courseHash == header.courseHash ? "" : "this replay was driven on another course";
+  if (customCourseSlot(engine)) return chosenCourseIdentity(engine).courseHash == header.courseHash ? "" : "this replay was driven on another course";
   const auto mode = gameplayModeFromStored(header.courseMode);
   if (!mode || !levelExists(*mode, header.courseLevel)) return "this replay's course is not in this game";
   if (courseHashOf(engine, *mode, header.courseLevel) != header.courseHash) return "this replay was driven on another course";

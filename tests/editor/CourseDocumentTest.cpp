@@ -74,6 +74,7 @@ bool randomEdit(CourseDocument& d, std::mt19937& rng) {
     case 8: {
       static const char* attrs[] = {"theme", "time", "ground", "surface", "motion"};
       const std::string_view a = attrs[pick(4) % 5];
+      if (pick(3) == 0) return d.clearWord(p < n ? std::optional<std::size_t>(p) : std::nullopt, std::nullopt, a);
       const auto words = wordsFor(a);
       const std::string_view w = words[pick(words.size()) % words.size()];
       if (a == "motion") return p < n && !d.course().pieces[p].items.empty() && d.setWord(p, 0, a, w);
@@ -169,6 +170,9 @@ TEST(CourseDocument, ValuesAreBoundedAndBadEditsRefused) {
   EXPECT_EQ(d.text(), before);
   EXPECT_TRUE(d.setWord(std::nullopt, std::nullopt, "time", "night"));
   EXPECT_EQ(d.course().look.time, TimeOfDay::Night);
+  EXPECT_TRUE(d.clearWord(std::nullopt, std::nullopt, "time"));
+  EXPECT_EQ(d.course().look.time, std::nullopt);
+  EXPECT_FALSE(d.clearWord(std::nullopt, std::nullopt, "time")) << "nothing left to clear";
 }
 
 TEST(CourseDocument, TheFirstChangedPieceIsReported) {

@@ -2,6 +2,7 @@
 // accepted, a step past it refused, and each new element's fallback value is accepted.
 #include <gtest/gtest.h>
 
+#include <span>
 #include <sstream>
 
 #include "level/CourseFile.h"
@@ -9,26 +10,24 @@
 
 namespace {
 
-std::string pieceWith(PieceKind kind, std::string_view attribute, float value) {
+// One element with its required attributes at their fallbacks and attribute at value, in a course.
+std::string elementWith(std::string_view element, std::span<const AttributeRule> rules, std::string_view attribute, float value) {
   std::ostringstream s;
-  s << "<course name=\"t\"><" << pieceKindName(kind);
-  for (const AttributeRule& r : pieceAttributeRules(kind)) {
-    const float v = r.name == attribute ? value : r.fallback;
-    if (r.required || r.name == attribute) s << ' ' << r.name << "=\"" << v << '"';
-  }
-  s << "/>" << (kind == PieceKind::Finish ? "" : "<finish/>") << "</course>";
+  s << '<' << element;
+  for (const AttributeRule& r : rules)
+    if (r.required || r.name == attribute) s << ' ' << r.name << "=\"" << (r.name == attribute ? value : r.fallback) << '"';
+  s << "/>";
   return s.str();
 }
 
+std::string pieceWith(PieceKind kind, std::string_view attribute, float value) {
+  return "<course name=\"t\">" + elementWith(pieceKindName(kind), pieceAttributeRules(kind), attribute, value) +
+         (kind == PieceKind::Finish ? "" : "<finish/>") + "</course>";
+}
+
 std::string itemWith(ItemKind kind, std::string_view attribute, float value) {
-  std::ostringstream s;
-  s << "<course name=\"t\"><straight length=\"100\"><" << itemKindName(kind);
-  for (const AttributeRule& r : itemAttributeRules(kind)) {
-    const float v = r.name == attribute ? value : r.fallback;
-    if (r.required || r.name == attribute) s << ' ' << r.name << "=\"" << v << '"';
-  }
-  s << "/></straight><finish/></course>";
-  return s.str();
+  return "<course name=\"t\"><straight length=\"100\">" + elementWith(itemKindName(kind), itemAttributeRules(kind), attribute, value) +
+         "</straight><finish/></course>";
 }
 
 TEST(CourseRules, TheLoaderAcceptsEveryBoundAndRefusesPastIt) {

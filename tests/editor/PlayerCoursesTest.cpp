@@ -1,9 +1,11 @@
 // Player course files: safe names, saving and listing, import only of what the loader accepts and never
-// over a course already there, and custom progress under keys of its own.
+// over a course already there, never into the shipped data, and custom progress under keys of its own.
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <cmath>
 #include <fstream>
+#include <iterator>
 
 #include "editor/CustomProgress.h"
 #include "editor/PlayerCourses.h"
@@ -51,12 +53,18 @@ TEST(PlayerCourses, SaveListAndImport) {
   EXPECT_FALSE(savePlayerCourseAs(data.path, d, "../x.xml").ok);
   EXPECT_TRUE(savePlayerCourseAs(data.path, d, "second.xml").ok);
 
-  // An import named like a course already there gets a file of its own.
+  // A new course or an import named like a course already there gets a file of its own.
+  const SaveOutcome again = savePlayerCourse(data.path, CourseDocument::blank("my loop"));
+  ASSERT_TRUE(again.ok) << again.error;
+  EXPECT_EQ(again.file.filename(), "my_loop_2.xml");
+  EXPECT_EQ(read(saved.file), d.text());
+  ASSERT_TRUE(savePlayerCourseAs(data.path, CourseDocument::blank("Changed"), again.file).ok);
+  EXPECT_NE(read(again.file).find("Changed"), std::string::npos);
   const std::filesystem::path shared = data.path / "shared.xml";
   write(shared, "<course name=\"My Loop!\">\n  <straight length=\"40\"/>\n  <finish/>\n</course>\n");
   const ImportOutcome in = importCourseFile(data.path, shared);
   ASSERT_TRUE(in.ok) << in.error;
-  EXPECT_EQ(in.file.filename(), "my_loop_2.xml");
+  EXPECT_EQ(in.file.filename(), "my_loop_3.xml");
   EXPECT_EQ(read(in.file), read(shared));
   EXPECT_EQ(read(saved.file), d.text());
 
@@ -68,35 +76,55 @@ TEST(PlayerCourses, SaveListAndImport) {
   EXPECT_FALSE(importCourseFile(data.path, data.path / "missing.xml").ok);
   write(data.path / "courses" / "damaged.xml", "<course");
 
-  const std::vector<PlayerCourseEntry> list = listPlayerCourses(data.path);
-  ASSERT_EQ(list.size(), 4u);
+  eng::PreferencesStore store;
+  store.setFloat(CustomProgress::bestKey("my_loop"), 61.5f);
+  CustomProgress::setProven(store, "my_loop", d.text());
+  CustomProgress::setProven(store, "second", "an older text");
+  const std::vector<PlayerCourseEntry> list = listPlayerCourses(data.path, &store);
+  ASSERT_EQ(list.size(), 5u);
+  EXPECT_EQ(list[1].best, 61.5f);
+  EXPECT_TRUE(list[1].proven);
+  EXPECT_FALSE(list[4].proven) << "proven before its last save";
+  EXPECT_FALSE(list[4].best);
   EXPECT_EQ(list[0].key, "damaged");
   EXPECT_NE(list[0].error, "");
   EXPECT_EQ(list[1].key, "my_loop");
   EXPECT_EQ(list[1].name, "My Loop!");
-  EXPECT_EQ(list[2].key, "my_loop_2");
-  EXPECT_EQ(list[3].key, "second");
+  EXPECT_EQ(list[2].name, "Changed");
+  EXPECT_EQ(list[3].key, "my_loop_3");
+  EXPECT_EQ(list[4].key, "second");
 }
 
-TEST(CustomProgress, FinishesKeepTheBestTimeAndLeaveTheModesAlone) {
+TEST(PlayerCourses, TheShippedDataFolderIsNeverWritten) {
+  TempFolder data;
+  write(data.path / "game.ini", "");
+  std::filesystem::create_directories(data.path / "courses");
+  const std::filesystem::path shipped = data.path / "courses" / "ramps_00.xml";
+  write(shipped, "<course name=\"Ramps\"><finish/></course>");
+  EXPECT_FALSE(savePlayerCourse(data.path, CourseDocument::blank("Ramps")).ok);
+  EXPECT_FALSE(savePlayerCourseAs(data.path, CourseDocument::blank("Mine"), shipped).ok);
+  EXPECT_FALSE(importCourseFile(data.path, shipped).ok);
+  EXPECT_EQ(read(shipped), "<course name=\"Ramps\"><finish/></course>");
+  EXPECT_EQ(std::distance(std::filesystem::directory_iterator(data.path / "courses"), {}), 1);
+}
+
+TEST(CustomProgress, BestTimesAreSoundAndAProofHoldsForTheTextProven) {
   eng::PreferencesStore store;
-  store.setInt("mode", 2);
-  store.setInt("level_number", 5);
   EXPECT_FALSE(CustomProgress::bestTime(store, "my_loop"));
-  EXPECT_TRUE(CustomProgress::reportFinish(store, "my_loop", 60));
-  EXPECT_FALSE(CustomProgress::reportFinish(store, "my_loop", 61));
-  EXPECT_TRUE(CustomProgress::reportFinish(store, "my_loop", 55.5f));
-  EXPECT_FALSE(CustomProgress::reportFinish(store, "my_loop", 0));
+  for (float bad : {-3.0f, 0.0f, std::nanf(""), 1e30f}) {
+    store.setFloat(CustomProgress::bestKey("my_loop"), bad);
+    EXPECT_FALSE(CustomProgress::bestTime(store, "my_loop")) << bad;
+  }
+  store.setFloat("custom_best.my_loop", 55.5f);
   EXPECT_FLOAT_EQ(*CustomProgress::bestTime(store, "my_loop"), 55.5f);
-  EXPECT_EQ(CustomProgress::finishes(store, "my_loop"), 4);
   EXPECT_FALSE(CustomProgress::bestTime(store, "other"));
-  CustomProgress::setProven(store, "my_loop", true);
-  EXPECT_TRUE(CustomProgress::proven(store, "my_loop"));
-  EXPECT_FALSE(CustomProgress::proven(store, "other"));
-  EXPECT_EQ(store.getInt("mode"), 2);
-  EXPECT_EQ(store.getInt("level_number"), 5);
-  for (const auto& [key, value] : store.values())
-    EXPECT_TRUE(key == "mode" || key == "level_number" || key.starts_with("custom_")) << key;
+
+  const std::string text = CourseDocument::blank("My Loop").text();
+  EXPECT_FALSE(CustomProgress::proven(store, "my_loop", text));
+  CustomProgress::setProven(store, "my_loop", text);
+  EXPECT_TRUE(CustomProgress::proven(store, "my_loop", text));
+  EXPECT_FALSE(CustomProgress::proven(store, "my_loop", text + " "));
+  EXPECT_FALSE(CustomProgress::proven(store, "other", text));
 }
 
 }  // namespace
