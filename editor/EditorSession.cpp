@@ -8,7 +8,20 @@
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
 
-void EditorSession::startBlank(std::string name) {
+std::string EditorSession::keepUnsaved() {
+  if (!open_ || !unsaved_) return {};
+  endLiveEdit();
+  const SaveOutcome out = savePlayerCourse(engine().app().persistentDataPath(), document_);
+  if (!out.ok) {
+    eng::logError("editor: the unsaved course could not be kept: " + out.error);
+    return {};
+  }
+  eng::logInfo("editor: unsaved changes kept in " + out.file.string());
+  return out.file.filename().string();
+}
+
+void EditorSession::startBlank(std::string name, bool discard) {
+  const std::string kept = discard ? std::string() : keepUnsaved();
   proof().cancel();
   document_ = CourseDocument::blank(std::move(name));
   history_.clear();
@@ -19,7 +32,7 @@ void EditorSession::startBlank(std::string name) {
   unsaved_ = false;
   open_ = true;
   provenText.clear();
-  message_ = "A new course: add pieces from the bar below.";
+  message_ = kept.empty() ? "A new course: add pieces from the bar below." : "The last course's unsaved changes were kept as " + kept + ".";
   ++revision_;
   ++generation_;
 }
@@ -31,6 +44,7 @@ bool EditorSession::openFile(const std::filesystem::path& file) {
     eng::logError("editor: " + message_);
     return false;
   }
+  const std::string kept = keepUnsaved();
   proof().cancel();
   document_ = std::move(opened.document);
   history_.clear();
@@ -43,6 +57,7 @@ bool EditorSession::openFile(const std::filesystem::path& file) {
   open_ = true;
   provenText.clear();
   message_ = opened.error.empty() ? "Opened " + file.filename().string() : opened.error;
+  if (!kept.empty()) message_ += " (the last course's unsaved changes were kept as " + kept + ")";
   if (!opened.error.empty()) eng::logError("editor: " + opened.error);
   ++revision_;
   ++generation_;
@@ -109,7 +124,11 @@ void EditorSession::clampSelection() {
 bool EditorSession::save() {
   endLiveEdit();
   const std::filesystem::path folder = engine().app().persistentDataPath();
-  const SaveOutcome out = savePlayerCourse(folder, document_);
+  // Its own file when it has one among the player's courses (a file opened from elsewhere is saved
+  // as a new course there); a new course never replaces another.
+  SaveOutcome out;
+  if (file_) out = savePlayerCourseAs(folder, document_, *file_);
+  if (!file_ || (!out.ok && file_->parent_path() != playerCourseFolder(folder))) out = savePlayerCourse(folder, document_);
   if (!out.ok) {
     message_ = "Not saved: " + out.error;
     eng::logError("editor: " + message_);

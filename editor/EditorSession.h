@@ -43,10 +43,11 @@ class EditorSession : public eng::EngineModule {
 
   /// Whether a course is open (the editor opened at least once since the program started).
   bool open() const { return open_; }
-  /// A new course of start, straight and finish.
-  void startBlank(std::string name);
+  /// A new course of start, straight and finish. Unsaved changes to the course open now are kept as a
+  /// new course of the player's unless discard is set (the player said so).
+  void startBlank(std::string name, bool discard = false);
   /// Opens a file; a damaged one opens with whatever could be read, and message() has the loader's
-  /// "file:line: why". False when nothing could be read at all.
+  /// "file:line: why". False when nothing could be read at all. Unsaved changes are kept as for startBlank.
   bool openFile(const std::filesystem::path& file);
 
   const CourseDocument& document() const { return document_; }
@@ -63,7 +64,8 @@ class EditorSession : public eng::EngineModule {
   bool canUndo() const { return history_.canUndo() || live_ != nullptr; }
   bool canRedo() const { return history_.canRedo(); }
 
-  /// Saves to the player's course folder; message() says where or why not.
+  /// Saves to the course's own file in the player's course folder, or as a new course there when it
+  /// has none; message() says where or why not.
   bool save();
   /// Writes the course as it is now to the editor's own work file (for a test drive or a check),
   /// never a course of the player's list. Empty on failure, message() saying why.
@@ -100,6 +102,9 @@ class EditorSession : public eng::EngineModule {
   std::string provenText;
 
  private:
+  /// Keeps the unsaved changes of the course open now as a new course; the file's name, or empty.
+  std::string keepUnsaved();
+
   CourseDocument document_;
   EditHistory history_{200};
   std::unique_ptr<CourseDocument> live_;

@@ -4,7 +4,6 @@
 #include <algorithm>
 #include <cstdio>
 
-#include "editor/CustomProgress.h"
 #include "editor/CustomRun.h"
 #include "editor/EditorSession.h"
 #include "engine/core/Engine.h"
@@ -29,7 +28,7 @@ void CustomCourseList::OnCreate() {
 }
 
 void CustomCourseList::OnCustom() {
-  courses_ = listPlayerCourses(engine().app().persistentDataPath());
+  courses_ = listPlayerCourses(engine().app().persistentDataPath(), &engine().store());
   first_ = 0;
   if (modePanel) modePanel->setActive(false);
   if (panel) panel->setActive(true);
@@ -71,7 +70,6 @@ void CustomCourseList::PageNext() {
 }
 
 void CustomCourseList::refresh() {
-  const eng::PreferencesStore& store = engine().store();
   for (int r = 0; r < kRows; ++r) {
     Row& row = rows[std::size_t(r)];
     const int i = first_ + r;
@@ -84,14 +82,14 @@ void CustomCourseList::refresh() {
     if (!c.error.empty()) {
       details = "DAMAGED: EDIT TO MEND";
     } else {
-      if (const auto best = CustomProgress::bestTime(store, c.key)) {
+      if (const auto best = c.best) {
         char buf[48];
         std::snprintf(buf, sizeof buf, "BEST %.1f s", *best);
         details = buf;
       } else {
         details = "NOT FINISHED YET";
       }
-      if (CustomProgress::proven(store, c.key)) details += "   PROVEN";
+      if (c.proven) details += "   PROVEN";
     }
     row.details->text = details;
     row.play->interactable = c.error.empty();

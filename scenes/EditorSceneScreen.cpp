@@ -393,7 +393,7 @@ void EditorScreen::update() {
     if (proofWasRunning_ && !proof.running()) {
       if (proof.proven() && checkedText_ == s.document().text()) s.provenText = checkedText_;
       if (s.file() && s.provenText == s.document().text() && !s.unsaved())
-        CustomProgress::setProven(engine().store(), s.file()->stem().string(), true);
+        CustomProgress::setProven(engine().store(), s.file()->stem().string(), s.provenText);
       if (resultPanel) resultPanel->setActive(true);
       if (resultTitle) resultTitle->text = proof.proven() ? "PROVEN: BOTH DRIVERS FINISH" : "NOT PROVEN";
       if (resultTitle) resultTitle->color = proof.proven() ? color::Green : color::Red;
@@ -511,7 +511,16 @@ void EditorScreen::OnMenu() {
   engine().loadScene(SceneNames::MainMenu);
 }
 
-void EditorScreen::OnNew() { session().startBlank("My Course"); }
+void EditorScreen::OnNew() {
+  EditorSession& s = session();
+  // Unsaved work is dropped only on a second tap right after the warning.
+  if (s.unsaved() && s.revision() != newAskedAt_) {
+    s.setMessage("Unsaved changes: tap NEW again to drop them, or SAVE first.");
+    newAskedAt_ = s.revision();
+    return;
+  }
+  s.startBlank("My Course", true);
+}
 
 void EditorScreen::OnName() {
   EditorSession& s = session();
@@ -538,8 +547,9 @@ void EditorScreen::OnRedo() {
 
 void EditorScreen::OnSave() {
   EditorSession& s = session();
-  if (s.save() && s.file())
-    CustomProgress::setProven(engine().store(), s.file()->stem().string(), !s.provenText.empty() && s.provenText == s.document().text());
+  // A proof holds for the text it proved, so a saved course is proven only as it was checked.
+  if (s.save() && s.file() && !s.provenText.empty() && s.provenText == s.document().text())
+    CustomProgress::setProven(engine().store(), s.file()->stem().string(), s.provenText);
   dirty_ = true;
 }
 

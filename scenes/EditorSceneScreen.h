@@ -136,6 +136,7 @@ class EditorScreen : public eng::Behaviour {
   std::string shownText_;
   bool dirty_ = true;
   std::uint64_t seenRevision_ = 0, seenGeneration_ = 0;
+  std::uint64_t newAskedAt_ = ~std::uint64_t(0);
   bool proofWasRunning_ = false;
   std::string checkedText_;
   std::array<float, kAttributeRows> sliderShown_{};

@@ -158,3 +158,41 @@ TEST_F(EditorSceneTest, TheCustomListShowsThePlayersCoursesAndADamagedOneOnlyToM
 }
 
 }  // namespace
+
+namespace {
+// Starting another course never loses the one open: NEW asks first, and opening a course from the list
+// keeps the unsaved changes as a course of their own; saving again writes the course's own file.
+TEST_F(EditorSceneTest, UnsavedWorkIsNeverDroppedWithoutAsking) {
+  open("Editor");
+  frames(1);
+  EditorSession& s = session();
+  ASSERT_TRUE(s.edit([](CourseDocument& d) { return d.rename("Keep Me"); }));
+  screen().OnNew();
+  frames(1);
+  EXPECT_EQ(s.document().name(), "Keep Me") << "the first NEW only warns";
+  screen().OnNew();
+  frames(1);
+  EXPECT_EQ(s.document().name(), "My Course") << "the second NEW, right after the warning, starts anew";
+
+  ASSERT_TRUE(s.edit([](CourseDocument& d) { return d.rename("First"); }));
+  ASSERT_TRUE(s.save());
+  const auto firstFile = *s.file();
+  ASSERT_TRUE(s.edit([](CourseDocument& d) { return d.setPieceValue(0, "length", 300); }));
+  ASSERT_TRUE(s.save());
+  EXPECT_EQ(*s.file(), firstFile) << "a second save writes the same file";
+  ASSERT_TRUE(s.edit([](CourseDocument& d) { return d.setPieceValue(0, "length", 400); }));
+  ASSERT_TRUE(s.openFile(firstFile));
+  std::size_t files = 0;
+  bool keptEdit = false;
+  for (const auto& e : std::filesystem::directory_iterator(folder / "courses")) {
+    if (e.path().extension() != ".xml") continue;
+    ++files;
+    std::ifstream in(e.path());
+    const std::string text((std::istreambuf_iterator<char>(in)), {});
+    keptEdit = keptEdit || text.find("length=\"400\"") != std::string::npos;
+  }
+  EXPECT_EQ(files, 2u);
+  EXPECT_TRUE(keptEdit) << "the unsaved 400 m straight was kept as a course of its own";
+  EXPECT_NE(s.message().find("kept"), std::string::npos) << s.message();
+}
+}  // namespace
