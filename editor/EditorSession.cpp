@@ -4,6 +4,7 @@
 #include <fstream>
 #include <system_error>
 
+#include "editor/CustomProgress.h"
 #include "editor/PlayerCourses.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
@@ -91,21 +92,14 @@ void EditorSession::endLiveEdit() {
   live_.reset();
 }
 
-bool EditorSession::undo() {
-  endLiveEdit();
-  if (!history_.undo(document_)) return false;
-  unsaved_ = true;
-  message_ = "Undone.";
-  ++revision_;
-  clampSelection();
-  return true;
-}
+bool EditorSession::undo() { return travel(true); }
+bool EditorSession::redo() { return travel(false); }
 
-bool EditorSession::redo() {
+bool EditorSession::travel(bool back) {
   endLiveEdit();
-  if (!history_.redo(document_)) return false;
+  if (!(back ? history_.undo(document_) : history_.redo(document_))) return false;
   unsaved_ = true;
-  message_ = "Redone.";
+  message_ = back ? "Undone." : "Redone.";
   ++revision_;
   clampSelection();
   return true;
@@ -136,6 +130,8 @@ bool EditorSession::save() {
   }
   file_ = out.file;
   unsaved_ = false;
+  // A proof holds for the text it proved, so a saved course is proven only as it was checked.
+  if (!provenText.empty() && provenText == document_.text()) CustomProgress::setProven(engine().store(), out.file.stem().string(), provenText);
   ++revision_;
   message_ = "Saved as " + out.file.filename().string();
   eng::logInfo("editor: saved " + out.file.string());

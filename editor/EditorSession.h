@@ -104,6 +104,8 @@ class EditorSession : public eng::EngineModule {
  private:
   /// Keeps the unsaved changes of the course open now as a new course; the file's name, or empty.
   std::string keepUnsaved();
+  /// One step back (undo) or forward (redo) in the history.
+  bool travel(bool back);
 
   CourseDocument document_;
   EditHistory history_{200};

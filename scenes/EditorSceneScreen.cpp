@@ -546,10 +546,7 @@ void EditorScreen::OnRedo() {
 }
 
 void EditorScreen::OnSave() {
-  EditorSession& s = session();
-  // A proof holds for the text it proved, so a saved course is proven only as it was checked.
-  if (s.save() && s.file() && !s.provenText.empty() && s.provenText == s.document().text())
-    CustomProgress::setProven(engine().store(), s.file()->stem().string(), s.provenText);
+  session().save();
   dirty_ = true;
 }
 

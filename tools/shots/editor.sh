@@ -46,31 +46,27 @@ printf 'editor select 5\nframes 90\n' | shot editor_pieces
 printf 'editor select 5\nframes 5\ntap DriveButton\nframes 5\nseconds 9\n' | shot editor_test_drive
 printf 'editor select 5\nframes 5\ntap CheckButton\nseconds 8\n' | shot editor_check
 printf 'editor item 4 spikes 60\neditor set 4.0 width 14\neditor select 4\nframes 5\ntap CheckButton\nseconds 8\n' | shot editor_check_failed
-cat >"$work/menu.txt" <<'END'
-pref set int ConsentAd 1
-pref set int First 1
-scene MainMenu_Rk
-frames 30
-END
-"$build/app/stuntdrive" --headless --fixed-dt 0.02 --seed 1 --data-dir "$work/data-menu" --script "$work/menu.txt" \
-  --screenshot "$out/main_menu.png" >/dev/null 2>&1
-echo "$out/main_menu.png"
-cat >"$work/custom.txt" <<'END'
-pref set int ConsentAd 1
-pref set int First 1
+menu() {  # NAME, then the script after the menu's first frames on standard input
+  { printf 'pref set int ConsentAd 1\npref set int First 1\n'; cat; } >"$work/$1.txt"
+  "$build/app/stuntdrive" --headless --fixed-dt 0.02 --seed 1 --data-dir "$work/data-$1" --script "$work/$1.txt" \
+    --screenshot "$out/$1.png" >/dev/null 2>&1 || true
+  echo "$out/$1.png"
+}
+printf 'scene MainMenu_Rk\nframes 30\n' | menu main_menu
+menu editor_custom_list <<'END'
+scene Editor
+frames 3
 editor new "Loop Hop"
+tap CheckButton
+seconds 8
 editor save
 editor new "Canyon Run"
 editor set course theme impossible
 editor save
-pref set float custom_best.loop_hop 61.94
-pref set int custom_proven.loop_hop 1
+pref set float custom_best.loop_hop 31.94
 scene MainMenu_Rk
 frames 5
 tap PlayButton
 tap CustomButton
 frames 30
 END
-"$build/app/stuntdrive" --headless --fixed-dt 0.02 --seed 1 --data-dir "$work/data-custom" --script "$work/custom.txt" \
-  --screenshot "$out/editor_custom_list.png" >/dev/null 2>&1
-echo "$out/editor_custom_list.png"
