@@ -31,6 +31,8 @@ std::string indexed(const char* list, int i) { return std::string(list) + "[" + 
 
 // A place from the top-left corner of the screen: x and y of the centre, measured down from the top.
 ui::Place topLeft(float x, float y, float w, float h) { return {{0, 1}, {x, -y}, {w, h}}; }
+// The same from the top-right corner, x measured on the 1280-wide design, so wider screens push it right.
+ui::Place topRight(float x, float y, float w, float h) { return {{1, 1}, {x - 1280, -y}, {w, h}}; }
 
 eng::Button* barButton(Object* parent, EditorScreen& screen, const char* name, const char* caption, ui::Place place, Vec4 tint,
                        const char* op, std::optional<int> arg = std::nullopt, std::optional<Icon> icon = std::nullopt) {
@@ -38,7 +40,7 @@ eng::Button* barButton(Object* parent, EditorScreen& screen, const char* name, c
 }
 
 void buildTopBar(Object* root, EditorScreen& s) {
-  ui::panel(root, "TopBar", topLeft(640, 40, 1280, 80), kBar, false);
+  ui::panel(root, "TopBar", {{0.5f, 1}, {0, -40}, {4000, 80}}, kBar, false);
   ui::button(root, s, {"EditorBackButton", "", topLeft(48, 40, 68, 68), color::Slate, 24, "OnMenu", {}, Icon::ArrowLeft, true});
   eng::Button* name = barButton(root, s, "NameField", "", topLeft(250, 40, 300, 60), {0.05f, 0.07f, 0.14f, 0.9f}, "OnName");
   s.nameFrame = name->object().get<eng::Image>();
@@ -46,12 +48,12 @@ void buildTopBar(Object* root, EditorScreen& s) {
   s.undoButton = barButton(root, s, "UndoButton", "UNDO", topLeft(470, 40, 120, 60), color::Slate, "OnUndo");
   s.redoButton = barButton(root, s, "RedoButton", "REDO", topLeft(598, 40, 120, 60), color::Slate, "OnRedo");
   barButton(root, s, "SaveButton", "SAVE", topLeft(726, 40, 120, 60), color::Green, "OnSave", {}, Icon::Check);
-  eng::Button* cam = barButton(root, s, "CameraButton", "", topLeft(854, 40, 120, 60), color::Blue, "OnCamera");
+  eng::Button* cam = barButton(root, s, "CameraButton", "", topRight(854, 40, 120, 60), color::Blue, "OnCamera");
   s.cameraText = ui::label(&cam->object(), "CameraText", "ORBIT", {{0.5f, 0.5f}, {0, 0}, {110, 56}}, 24);
-  eng::Button* check = barButton(root, s, "CheckButton", "", topLeft(982, 40, 120, 60), color::Purple, "OnCheck");
+  eng::Button* check = barButton(root, s, "CheckButton", "", topRight(982, 40, 120, 60), color::Purple, "OnCheck");
   s.checkText = ui::label(&check->object(), "CheckText", "CHECK", {{0.5f, 0.5f}, {0, 0}, {110, 56}}, 24);
-  barButton(root, s, "NewButton", "NEW", topLeft(1100, 40, 100, 60), color::Slate, "OnNew");
-  s.provenMark = ui::label(root, "ProvenMark", "", topLeft(1215, 40, 120, 60), 18, color::White);
+  barButton(root, s, "NewButton", "NEW", topRight(1100, 40, 100, 60), color::Slate, "OnNew");
+  s.provenMark = ui::label(root, "ProvenMark", "", topRight(1215, 40, 120, 60), 18, color::White);
 }
 
 void buildPieceList(Object* root, EditorScreen& s) {
@@ -77,7 +79,7 @@ void buildPieceList(Object* root, EditorScreen& s) {
 }
 
 void buildAttributePanel(Object* root, EditorScreen& s) {
-  Object* p = &ui::panel(root, "AttributePanel", topLeft(1124, 356, 296, 536), kPanel)->object();
+  Object* p = &ui::panel(root, "AttributePanel", topRight(1124, 356, 296, 536), kPanel)->object();
   s.attributeTitle = ui::label(p, "AttributeTitle", "", {{0.5f, 1}, {0, -22}, {280, 34}}, 22, color::Yellow);
   s.attributeNote = ui::label(p, "AttributeNote", "", {{0.5f, 1}, {0, -46}, {280, 22}}, 15, color::Red, false);
   for (int r = 0; r < EditorScreen::kAttributeRows; ++r) {
@@ -104,7 +106,7 @@ void buildAttributePanel(Object* root, EditorScreen& s) {
 }
 
 void buildBottomBar(Object* root, EditorScreen& s) {
-  ui::panel(root, "BottomBar", {{0.5f, 0}, {0, 44}, {1280, 88}}, kBar, false);
+  ui::panel(root, "BottomBar", {{0.5f, 0}, {0, 44}, {4000, 88}}, kBar, false);
   // The palette: one button per piece kind, inserted after the selected piece.
   const auto kinds = allPieceKinds();
   for (std::size_t i = 0; i < kinds.size(); ++i) {
@@ -125,7 +127,7 @@ void buildBottomBar(Object* root, EditorScreen& s) {
 }
 
 void buildCheckOverlays(Object* root, EditorScreen& s) {
-  Object* progress = &ui::panel(root, "CheckProgress", topLeft(640, 112, 520, 52), kBar)->object();
+  Object* progress = &ui::panel(root, "CheckProgress", {{0.5f, 1}, {0, -112}, {520, 52}}, kBar)->object();
   s.checkProgress = progress;
   s.checkBar = ui::bar(progress, "CheckBar", {{0.5f, 0.5f}, {0, -9}, {480, 14}}, 1, color::Purple);
   s.checkProgressText = ui::label(progress, "CheckProgressText", "", {{0.5f, 0.5f}, {0, 11}, {480, 24}}, 17, color::White);
@@ -155,6 +157,7 @@ void buildEditorScene(eng::Scene& scene) {
   screen.viewRoot = view;
 
   Object* root = ui::canvas(scene, "EditorCanvas");
+  screen.canvas = root;
   // The pad behind every panel takes the drags, pinches and the wheel that move the view.
   Object* pad = ui::fill(root, "ViewPad");
   pad->add<eng::Image>()->color = {0, 0, 0, 0};

@@ -14,6 +14,7 @@
 #include "engine/core/Object.h"
 #include "engine/core/Scene.h"
 #include "engine/ui/Button.h"
+#include "engine/ui/Canvas.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Slider.h"
 #include "engine/ui/Text.h"
@@ -369,7 +370,15 @@ void EditorScreen::refreshProof() {
   }
 }
 
+void EditorScreen::fitCanvas() {
+  if (!canvas) return;
+  eng::Canvas* c = canvas->get<eng::Canvas>();
+  const float w = float(engine().app().screenWidth()), h = float(engine().app().screenHeight());
+  if (c && h > 0) c->matchWidthOrHeight = w / h >= 1280.0f / 720.0f ? 1.0f : 0.0f;
+}
+
 void EditorScreen::update() {
+  fitCanvas();
   EditorSession& s = session();
   keys();
   applySliders();
@@ -415,9 +424,9 @@ void EditorScreen::keys() {
     typeName();
     return;
   }
-  if (in.ctrl() && in.getKeyDown(Key::Z)) OnUndo();
-  if (in.ctrl() && in.getKeyDown(Key::Y)) OnRedo();
-  if (in.ctrl() && in.getKeyDown(Key::S)) OnSave();
+  if (in.getShortcutDown(Key::Z)) OnUndo();
+  if (in.getShortcutDown(Key::Y)) OnRedo();
+  if (in.getShortcutDown(Key::S)) OnSave();
   if (in.getKeyDown(Key::Delete)) Delete();
   if (in.getKeyDown(Key::Tab)) OnCamera();
   if (in.getKeyDown(Key::Escape)) {

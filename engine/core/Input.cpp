@@ -60,7 +60,11 @@ void Input::setAnalogAxis(std::string_view axis, float value) {
 
 void Input::setKey(Key key, bool down) {
   const std::size_t i = index(key);
-  if (down && !held_[i]) down_[i] = true;
+  if (down && !held_[i]) {
+    down_[i] = true;
+    // Remembered at the press: a quick Ctrl+Y lets go of Ctrl within the same frame.
+    downWithCtrl_[i] = ctrl();
+  }
   if (!down && held_[i]) up_[i] = true;
   held_[i] = down;
 }
@@ -100,6 +104,7 @@ void Input::setPadConnected(bool connected) {
 void Input::beginFrame() {
   padDown_.fill(false);
   down_.fill(false);
+  downWithCtrl_.fill(false);
   up_.fill(false);
   events_.clear();
   scroll_ = 0;
@@ -115,6 +120,7 @@ void Input::updateAxes(float realSeconds) {
 void Input::reset() {
   held_.fill(false);
   down_.fill(false);
+  downWithCtrl_.fill(false);
   up_.fill(false);
   pad_.fill(false);
   padDown_.fill(false);

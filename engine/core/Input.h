@@ -78,6 +78,8 @@ class Input {
   const std::string& typedText() const { return typed_; }
   /// Either Ctrl key held.
   bool ctrl() const { return getKey(Key::LCtrl) || getKey(Key::RCtrl); }
+  /// The key went down this frame while a Ctrl key was held (Ctrl+Z and the like).
+  bool getShortcutDown(Key key) const { return down_[index(key)] && downWithCtrl_[index(key)]; }
 
   // Fed by the platform or a script, between frames.
   void setKey(Key key, bool down);
@@ -99,6 +101,7 @@ class Input {
   std::array<bool, kKeys> held_{};
   std::array<bool, kKeys> down_{};
   std::array<bool, kKeys> up_{};
+  std::array<bool, kKeys> downWithCtrl_{};
   std::array<bool, std::size_t(PadButton::Count)> pad_{};
   std::array<bool, std::size_t(PadButton::Count)> padDown_{};
   std::array<float, std::size_t(PadAxis::Count)> padAxes_{};

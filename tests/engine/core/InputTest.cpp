@@ -77,4 +77,14 @@ TEST(Input, WheelAndTypedTextLastOneFrameAndEitherCtrlCounts) {
     EXPECT_TRUE(in.ctrl()) << eng::keyName(ctrl);
     in.setKey(ctrl, false);
   }
+  // Ctrl let go in the same frame as the key it went with still makes a shortcut; the key alone does not.
+  in.beginFrame();
+  in.setKey(Key::LCtrl, true);
+  in.setKey(Key::Y, true);
+  in.setKey(Key::Y, false);
+  in.setKey(Key::LCtrl, false);
+  EXPECT_TRUE(in.getShortcutDown(Key::Y));
+  in.beginFrame();
+  in.setKey(Key::Z, true);
+  EXPECT_FALSE(in.getShortcutDown(Key::Z));
 }
