@@ -1,6 +1,7 @@
 // The course editor's scene: a change remakes only the pieces from it on (and what it makes matches a
 // whole build), the panel's controls cannot push a value outside what the loader accepts, a slider's
-// drag is one undo step, and the CUSTOM list shows the player's courses, a damaged one to mend only.
+// drag is one undo step, unsaved work is never dropped unasked, the view follows drags and pinches,
+// bad script lines say what is wrong, and the CUSTOM list shows the player's courses.
 #include <gtest/gtest.h>
 
 #include <fstream>
@@ -8,12 +9,15 @@
 
 #include "editor/EditorSession.h"
 #include "engine/core/Scene.h"
+#include "engine/core/ScriptRunner.h"
 #include "engine/render/MeshFilter.h"
 #include "engine/render/Mesh.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Slider.h"
 #include "level/CourseRules.h"
 #include "scenes/CustomCourseList.h"
+#include "scenes/EditorSceneCamera.h"
+#include "scenes/EditorSceneCommands.h"
 #include "scenes/EditorSceneScreen.h"
 #include "tests/scenes/SceneFixture.h"
 
@@ -194,5 +198,68 @@ TEST_F(EditorSceneTest, UnsavedWorkIsNeverDroppedWithoutAsking) {
   EXPECT_EQ(files, 2u);
   EXPECT_TRUE(keptEdit) << "the unsaved 400 m straight was kept as a course of its own";
   EXPECT_NE(s.message().find("kept"), std::string::npos) << s.message();
+}
+}  // namespace
+
+namespace {
+// The view: one finger turns the orbit, two fingers spreading apart zoom in, the wheel zooms out.
+TEST_F(EditorSceneTest, DragsAndPinchesMoveTheOrbit) {
+  open("Editor");
+  frames(1);
+  EditorCamera& cam = *named("ViewPad")->get<EditorCamera>();
+  EditorViewState& v = session().view;
+  auto at = [](int id, float x, float y) {
+    eng::PointerEventData e;
+    e.pointerId = id;
+    e.position = {x, y};
+    return e;
+  };
+  const float yaw = v.yaw, distance = v.distance;
+  cam.onPointerDown(at(0, 600, 300));
+  cam.onDrag(at(0, 700, 300));
+  cam.onPointerUp(at(0, 700, 300));
+  EXPECT_GT(v.yaw, yaw + 10) << "a drag to the right turns the orbit";
+  EXPECT_FLOAT_EQ(v.distance, distance);
+  cam.onPointerDown(at(1, 600, 300));
+  cam.onPointerDown(at(2, 700, 300));
+  cam.onDrag(at(2, 800, 300));
+  cam.onPointerUp(at(1, 600, 300));
+  cam.onPointerUp(at(2, 800, 300));
+  EXPECT_LT(v.distance, distance * 0.8f) << "fingers spreading apart zoom in";
+  const float pinched = v.distance;
+  engine.input().addScroll(-2);
+  frames(1);
+  EXPECT_GT(v.distance, pinched) << "the wheel turned towards the player zooms out";
+}
+
+// Bad script lines fail with a message that says what was wrong, and change nothing.
+TEST_F(EditorSceneTest, BadEditorCommandsSayWhatIsWrong) {
+  session().startBlank("Script");
+  const std::string before = session().document().text();
+  const struct {
+    const char* line;
+    const char* says;
+  } cases[] = {
+      {"editor set 0 length abc", "takes a number"},
+      {"editor insert 0 wormhole", "usage: editor insert"},
+      {"editor insert 9 straight", "refused"},
+      {"editor delete 1", "refused"},
+      {"editor set 0 colour 3", "refused"},
+      {"editor set course time midnight", "refused"},
+      {"editor item 7 nitro 10", "refused"},
+      {"editor select 99", "no piece"},
+      {"expect editor pieces 5", "found 2"},
+  };
+  for (const auto& c : cases) {
+    eng::ScriptRunner runner(engine);
+    addEditorScriptCommands(runner);
+    std::string error;
+    ASSERT_TRUE(runner.loadText(c.line, error)) << c.line << ": " << error;
+    ::testing::internal::CaptureStderr();
+    EXPECT_EQ(runner.run(), 1) << c.line;
+    const std::string said = ::testing::internal::GetCapturedStderr();
+    EXPECT_NE(said.find(c.says), std::string::npos) << c.line << " said: " << said;
+    EXPECT_EQ(session().document().text(), before) << c.line;
+  }
 }
 }  // namespace
