@@ -269,8 +269,13 @@ CourseRunResult runCourse(GameplayMode mode, int level, const CourseRunSettings&
     // One file per course, driver and frame rate: ramps_01.png, ramps_01_keys_jitter.png, ...
     char name[80];
     const int rate = int(std::lround(1 / settings.frameTime));
-    std::snprintf(name, sizeof name, "%s_%02d%s%s.png", storedValue(mode) == 0 ? "ramps" : (storedValue(mode) == 1 ? "impossible" : "death"),
-                  level + 1, settings.keys ? "_keys" : "",
+    // A course file's sheet goes by the file's name, never over a shipped level's.
+    char level2[16];
+    std::snprintf(level2, sizeof level2, "%02d", level + 1);
+    const std::string course = settings.courseFile ? settings.courseFile->stem().string() + "_file"
+                                                   : std::string(storedValue(mode) == 0 ? "ramps" : (storedValue(mode) == 1 ? "impossible" : "death")) +
+                                                         "_" + level2;
+    std::snprintf(name, sizeof name, "%s%s%s.png", course.substr(0, 60).c_str(), settings.keys ? "_keys" : "",
                   settings.jitter ? "_jitter" : (rate == 50 ? "" : ("_" + std::to_string(rate) + "fps").c_str()));
     if (!sheet.write(*settings.sheetFolder / name, r.name, *track->course, *track->path))
       r.failure += (r.failure.empty() ? "" : "; ") + std::string("the sheet could not be written");

@@ -146,15 +146,22 @@ CourseOpenResult CourseDocument::open(const std::filesystem::path& file) {
 CourseOpenResult CourseDocument::fromText(std::string_view text, std::string_view fileName) {
   CourseOpenResult out;
   const CourseParseResult whole = parseCourse(text, fileName);
+  out.error = whole.error;
   CourseDocument& d = out.document;
-  // The tree pugixml built up to a fault in the XML itself is kept too.
-  d.xml_->load_buffer(text.data(), text.size(), kParseFlags);
-  if (whole.course) {
-    d.course_ = *whole.course;
+  // Comments, the declaration and the layout are kept where pugixml reads them; a declaration it cannot
+  // read (the loader skips it) must not cost the rest, so the tree is read again without one, and the
+  // tree that got further is kept: up to a fault in the XML itself for a damaged file.
+  const pugi::xml_parse_result full = d.xml_->load_buffer(text.data(), text.size(), kParseFlags);
+  if (!full) {
+    auto plain = std::make_unique<pugi::xml_document>();
+    const pugi::xml_parse_result p = plain->load_buffer(text.data(), text.size(), kParseFlags & ~(pugi::parse_declaration | pugi::parse_pi | pugi::parse_doctype));
+    if (p || p.offset > full.offset) d.xml_ = std::move(plain);
+  }
+  if (whole.course && d.reparse()) {
     d.firstChanged_ = 0;
     return out;
   }
-  out.error = whole.error;
+  if (out.error.empty()) out.error = std::string(fileName) + ":1: the file cannot be kept as it is written; what could be read is kept";
   d.salvage(stemOf(fileName));
   return out;
 }

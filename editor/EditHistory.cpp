@@ -1,9 +1,18 @@
 #include "editor/EditHistory.h"
 
-void EditHistory::record(const CourseDocument& before) {
-  undo_.push_back(before.text());
+void EditHistory::record(const CourseDocument& before) { push(before.text()); }
+
+void EditHistory::push(std::string before) {
+  undo_.push_back(std::move(before));
   if (undo_.size() > depth_) undo_.erase(undo_.begin());
   redo_.clear();
+}
+
+bool EditHistory::apply(CourseDocument& document, const std::function<bool(CourseDocument&)>& edit) {
+  std::string before = document.text();
+  if (!edit(document)) return false;
+  push(std::move(before));
+  return true;
 }
 
 bool EditHistory::step(std::vector<std::string>& from, std::vector<std::string>& to, CourseDocument& document) {

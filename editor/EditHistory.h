@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstddef>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -14,6 +15,8 @@ class EditHistory {
 
   /// Call with the document as it was just before an edit that went through; clears the redo steps.
   void record(const CourseDocument& before);
+  /// Runs an edit and records it when it goes through (an edit returns false when refused).
+  bool apply(CourseDocument& document, const std::function<bool(CourseDocument&)>& edit);
   /// Puts the document back one step; false (and nothing changed) with nothing to undo.
   bool undo(CourseDocument& document);
   bool redo(CourseDocument& document);
@@ -23,6 +26,7 @@ class EditHistory {
   void clear();
 
  private:
+  void push(std::string before);
   /// Moves the document one step along: from the top of from, keeping what it was on to.
   bool step(std::vector<std::string>& from, std::vector<std::string>& to, CourseDocument& document);
 

@@ -69,8 +69,6 @@ class MAPlayUI : public eng::Behaviour {
 
   /// Set by the scene's builder for a player's course.
   std::optional<CustomCourseRun> customRun;
-  /// The scene a test drive goes back to.
-  inline static constexpr std::string_view kEditorScene = "Editor";
   /// Ends a test drive: back to the editor (the main menu in a game without one).
   void leaveTestDrive();
   bool inTestDrive() const { return customRun && customRun->testDrive; }

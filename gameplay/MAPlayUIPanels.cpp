@@ -55,7 +55,7 @@ void MAPlayUI::OnNext() {
 
 void MAPlayUI::leaveTestDrive() {
   engine().time().setTimeScale(1);
-  if (engine().scenes().indexOf(kEditorScene)) engine().loadScene(kEditorScene);
+  if (engine().scenes().indexOf(SceneNames::Editor)) engine().loadScene(SceneNames::Editor);
   else engine().loadScene(SceneNames::MainMenu);
 }
 

@@ -11,7 +11,7 @@ inline constexpr int ConsentIndex = 0;
 inline constexpr std::string_view MainMenu = "MainMenu_Rk";
 inline constexpr int MainMenuIndex = 1;
 inline constexpr std::string_view GamePlay = "GamePlay";
-/// The course editor, after the scenes above and the test scenes.
+/// The course editor, registered after the others; a test drive goes back to it.
 inline constexpr std::string_view Editor = "Editor";
 
 }  // namespace SceneNames

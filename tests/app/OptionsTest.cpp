@@ -22,6 +22,12 @@ TEST(Options, ParsesEveryOption) {
   ASSERT_FALSE(parseOptions({"--autopilot=keys"}, keys));
   EXPECT_TRUE(keys.autopilot && keys.autopilotKeys);
   EXPECT_TRUE(parseOptions({"--autopilot=robot"}, keys)) << "an unknown driver is an error";
+  Options prove;
+  ASSERT_FALSE(parseOptions({"--import", "mine.xml", "--prove-course", "c.xml", "--driver", "keys", "--vehicle", "7"}, prove));
+  EXPECT_EQ(*prove.importCourse, "mine.xml");
+  EXPECT_EQ(*prove.proveCourse, "c.xml");
+  EXPECT_TRUE(prove.proveWithKeys);
+  EXPECT_EQ(prove.proveVehicle, 7);
 }
 
 TEST(Options, SceneIsANameOrAnIndexThatFits) {
@@ -58,6 +64,11 @@ TEST(Options, BadOptionsAreNamed) {
       {{"--screenshot-at", "nan"}, "--screenshot-at: not a valid"},
       {{"--screenshot-at", "-1"}, "--screenshot-at: not a valid"},
       {{"--stats"}, "--stats needs"},
+      {{"--import"}, "--import needs"},
+      {{"--prove-course", ""}, "--prove-course needs"},
+      {{"--driver", "robot"}, "--driver must be"},
+      {{"--vehicle", "-1"}, "--vehicle needs"},
+      {{"--vehicle", "car"}, "--vehicle needs"},
   };
   for (const auto& [args, message] : cases) {
     Options o;

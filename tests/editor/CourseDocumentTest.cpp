@@ -6,6 +6,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <random>
+#include <vector>
 
 #include "editor/CourseDocument.h"
 #include "editor/EditHistory.h"
@@ -96,8 +97,7 @@ TEST(CourseDocument, RandomEditsStayLoadableAndUndoRedoGiveTheTextsBack) {
     int applied = 0;
     for (int tries = 0; applied < 100 && tries < 5000; ++tries) {
       const CourseDocument before = d;
-      if (randomEdit(d, rng)) {
-        history.record(before);
+      if (history.apply(d, [&](CourseDocument& doc) { return randomEdit(doc, rng); })) {
         ++applied;
         const CourseParseResult again = parseCourse(d.text(), "edited.xml");
         ASSERT_TRUE(again.course) << again.error << "\n" << d.text();
@@ -109,11 +109,32 @@ TEST(CourseDocument, RandomEditsStayLoadableAndUndoRedoGiveTheTextsBack) {
     ASSERT_EQ(applied, 100);
     EXPECT_NE(d.text().find("<!-- warm up -->"), std::string::npos);
     const std::string edited = d.text();
+    EXPECT_EQ(history.undoSteps(), 100u);
     while (history.undo(d)) {}
     EXPECT_EQ(d.text(), saved);
     while (history.redo(d)) {}
     EXPECT_EQ(d.text(), edited);
   }
+}
+
+TEST(EditHistory, KeepsItsDepthAndANewEditDropsTheRedoSteps) {
+  CourseDocument d = CourseDocument::blank("Steps");
+  EditHistory history(3);
+  std::vector<std::string> texts{d.text()};
+  for (float length : {10.0f, 20.0f, 30.0f, 40.0f, 50.0f}) {
+    ASSERT_TRUE(history.apply(d, [&](CourseDocument& doc) { return doc.setPieceValue(0, "length", length); }));
+    texts.push_back(d.text());
+  }
+  EXPECT_FALSE(history.apply(d, [](CourseDocument& doc) { return doc.removePiece(1); })) << "a refused edit is no step";
+  int undone = 0;
+  while (history.undo(d)) ++undone;
+  EXPECT_EQ(undone, 3);
+  EXPECT_EQ(d.text(), texts[2]);
+  ASSERT_TRUE(history.redo(d));
+  ASSERT_TRUE(history.apply(d, [](CourseDocument& doc) { return doc.setPieceValue(0, "length", 99); }));
+  EXPECT_FALSE(history.canRedo());
+  ASSERT_TRUE(history.undo(d));
+  EXPECT_EQ(d.text(), texts[3]);
 }
 
 TEST(CourseDocument, ShippedCoursesSaveAsTheyWereRead) {
@@ -220,6 +241,12 @@ TEST(CourseDocument, ADamagedFileSaysWhereAndKeepsThePiecesBefore) {
       EXPECT_EQ(r.document.course().pieces[1].kind, PieceKind::Slope);
     }
   }
+  // A declaration the loader passes over but the tree cannot hold costs nothing else.
+  const CourseOpenResult odd =
+      CourseDocument::fromText("<?xml vers\x01ion=\"1.0\"?>\n<course name=\"a\">\n<straight length=\"10\"/>\n<finish/></course>", "odd.xml");
+  EXPECT_EQ(odd.error, "");
+  EXPECT_EQ(odd.document.pieceCount(), 2u);
+  EXPECT_TRUE(parseCourse(odd.document.text(), "again.xml").course) << odd.document.text();
   const CourseOpenResult missing = CourseDocument::open("/nonexistent/gone.xml");
   EXPECT_EQ(missing.error.rfind("/nonexistent/gone.xml:0: ", 0), 0u) << missing.error;
   EXPECT_EQ(missing.document.name(), "gone");

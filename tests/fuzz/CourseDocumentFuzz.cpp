@@ -11,7 +11,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   const std::string text(reinterpret_cast<const char*>(data), size);
   const CourseParseResult whole = parseCourse(text, "fuzz.xml");
   CourseOpenResult opened = CourseDocument::fromText(text, "fuzz.xml");
-  if (whole.course.has_value() != opened.error.empty()) std::abort();
+  // A file the loader refuses always says why.
+  if (!whole.course && opened.error.empty()) std::abort();
   CourseDocument& d = opened.document;
   if (!parseCourse(d.text(), "again.xml").course) std::abort();
   // The last bytes steer a few edits.
