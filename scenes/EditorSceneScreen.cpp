@@ -278,9 +278,13 @@ void EditorScreen::refreshList() {
     if (e.course == s.selection.course && (e.course || (e.piece == s.selection.piece && e.item == s.selection.item))) selected = int(i);
   }
   const int most = std::max(0, int(all.size()) - kListRows);
+  // A new selection is brought into sight; the arrows scroll freely otherwise.
+  if (selected != shownSelected_) {
+    if (selected < scroll_) scroll_ = selected;
+    if (selected >= scroll_ + kListRows) scroll_ = selected - kListRows + 1;
+    shownSelected_ = selected;
+  }
   scroll_ = std::clamp(scroll_, 0, most);
-  if (selected < scroll_) scroll_ = selected;
-  if (selected >= scroll_ + kListRows) scroll_ = selected - kListRows + 1;
   const CourseProof& proof = const_cast<EditorSession&>(s).proof();
   const bool checkedNow = checkedText_ == s.document().text();
   for (int r = 0; r < kListRows; ++r) {
@@ -637,23 +641,12 @@ void EditorScreen::SelectRow(int row) {
 
 void EditorScreen::ListUp() {
   scroll_ = std::max(0, scroll_ - kListRows / 2);
-  // Scrolling moves the list, not the selection: the clamp in refresh would pull it back otherwise.
-  const std::vector<Entry> all = entries();
-  if (!all.empty()) {
-    const Entry& e = all[std::size_t(std::min<int>(scroll_, int(all.size()) - 1))];
-    session().selection = EditorSelection::of(e.course, e.piece, e.item);
-    selectionMoved();
-  }
+  dirty_ = true;
 }
 
 void EditorScreen::ListDown() {
-  const std::vector<Entry> all = entries();
-  scroll_ = std::min(std::max(0, int(all.size()) - kListRows), scroll_ + kListRows / 2);
-  if (!all.empty()) {
-    const Entry& e = all[std::size_t(std::min<int>(scroll_ + kListRows - 1, int(all.size()) - 1))];
-    session().selection = EditorSelection::of(e.course, e.piece, e.item);
-    selectionMoved();
-  }
+  scroll_ = std::min(std::max(0, int(entries().size()) - kListRows), scroll_ + kListRows / 2);
+  dirty_ = true;
 }
 
 void EditorScreen::MoveUp() {

@@ -134,6 +134,7 @@ class EditorScreen : public eng::Behaviour {
 
   std::unique_ptr<EditorCourseView> view_;
   int scroll_ = 0;
+  int shownSelected_ = -1;
   int itemKind_ = 0;
   bool editingName_ = false;
   std::string nameBuffer_;
