@@ -19,6 +19,7 @@
 #include "scenes/EditorSceneCamera.h"
 #include "scenes/EditorSceneCommands.h"
 #include "scenes/EditorSceneScreen.h"
+#include "scenes/EditorSceneView.h"
 #include "tests/scenes/SceneFixture.h"
 
 namespace {
@@ -95,10 +96,13 @@ TEST_F(EditorSceneTest, ControlsNeverEnterAValueTheLoaderRefuses) {
   EditorScreen& s = screen();
   const auto kinds = allPieceKinds();
   for (std::size_t k = 0; k + 1 < kinds.size(); ++k) {
+    session().startBlank("Mash", true);
+    frames(1);
     session().selection = EditorSelection::ofPiece(0);
     s.Insert(int(k));
     frames(1);
     ASSERT_EQ(session().document().course().pieces[1].kind, kinds[k]) << pieceKindName(kinds[k]);
+    EXPECT_EQ(s.view()->path().error, "") << "a " << pieceKindName(kinds[k]) << " fresh from the palette must lay";
     // Every slider dragged past both ends, every stepper pressed past both ends.
     for (int row = 0; row < EditorScreen::kAttributeRows; ++row) {
       if (!s.attributes[std::size_t(row)].root->activeSelf()) continue;
