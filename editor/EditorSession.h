@@ -100,6 +100,10 @@ class EditorSession : public eng::EngineModule {
   void setProofProgram(std::filesystem::path program);
   /// The course text a finished check proved (a later edit makes the mark stale).
   std::string provenText;
+  /// The text the last check was started on, and whether its result is still to be shown (a check
+  /// goes on through a test drive).
+  std::string checkedText;
+  bool checkUnreported = false;
 
  private:
   /// Keeps the unsaved changes of the course open now as a new course; the file's name, or empty.

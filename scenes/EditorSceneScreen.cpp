@@ -183,8 +183,6 @@ void EditorScreen::start() {
       s.view.distance = 220;
     }
   }
-  // A check that was running when a test drive began has gone on meanwhile.
-  proofWasRunning_ = s.proof().running();
   seenGeneration_ = s.generation();
   dirty_ = true;
 }
@@ -285,8 +283,8 @@ void EditorScreen::refreshList() {
     shownSelected_ = selected;
   }
   scroll_ = std::clamp(scroll_, 0, most);
-  const CourseProof& proof = const_cast<EditorSession&>(s).proof();
-  const bool checkedNow = checkedText_ == s.document().text();
+  const CourseProof& proof = session().proof();
+  const bool checkedNow = s.checkedText == s.document().text();
   for (int r = 0; r < kListRows; ++r) {
     ListRow& row = list[std::size_t(r)];
     const int i = scroll_ + r;
@@ -324,8 +322,8 @@ void EditorScreen::refreshAttributes() {
   }
   if (attributeNote) {
     std::string note;
-    const CourseProof& proof = const_cast<EditorSession&>(s).proof();
-    if (!s.selection.course && checkedText_ == s.document().text())
+    const CourseProof& proof = session().proof();
+    if (!s.selection.course && s.checkedText == s.document().text())
       for (auto [who, d] : {std::pair{"AUTOPILOT", &proof.autopilot()}, std::pair{"DRIVER", &proof.keys()}})
         if (d->done && !d->finished && d->failedPiece == s.selection.piece)
           note += std::string(note.empty() ? "" : ", ") + who;
@@ -368,7 +366,7 @@ void EditorScreen::refreshProof() {
   }
   const bool proven = !s.provenText.empty() && s.provenText == s.document().text();
   if (provenMark) {
-    const bool failedNow = !running && !proven && checkedText_ == s.document().text() && proof.autopilot().done;
+    const bool failedNow = !running && !proven && s.checkedText == s.document().text() && proof.autopilot().done;
     provenMark->text = proven ? "PROVEN" : failedNow ? "NOT PROVEN" : s.provenText.empty() ? "NOT CHECKED" : "CHANGED SINCE CHECK";
     provenMark->color = proven ? color::Green : failedNow ? color::Red : eng::Vec4(0.75f, 0.78f, 0.85f, 1);
   }
@@ -400,26 +398,35 @@ void EditorScreen::update() {
   }
   // The check runs in a process of its own; its pipe is read without waiting.
   CourseProof& proof = s.proof();
-  if (proof.running() || proofWasRunning_) {
+  // A check started before a test drive went on meanwhile; its result shows when the editor is back.
+  if (proof.running()) {
     proof.poll();
     dirty_ = true;
-    if (proofWasRunning_ && !proof.running()) {
-      if (proof.proven() && checkedText_ == s.document().text()) s.provenText = checkedText_;
-      if (s.file() && s.provenText == s.document().text() && !s.unsaved())
-        CustomProgress::setProven(engine().store(), s.file()->stem().string(), s.provenText);
-      if (resultPanel) resultPanel->setActive(true);
-      if (resultTitle) resultTitle->text = proof.proven() ? "PROVEN: BOTH DRIVERS FINISH" : "NOT PROVEN";
-      if (resultTitle) resultTitle->color = proof.proven() ? color::Green : color::Red;
-      if (resultAutopilot) resultAutopilot->text = driverLine("AUTOPILOT", proof.autopilot());
-      if (resultKeys) resultKeys->text = driverLine("DRIVER", proof.keys());
-      s.setMessage(!proof.error().empty() ? "Check: " + proof.error()
-                    : proof.proven()      ? "Checked: both drivers finish; the course is proven."
-                                          : "Checked: see the marked pieces for where a driver failed.");
-    }
-    proofWasRunning_ = proof.running();
   }
+  if (!proof.running() && s.checkUnreported) reportCheck();
   if (camera) camera->keysBlocked = editingName_;
   if (dirty_) refresh();
+}
+
+void EditorScreen::reportCheck() {
+  EditorSession& s = session();
+  const CourseProof& proof = s.proof();
+  s.checkUnreported = false;
+  dirty_ = true;
+  // The proof holds for the text it was started on, whatever was edited meanwhile.
+  if (proof.proven()) s.provenText = s.checkedText;
+  if (s.file() && s.provenText == s.document().text() && !s.unsaved())
+    CustomProgress::setProven(engine().store(), s.file()->stem().string(), s.provenText);
+  if (resultPanel) resultPanel->setActive(true);
+  if (resultTitle) {
+    resultTitle->text = proof.proven() ? "PROVEN: BOTH DRIVERS FINISH" : "NOT PROVEN";
+    resultTitle->color = proof.proven() ? color::Green : color::Red;
+  }
+  if (resultAutopilot) resultAutopilot->text = driverLine("AUTOPILOT", proof.autopilot());
+  if (resultKeys) resultKeys->text = driverLine("DRIVER", proof.keys());
+  s.setMessage(!proof.error().empty() ? "Check: " + proof.error()
+               : proof.proven()      ? "Checked: both drivers finish; the course is proven."
+                                     : "Checked: see the marked pieces for where a driver failed.");
 }
 
 void EditorScreen::keys() {
@@ -568,12 +575,12 @@ void EditorScreen::OnCheck() {
   CourseProof& proof = s.proof();
   if (proof.running()) {
     proof.cancel();
+    s.checkUnreported = false;
     s.setMessage("Check stopped.");
-    proofWasRunning_ = false;
   } else if (auto file = s.writeWorkFile()) {
-    checkedText_ = s.document().text();
+    s.checkedText = s.document().text();
     if (proof.start(*file, s.vehicle)) {
-      proofWasRunning_ = true;
+      s.checkUnreported = true;
       if (resultPanel) resultPanel->setActive(false);
       s.setMessage("Checking: the autopilot, then a driver who plays like a person.");
     } else {

@@ -122,6 +122,8 @@ class EditorScreen : public eng::Behaviour {
   void refreshList();
   void refreshAttributes();
   void refreshProof();
+  /// Shows a finished check's result (once, also after a test drive it ran through).
+  void reportCheck();
   void applySliders();
   void step(int row, int direction);
   void keys();
@@ -142,8 +144,6 @@ class EditorScreen : public eng::Behaviour {
   bool dirty_ = true;
   std::uint64_t seenRevision_ = 0, seenGeneration_ = 0;
   std::uint64_t newAskedAt_ = ~std::uint64_t(0);
-  bool proofWasRunning_ = false;
-  std::string checkedText_;
   std::array<float, kAttributeRows> sliderShown_{};
   double lastRebuildMs_ = 0;
 };
