@@ -173,6 +173,8 @@ void EditorScreen::start() {
   view_ = std::make_unique<EditorCourseView>(scene(), *viewRoot);
   s.documentForView().takeFirstChangedPiece();
   rebuildView(true);
+  // Back from a test drive the view stays where it was, on the selection it had.
+  viewSelection_ = s.selection;
   if (camera) {
     camera->state = &s.view;
     if (!s.view.known) {
@@ -392,6 +394,9 @@ void EditorScreen::update() {
     selectionMoved();
   }
   rebuildView(false);
+  // A selection made elsewhere (a script, an undo) is shown and looked at like a tap on the list.
+  const EditorSelection& now = s.selection;
+  if (now.course != viewSelection_.course || now.piece != viewSelection_.piece || now.item != viewSelection_.item) selectionMoved();
   if (s.revision() != seenRevision_) {
     seenRevision_ = s.revision();
     dirty_ = true;
@@ -519,9 +524,12 @@ void EditorScreen::step(int row, int direction) {
 void EditorScreen::selectionMoved() {
   EditorSession& s = session();
   s.clampSelection();
+  viewSelection_ = s.selection;
   if (view_) {
     view_->highlight(s.selection);
-    if (camera && !s.selection.course) camera->focus(view_->pieceCentre(s.selection.piece), view_->pieceLength(s.selection.piece));
+    const auto item = s.selection.item ? view_->itemPosition(s.selection.piece, *s.selection.item) : std::nullopt;
+    if (camera && item) camera->focus(*item, 60);
+    else if (camera && !s.selection.course) camera->focus(view_->pieceCentre(s.selection.piece), view_->pieceLength(s.selection.piece));
   }
   dirty_ = true;
 }

@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "editor/EditorSession.h"
 #include "engine/core/Behaviour.h"
 
 namespace eng {
@@ -137,6 +138,8 @@ class EditorScreen : public eng::Behaviour {
   std::unique_ptr<EditorCourseView> view_;
   int scroll_ = 0;
   int shownSelected_ = -1;
+  /// The selection the view last showed.
+  EditorSelection viewSelection_;
   int itemKind_ = 0;
   bool editingName_ = false;
   std::string nameBuffer_;

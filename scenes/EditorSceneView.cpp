@@ -11,6 +11,7 @@
 #include "engine/render/Material.h"
 #include "engine/render/MeshFilter.h"
 #include "engine/render/MeshRenderer.h"
+#include "engine/render/SceneRenderer.h"
 #include "gameplay/LevelPlacement.h"
 #include "scenes/CourseBuilder.h"
 #include "scenes/CourseItems.h"
@@ -43,6 +44,16 @@ const std::shared_ptr<eng::Material>& glowMaterial() {
 
 bool sameLook(const CourseLookDef& a, const CourseLookDef& b) {
   return a.time == b.time && a.ground == b.ground && a.surface == b.surface;
+}
+
+// A sample part of the way from a to b (for cutting the rails finer).
+PathSample between(const PathSample& a, const PathSample& b, float t) {
+  PathSample s = a;
+  s.position = glm::mix(a.position, b.position, t);
+  s.forward = glm::normalize(glm::mix(a.forward, b.forward, t));
+  s.up = glm::normalize(glm::mix(a.up, b.up, t));
+  s.width = glm::mix(a.width, b.width, t);
+  return s;
 }
 
 // A glowing bar from a to b, lifted off the surface, facing up.
@@ -159,37 +170,55 @@ void EditorCourseView::buildPiece(const CourseDef& course, std::size_t k) {
 }
 
 void EditorCourseView::highlight(const EditorSelection& selection) {
-  if (highlight_) scene_.destroy(highlight_);
-  highlight_ = nullptr;
+  // One object each for the rails and the beacon, kept and given new meshes, so a selection that moves
+  // every frame makes no objects.
+  if (!highlight_) {
+    highlight_ = scene_.createObject("EditorSelection", &root_);
+    highlight_->add<eng::MeshFilter>();
+    highlight_->add<eng::MeshRenderer>(glowMaterial(), false);
+    beacon_ = scene_.createObject("EditorBeacon", &root_);
+    beacon_->add<eng::MeshFilter>();
+    beacon_->add<eng::MeshRenderer>(glowMaterial(), false);
+  }
+  highlight_->setActive(false);
+  beacon_->setActive(false);
   if (selection.course || selection.piece + 1 >= path_.pieceStart.size() || path_.samples.size() < 2) return;
   const auto& s = path_.samples;
   const std::size_t from = path_.pieceStart[selection.piece], to = std::min(path_.pieceStart[selection.piece + 1], s.size() - 1);
   eng::MeshBuilder m;
-  m.setColor(selection.item ? Vec4(1.0f, 0.84f, 0.2f, 0.6f) : Vec4(1.0f, 0.84f, 0.2f, 1));
-  for (std::size_t i = from; i < to; ++i) {
-    rail(m, s[i], s[i + 1], -1);
-    rail(m, s[i], s[i + 1], 1);
-  }
-  if (selection.item) {
-    std::size_t n = 0;
-    for (const PlacedItem& it : path_.items) {
-      if (std::size_t(it.piece) != selection.piece || n++ != *selection.item) continue;
-      // A beacon standing on the item.
-      Stretch beacon;
-      beacon.column(it.position + it.up * 14.0f, it.position.y, 0.5f, {0.25f, 0.95f, 1.0f, 1});
-      m.setColor({0.25f, 0.95f, 1.0f, 1});
-      const Vec3 p = it.position + it.up * 14.0f;
-      const Vec3 r = it.forward * 2.0f, c = glm::cross(it.up, it.forward) * 2.0f;
-      m.orientedQuad(p - r - c, p - r + c, p + r + c, p + r - c, it.up, {0, 0}, {1, 0}, {1, 1}, {0, 1});
-      highlight_ = scene_.createObject("EditorSelection", &root_);
-      Object* b = scene_.createObject("EditorBeacon", highlight_);
-      b->add<eng::MeshFilter>(beacon.visual.finish("EditorBeacon"));
-      b->add<eng::MeshRenderer>(glowMaterial(), false);
+  m.setColor({1.0f, 0.84f, 0.2f, 1});
+  // Far off, small meshes are drawn from a coarse copy, which drops thin strips like these; a mesh of
+  // more vertices than the renderer merges is drawn whole, so the rails are cut fine enough to be one.
+  const std::size_t segments = std::max<std::size_t>(1, to - from);
+  const int parts = int((eng::SceneRenderer::kDynamicBatchVertices + 16 * segments) / (16 * segments));
+  for (std::size_t i = from; i < to; ++i)
+    for (int k = 0; k < parts; ++k) {
+      const PathSample a = between(s[i], s[i + 1], float(k) / float(parts));
+      const PathSample b = between(s[i], s[i + 1], float(k + 1) / float(parts));
+      rail(m, a, b, -1);
+      rail(m, a, b, 1);
     }
+  highlight_->get<eng::MeshFilter>()->setMesh(m.finish("EditorSelection"));
+  highlight_->setActive(true);
+  if (!selection.item) return;
+  std::size_t n = 0;
+  for (const PlacedItem& it : path_.items) {
+    if (std::size_t(it.piece) != selection.piece || n++ != *selection.item) continue;
+    // A beacon standing on the item, with a plate on top.
+    Stretch beacon;
+    const Vec3 top = it.position + it.up * 30.0f;
+    // In slices, for the same reason as the rails: enough vertices to be drawn whole when far off.
+    const int slices = int(eng::SceneRenderer::kDynamicBatchVertices / 16 + 1);
+    for (int k = 0; k < slices; ++k) {
+      const float y0 = it.position.y + (top.y - it.position.y) * float(k) / float(slices);
+      const float y1 = it.position.y + (top.y - it.position.y) * float(k + 1) / float(slices);
+      beacon.column({top.x, y1, top.z}, y0, 1.2f, {0.25f, 0.95f, 1.0f, 1});
+    }
+    const Vec3 r = it.forward * 4.0f, c = glm::cross(it.up, it.forward) * 4.0f;
+    beacon.quad(top - r - c, top - r + c, top + r + c, top + r - c, it.up, {0.25f, 0.95f, 1.0f, 1}, false);
+    beacon_->get<eng::MeshFilter>()->setMesh(beacon.visual.finish("EditorBeacon"));
+    beacon_->setActive(true);
   }
-  if (!highlight_) highlight_ = scene_.createObject("EditorSelection", &root_);
-  highlight_->add<eng::MeshFilter>(m.finish("EditorSelection"));
-  highlight_->add<eng::MeshRenderer>(glowMaterial(), false);
 }
 
 eng::Vec3 EditorCourseView::pieceCentre(std::size_t piece) const {
@@ -197,6 +226,13 @@ eng::Vec3 EditorCourseView::pieceCentre(std::size_t piece) const {
   if (piece + 1 >= path_.pieceStart.size()) return path_.samples.back().position;
   const std::size_t a = path_.pieceStart[piece], b = std::min(path_.pieceStart[piece + 1], path_.samples.size() - 1);
   return path_.samples[std::min((a + b) / 2, path_.samples.size() - 1)].position;
+}
+
+std::optional<eng::Vec3> EditorCourseView::itemPosition(std::size_t piece, std::size_t item) const {
+  std::size_t n = 0;
+  for (const PlacedItem& it : path_.items)
+    if (std::size_t(it.piece) == piece && n++ == item) return it.position;
+  return std::nullopt;
 }
 
 float EditorCourseView::pieceLength(std::size_t piece) const {

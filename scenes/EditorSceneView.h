@@ -35,6 +35,8 @@ class EditorCourseView {
   /// The middle of a piece's road and how long it is, for the camera to look at.
   eng::Vec3 pieceCentre(std::size_t piece) const;
   float pieceLength(std::size_t piece) const;
+  /// Where an item of a piece stands, when it was placed.
+  std::optional<eng::Vec3> itemPosition(std::size_t piece, std::size_t item) const;
   /// How many pieces have geometry now (tests and the bench).
   std::size_t builtPieces() const { return pieces_.size(); }
 
@@ -48,6 +50,7 @@ class EditorCourseView {
   std::vector<eng::Object*> pieces_;
   eng::Object* surroundings_ = nullptr;
   eng::Object* highlight_ = nullptr;
+  eng::Object* beacon_ = nullptr;
   std::optional<CourseLookDef> look_;
   std::optional<CourseTheme> theme_;
   float width_ = 0;
