@@ -4,6 +4,7 @@
 #include <chrono>
 #include <cmath>
 #include <cstdio>
+#include <cstdlib>
 #include <random>
 #include <sstream>
 
@@ -85,6 +86,17 @@ struct Driver {
   float offLine() const { return pilot ? pilot->offLine() : (keys ? keys->offLine() : 0); }
 };
 
+// The piece a "FILE:LINE: why" message names, when it names one of the file's pieces.
+std::optional<std::size_t> pieceNamedBy(const std::string& file, const std::string& error) {
+  if (!error.starts_with(file + ":")) return std::nullopt;
+  const int line = std::atoi(error.c_str() + file.size() + 1);
+  const CourseParseResult parsed = loadCourseFile(file);
+  if (!parsed.course || line <= 0) return std::nullopt;
+  for (std::size_t k = 0; k < parsed.course->pieces.size(); ++k)
+    if (parsed.course->pieces[k].line == line) return k;
+  return std::nullopt;
+}
+
 // The player's way into a course, in the scenario commands a test script of the program uses.
 std::string courseScript(GameplayMode mode, int level, int vehicle, bool custom) {
   std::ostringstream s;
@@ -162,6 +174,7 @@ CourseRunResult runCourse(GameplayMode mode, int level, const CourseRunSettings&
   r.name = track->courseName;
   if (track->broken || !track->path) {
     r.failure = "broken course: " + track->error;
+    r.failedPiece = pieceNamedBy(track->file, track->error);
     return r;
   }
   r.length = track->path->length;

@@ -49,7 +49,8 @@ void MAPlayUI::OnHome() {
 
 void MAPlayUI::OnNext() {
   if (inTestDrive()) return leaveTestDrive();
-  isnextClick = true;
+  // The level list is a shipped mode's; a player's course goes back to the menu's first panel.
+  isnextClick = !customRun;
   engine().loadScene(SceneNames::MainMenu);
 }
 

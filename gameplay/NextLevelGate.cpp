@@ -17,5 +17,7 @@ void NextLevelGate::refresh() {
   const bool custom = MAPlayUI::inst && MAPlayUI::inst->customRun;
   const bool hasNext = !custom && mode && levelExists(*mode, store.getInt(ProgressKeys::LevelNumber));
   if (nextButton && nextButton->activeSelf() != hasNext) nextButton->setActive(hasNext);
-  if (allDoneNote && allDoneNote->activeSelf() == hasNext) allDoneNote->setActive(!hasNext);
+  // A player's course ends no mode.
+  const bool allDone = !hasNext && !custom;
+  if (allDoneNote && allDoneNote->activeSelf() != allDone) allDoneNote->setActive(allDone);
 }

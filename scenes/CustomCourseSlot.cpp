@@ -6,18 +6,23 @@
 #include "editor/PlayerCourses.h"
 #include "engine/core/Engine.h"
 #include "engine/core/ScriptRunner.h"
+#include "gameplay/LevelPlacement.h"
 #include "level/CourseFile.h"
+#include "scenes/CourseBuilder.h"
 
-namespace {
-GameplayMode modeOfTheme(CourseTheme theme) {
-  switch (theme) {
-    case CourseTheme::Ramps: return GameplayMode::Ramps;
-    case CourseTheme::Impossible: return GameplayMode::Impossible;
-    case CourseTheme::Death: return GameplayMode::Death;
-  }
-  return GameplayMode::Ramps;
+CustomCourseRun customSlotOf(CourseTheme theme) {
+  // The first level of the theme's mode: its end point and its mode's parts.
+  CustomCourseRun run;
+  run.mode = theme == CourseTheme::Death ? GameplayMode::Death : theme == CourseTheme::Impossible ? GameplayMode::Impossible : GameplayMode::Ramps;
+  run.level = 0;
+  return run;
 }
-}  // namespace
+
+CoursePath layPlayerCourse(const CourseDef& course) {
+  const CustomCourseRun slot = customSlotOf(course.theme);
+  const LevelPlacement& row = levelPlacements(slot.mode)[std::size_t(slot.level)];
+  return layCourse(course, courseStartPose(), {row.endpoint, row.endpointYaw});
+}
 
 std::optional<CustomCourseSlot> customCourseSlot(eng::Engine& engine) {
   const std::optional<CustomRunChoice> choice = customRunToPlay(engine);
@@ -30,7 +35,11 @@ std::optional<CustomCourseSlot> customCourseSlot(eng::Engine& engine) {
   slot.run.testDrive = choice->testDrive;
   // A file that cannot be read still plays in a slot (its level shows the start deck and says why).
   const CourseParseResult parsed = loadCourseFile(choice->file.string());
-  if (parsed.course) slot.run.mode = modeOfTheme(parsed.course->theme);
+  if (parsed.course) {
+    const CustomCourseRun where = customSlotOf(parsed.course->theme);
+    slot.run.mode = where.mode;
+    slot.run.level = where.level;
+  }
   return slot;
 }
 

@@ -9,6 +9,8 @@
 
 #include "editor/CustomRun.h"
 #include "gameplay/MAPlayUI.h"
+#include "level/CourseFile.h"
+#include "level/CoursePath.h"
 
 namespace eng {
 class Engine;
@@ -25,6 +27,13 @@ struct CustomCourseSlot {
 
 /// The slot of the custom run in force, or nothing (the shipped level the store names plays).
 std::optional<CustomCourseSlot> customCourseSlot(eng::Engine& engine);
+
+/// The level a course of this theme plays in the place of.
+CustomCourseRun customSlotOf(CourseTheme theme);
+/// A player's course laid out exactly as the gameplay scene lays it in its slot (from the start deck to
+/// that level's end point): for the editor's view, and to say before a drive what cannot be laid (the
+/// path's error, "line N: ...").
+CoursePath layPlayerCourse(const CourseDef& course);
 
 /// `custom play FILE [PIECE]`: the next gameplay scene plays that course file (a path, or the name of
 /// one of the player's courses), from the piece given; `custom drive FILE [PIECE] [VEHICLE]` the same

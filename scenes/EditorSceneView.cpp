@@ -12,12 +12,12 @@
 #include "engine/render/MeshFilter.h"
 #include "engine/render/MeshRenderer.h"
 #include "engine/render/SceneRenderer.h"
-#include "gameplay/LevelPlacement.h"
 #include "scenes/CourseBuilder.h"
 #include "scenes/CourseItems.h"
 #include "scenes/CourseLook.h"
 #include "scenes/CourseProps.h"
 #include "scenes/CourseRoad.h"
+#include "scenes/CustomCourseSlot.h"
 #include "scenes/GamePlayWorld.h"
 #include "scenes/Scenery.h"
 
@@ -68,23 +68,10 @@ void rail(eng::MeshBuilder& m, const PathSample& a, const PathSample& b, float s
 }
 }  // namespace
 
-CoursePose playerCourseFinish(const CourseDef& course) {
-  // As the gameplay scene plays it: in the place of the first level of the mode its theme names.
-  const GameplayMode mode = course.theme == CourseTheme::Death        ? GameplayMode::Death
-                            : course.theme == CourseTheme::Impossible ? GameplayMode::Impossible
-                                                                      : GameplayMode::Ramps;
-  const LevelPlacement& row = levelPlacements(mode)[0];
-  return {row.endpoint, row.endpointYaw};
-}
-
-CoursePath layPlayerCourse(const CourseDef& course) {
-  const CoursePose start = courseStartPose();
-  return layCourse(course, start, playerCourseFinish(course));
-}
-
 EditorCourseView::EditorCourseView(eng::Scene& scene, Object& root) : scene_(scene), root_(root) {}
 
 void EditorCourseView::rebuild(const CourseDef& course, std::size_t from) {
+  // Laid as the gameplay scene lays it in its slot, so what is seen here is what is driven.
   path_ = layPlayerCourse(course);
   const bool lookChanged = !look_ || !sameLook(*look_, course.look) || theme_ != course.theme || width_ != course.width;
   if (lookChanged) {

@@ -16,11 +16,6 @@ class Scene;
 
 struct EditorSelection;
 
-/// Where a player's course ends: the end point of the level whose place it takes in the gameplay scene.
-CoursePose playerCourseFinish(const CourseDef& course);
-/// A player's course laid out from the start deck to its own finish.
-CoursePath layPlayerCourse(const CourseDef& course);
-
 class EditorCourseView {
  public:
   EditorCourseView(eng::Scene& scene, eng::Object& root);

@@ -2,6 +2,7 @@
 #include "scenes/GamePlayScene.h"
 
 #include "engine/core/Scene.h"
+#include "engine/ui/Text.h"
 #include "gameplay/CountDown.h"
 #include "engine/anim/Animator.h"
 #include "gameplay/MAPlayUI.h"
@@ -51,6 +52,9 @@ void buildGamePlayScene(eng::Scene& scene) {
   controller.CarModle = buildVehicles(scene, kSpawnPoint);
 
   buildGamePlayPanels(scene, controller, countDown);
+  if (custom)
+    if (eng::Object* title = scene.findAny("CompleteDialogTitle"))
+      if (auto* text = title->get<eng::Text>()) text->text = "COURSE COMPLETE!";
   backKey.completePanel = scene.findAny("CompletePanel");
 
   auto* followCamera = world.drivecam->add<cars::CarCamera>();

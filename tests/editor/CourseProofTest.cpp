@@ -28,16 +28,19 @@ void pollUntilDone(CourseProof& proof) {
   }
 }
 
-struct FakeProgram {
+// A file of the test's own: a course, or a program standing in for the game when its text is a script.
+struct TempFile {
   std::filesystem::path file;
-  explicit FakeProgram(const std::string& body) {
-    file = std::filesystem::temp_directory_path() / ("sd_fake_prover_" + std::to_string(::getpid()) + "_" +
+  explicit TempFile(const std::string& text, const char* name = "file") {
+    file = std::filesystem::temp_directory_path() / ("sd_proof_" + std::to_string(::getpid()) + "_" + name + "_" +
                                                      ::testing::UnitTest::GetInstance()->current_test_info()->name());
-    std::ofstream(file) << "#!/bin/sh\n" << body << "\n";
+    std::ofstream(file) << text;
     ::chmod(file.c_str(), 0755);
   }
-  ~FakeProgram() { std::filesystem::remove(file); }
+  ~TempFile() { std::filesystem::remove(file); }
 };
+
+TempFile fakeProgram(const std::string& body) { return TempFile("#!/bin/sh\n" + body + "\n", "program"); }
 
 TEST(CourseProof, TheProgramProvesACourseWithBothDrivers) {
   CourseProof proof(SD_PROGRAM);
@@ -50,6 +53,18 @@ TEST(CourseProof, TheProgramProvesACourseWithBothDrivers) {
   EXPECT_GT(proof.autopilot().seconds, 10);
   EXPECT_TRUE(proof.proven());
   EXPECT_FLOAT_EQ(proof.progress(), 1);
+
+  // A jump that cannot be laid fails both drivers on its piece, before any driving.
+  const TempFile badJump("<course name=\"a\">\n<straight length=\"100\"/>\n<jump angle=\"30\" gap=\"2\" speed=\"250\"/>\n<finish/></course>\n",
+                         "course");
+  ASSERT_TRUE(proof.start(badJump.file, 0)) << proof.error();
+  pollUntilDone(proof);
+  for (const CourseProof::DriverResult* r : {&proof.autopilot(), &proof.keys()}) {
+    EXPECT_FALSE(r->finished);
+    EXPECT_EQ(r->failedPiece, 1u);
+    EXPECT_NE(r->why.find("jump: at 250 km/h"), std::string::npos) << r->why;
+  }
+  EXPECT_FALSE(proof.proven());
 }
 
 TEST(CourseProof, WhateverAChildDoesIsReported) {
@@ -72,7 +87,7 @@ TEST(CourseProof, WhateverAChildDoesIsReported) {
   const std::filesystem::path course = sourceDir() / "tests/scenarios/editor/shared_course.xml";
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
-    FakeProgram fake(c.body);
+    const TempFile fake = fakeProgram(c.body);
     CourseProof proof(fake.file);
     ASSERT_TRUE(proof.start(course, 3)) << proof.error();
     pollUntilDone(proof);
@@ -91,7 +106,7 @@ TEST(CourseProof, WhateverAChildDoesIsReported) {
 }
 
 TEST(CourseProof, CancelAndBadStartsLeaveNothingRunning) {
-  FakeProgram slow("echo 'progress 0.1'; sleep 30");
+  const TempFile slow = fakeProgram("echo 'progress 0.1'; sleep 30");
   CourseProof proof(slow.file);
   ASSERT_TRUE(proof.start(sourceDir() / "tests/scenarios/editor/shared_course.xml", 0));
   for (int i = 0; i < 500 && proof.progress() < 0.099f; ++i) {

@@ -17,6 +17,7 @@
 #include "level/CoursePath.h"
 #include "gameplay/LevelPlacement.h"
 #include "scenes/CourseBuilder.h"
+#include "scenes/CustomCourseSlot.h"
 #include "scenes/VehicleModels.h"
 #include "app/CourseRun.h"
 
@@ -202,9 +203,9 @@ int main(int argc, char** argv) {
           return 2;
         }
         j.file = a;
-        // It plays in the place of the first level of its theme's mode.
-        j.mode = parsed.course->theme == CourseTheme::Death ? GameplayMode::Death
-                 : parsed.course->theme == CourseTheme::Impossible ? GameplayMode::Impossible : GameplayMode::Ramps;
+        const CustomCourseRun slot = customSlotOf(parsed.course->theme);
+        j.mode = slot.mode;
+        j.level = slot.level;
       } else if (!parseJob(a, j)) {
         std::fprintf(stderr, "coursecheck: bad course '%s' (ramps:0..17, impossible:0..12, death:0..3, or a course file FILE.xml)\n",
                      a.c_str());
