@@ -43,6 +43,7 @@ const char* usageText() {
          "  --import FILE           copy a course file into your own courses (checked first), then end\n"
          "  --autopilot             the autopilot drives the car confirmed in the showroom\n"
          "  --autopilot=keys        a driver with a person's reactions drives it through the keyboard\n"
+         "  --edit [FILE]           open the course editor, on a new course or on FILE\n"
          "  --help                  show this text\n"
          "exit status: 0 done, 1 a script failed, 2 cannot start, 3 the latest progress could not be saved\n";
 }
@@ -117,6 +118,13 @@ std::optional<std::string> parseOptions(const std::vector<std::string>& args, Op
     } else if (a == "--platform") {
       if (!value(v) || (v != "desktop" && v != "android")) return "--platform must be desktop or android";
       o.platform = v;
+    } else if (a == "--edit") {
+      // The file is optional: a word that is not an option after it names the course to open.
+      o.edit = true;
+      if (i + 1 < args.size() && args[i + 1].rfind("--", 0) != 0) {
+        if (args[i + 1].empty()) return "--edit: the course file name is empty";
+        o.editFile = args[++i];
+      }
     } else {
       return "unknown option: " + a;
     }

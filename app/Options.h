@@ -25,6 +25,9 @@ struct Options {
   std::optional<std::filesystem::path> stats;
   /// A replay file to open in the viewer (on its course in the gameplay scene).
   std::optional<std::filesystem::path> replay;
+  /// --edit [FILE]: start in the course editor, on a new course or on the file.
+  bool edit = false;
+  std::optional<std::filesystem::path> editFile;
   /// A course file to copy into the player's courses once the loader accepts it; the program then ends.
   std::optional<std::filesystem::path> importCourse;
   /// Internal (the editor's proof runs the program with it): plays this course file headless with the

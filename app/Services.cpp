@@ -22,6 +22,7 @@
 #include "engine/ui/UiRenderer.h"
 #include "engine/ui/UiScriptCommands.h"
 #include "promo/AGameUtils.h"
+#include "scenes/EditorSceneCommands.h"
 #include "scenes/CustomCourseSlot.h"
 #include "scenes/ReplayScriptCommands.h"
 
@@ -128,6 +129,8 @@ void addScriptCommands(eng::ScriptRunner& runner) {
   eng::addPhysicsScriptCommands(runner);
   // Replays: `replay mark NAME`, `replay seek T|NAME`, `expect replayed NAME`, `replay open FILE`, …
   addReplayScriptCommands(runner);
+  // The course editor: `editor insert end loop`, `editor set 2 radius 14`, `editor save`, …
+  addEditorScriptCommands(runner);
   // Player courses: `custom play FILE|NAME [PIECE]`, `custom drive FILE|NAME [PIECE] [VEHICLE]`.
   addCustomRunScriptCommands(runner);
 }

@@ -17,6 +17,7 @@
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
 #include "engine/core/ScriptRunner.h"
+#include "scenes/EditorSceneCommands.h"
 #include "scenes/ReplaySetup.h"
 
 namespace {
@@ -96,7 +97,14 @@ int main(int argc, char** argv) {
       return 2;
     }
   }
-  const std::string first = options.replay ? "GamePlay" : options.scene ? *options.scene : "0";
+  if (options.edit) {
+    if (std::string why = prepareEditor(engine, options.editFile); !why.empty()) {
+      std::fprintf(stderr, "stuntdrive: %s\n", why.c_str());
+      engine.shutdown();
+      return 2;
+    }
+  }
+  const std::string first = options.replay ? "GamePlay" : options.edit ? "Editor" : options.scene ? *options.scene : "0";
   if (!(options.sceneIndex && !options.replay ? engine.loadSceneNow(*options.sceneIndex) : startScene(engine, first))) {
     std::fprintf(stderr, "stuntdrive: cannot start scene %s\n", first.c_str());
     return 2;

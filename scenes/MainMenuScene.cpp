@@ -15,6 +15,7 @@
 #include "progress/MenuBackKey.h"
 #include "progress/SoundButtons.h"
 #include "scenes/AdPlacements.h"
+#include "scenes/CustomCourseList.h"
 #include "scenes/MenuArt.h"
 #include "scenes/PrepareChosenCourse.h"
 #include "scenes/UiKit.h"
@@ -71,12 +72,14 @@ void roundButton(Object* parent, LGENQ& menu, const char* name, const char* capt
   ui::label(&b->object(), "Caption", caption, {{0.5f, 0}, {0, -20}, {180, 34}}, 22, color::White, false);
 }
 
-void buildMainPanel(Object* root, LGENQ& menu) {
+void buildMainPanel(Object* root, LGENQ& menu, CustomCourseList& custom) {
   Object* p = screen(root, "MainPanel", true);
   menu.MainPanel = p;
   ui::label(p, "GameTitle", "STUNT DRIVE", {{0.5f, 0.5f}, {0, 175}, {1100, 160}}, 128, color::Yellow);
   ui::label(p, "Tagline", "RAMPS  *  LOOPS  *  IMPOSSIBLE TRACKS", {{0.5f, 0.5f}, {0, 78}, {900, 50}}, 30, color::White, false);
   ui::button(p, menu, {"PlayButton", "PLAY", {{0.5f, 0.5f}, {0, -60}, {400, 136}}, color::Green, 68, "OnPlay", {}, Icon::Play});
+  // The course editor, under PLAY and clear of the round buttons in the corners.
+  ui::button(p, custom, {"CreateButton", "CREATE", {{0.5f, 0.5f}, {0, -196}, {300, 84}}, color::Blue, 40, "OnCreate", {}, Icon::Settings});
   ui::button(p, menu, {"QuitButton", "", {{0, 0}, {90, 96}, {104, 104}}, color::Red, 30, "OnQuit", {}, Icon::Close, true});
   ui::label(p, "QuitCaption", "QUIT", {{0, 0}, {90, 24}, {160, 34}}, 22, color::White, false);
   roundButton(p, menu, "soundoffbtn", "SOUND", Icon::SoundOn, color::Blue, -90, "soundfun");
@@ -88,7 +91,7 @@ void buildMainPanel(Object* root, LGENQ& menu) {
   roundButton(p, menu, "MoreAppsButton", "MORE GAMES", Icon::GamePad, color::Purple, -370, "moreApps");
 }
 
-void buildModePanel(Object* root, LGENQ& menu) {
+void buildModePanel(Object* root, LGENQ& menu, CustomCourseList& custom) {
   Object* p = screen(root, "modeSelection", false);
   menu.modeSelection = p;
   p->add<eng::Image>()->color = {0, 0, 0, 0.35f};
@@ -101,17 +104,22 @@ void buildModePanel(Object* root, LGENQ& menu) {
     Icon icon;
     float x;
   };
-  const Card cards[] = {{"RampsButton", "Rampstracks", GameplayMode::Ramps, color::Orange, Icon::ArrowUp, -390},
-                        {"ImpossibleButton", "Impossibletracks", GameplayMode::Impossible, color::Blue, Icon::Star, 0},
-                        {"DeathButton", "DeathTracks", GameplayMode::Death, color::Red, Icon::Close, 390}};
+  // Four cards in a row: the three modes, then the player's own courses.
+  const Card cards[] = {{"RampsButton", "Rampstracks", GameplayMode::Ramps, color::Orange, Icon::ArrowUp, -465},
+                        {"ImpossibleButton", "Impossibletracks", GameplayMode::Impossible, color::Blue, Icon::Star, -155},
+                        {"DeathButton", "DeathTracks", GameplayMode::Death, color::Red, Icon::Close, 155}};
   for (const Card& c : cards) {
     const GameplayModeInfo& info = gameplayModeInfo(c.mode);
-    eng::Button* b = ui::button(p, menu, {c.name, "", {{0.5f, 0.5f}, {c.x, -30}, {340, 420}}, c.color, 48, c.operation, {}, {}, false});
+    eng::Button* b = ui::button(p, menu, {c.name, "", {{0.5f, 0.5f}, {c.x, -30}, {290, 420}}, c.color, 48, c.operation, {}, {}, false});
     ui::icon(&b->object(), "ModeIcon", c.icon, {{0.5f, 0.5f}, {0, 70}, {130, 130}});
-    ui::label(&b->object(), "ModeName", std::string(info.title), {{0.5f, 0.5f}, {0, -60}, {320, 70}}, 48);
-    ui::label(&b->object(), "LevelCount", std::to_string(info.levelCount) + " LEVELS", {{0.5f, 0.5f}, {0, -120}, {300, 44}},
+    ui::label(&b->object(), "ModeName", std::string(info.title), {{0.5f, 0.5f}, {0, -60}, {276, 70}}, 38);
+    ui::label(&b->object(), "LevelCount", std::to_string(info.levelCount) + " LEVELS", {{0.5f, 0.5f}, {0, -120}, {270, 44}},
               28, color::White, false);
   }
+  eng::Button* b = ui::button(p, custom, {"CustomButton", "", {{0.5f, 0.5f}, {465, -30}, {290, 420}}, color::Purple, 48, "OnCustom", {}, {}, false});
+  ui::icon(&b->object(), "ModeIcon", Icon::Settings, {{0.5f, 0.5f}, {0, 70}, {130, 130}});
+  ui::label(&b->object(), "ModeName", "CUSTOM", {{0.5f, 0.5f}, {0, -60}, {276, 70}}, 38);
+  ui::label(&b->object(), "LevelCount", "MY COURSES", {{0.5f, 0.5f}, {0, -120}, {270, 44}}, 28, color::White, false);
   backButton(p, menu, "ModeBackButton");
 }
 
@@ -145,6 +153,33 @@ void buildLevelList(Object* root, LGENQ& menu, const LevelListDef& def, std::vec
   if (def.mode == GameplayMode::Ramps) menu.Ramptrack = p;
   if (def.mode == GameplayMode::Impossible) menu.Impossibletrack = p;
   if (def.mode == GameplayMode::Death) menu.DeathTrack = p;
+}
+
+// The player's own courses, a row each: name, best time and proof, PLAY and EDIT.
+void buildCustomPanel(Object* root, CustomCourseList& custom) {
+  Object* p = screen(root, "CustomTrack", false);
+  custom.panel = p;
+  p->add<eng::Image>()->color = {0, 0, 0, 0.35f};
+  heading(p, "CUSTOM - MY COURSES");
+  for (int r = 0; r < CustomCourseList::kRows; ++r) {
+    Object* row = &ui::panel(p, indexed("CustomRow", r), {{0.5f, 0.5f}, {0, 190 - 80.0f * float(r)}, {940, 72}}, color::Panel)->object();
+    CustomCourseList::Row& out = custom.rows[std::size_t(r)];
+    out.root = row;
+    out.name = ui::label(row, "CustomName", "", {{0, 0.5f}, {300, 12}, {560, 40}}, 30, color::Yellow);
+    out.name->alignment = eng::TextAlign::MiddleLeft;
+    out.details = ui::label(row, "CustomDetails", "", {{0, 0.5f}, {300, -20}, {560, 26}}, 20, color::White, false);
+    out.details->alignment = eng::TextAlign::MiddleLeft;
+    out.play = ui::button(row, custom, {indexed("CustomPlay", r), "PLAY", {{1, 0.5f}, {-230, 0}, {150, 58}}, color::Green, 28, "PlayCustom", r, Icon::Play});
+    ui::button(row, custom, {indexed("CustomEdit", r), "EDIT", {{1, 0.5f}, {-76, 0}, {130, 58}}, color::Blue, 28, "EditCustom", r, {}, false});
+    row->setActive(false);
+  }
+  custom.empty = ui::label(p, "CustomEmpty", "No courses yet. Make one with CREATE.", {{0.5f, 0.5f}, {0, 60}, {900, 50}}, 32, color::White);
+  // Pages at the bottom left, clear of the banner in the middle.
+  ui::button(p, custom, {"CustomPrevButton", "", {{0, 0}, {80, 70}, {80, 64}}, color::Slate, 24, "PagePrev", {}, Icon::ArrowLeft});
+  custom.page = ui::label(p, "CustomPage", "1 / 1", {{0, 0}, {190, 70}, {120, 50}}, 28, color::White);
+  ui::button(p, custom, {"CustomNextButton", "", {{0, 0}, {300, 70}, {80, 64}}, color::Slate, 24, "PageNext", {}, Icon::ArrowRight});
+  ui::button(p, custom, {"CustomCreateButton", "CREATE", {{1, 0}, {-170, 70}, {240, 72}}, color::Blue, 34, "OnCreate", {}, Icon::Settings});
+  ui::button(p, custom, {"CustomTrackBackButton", "", {{0, 1}, {72, -64}, {96, 96}}, color::Slate, 32, "OnCustomBack", {}, Icon::ArrowLeft, true});
 }
 
 void buildQuitPanel(Object* root, LGENQ& menu) {
@@ -185,16 +220,19 @@ void buildMainMenuScene(Scene& scene) {
   controller->add<MenuBackKey>()->menu = &menu;
   // After the controller, so the first-run sound setting is in the store when it looks.
   SoundButtons& sound = *controller->add<SoundButtons>();
+  CustomCourseList& custom = *controller->add<CustomCourseList>();
 
   Object* root = ui::canvas(scene, "MenuCanvas");
   backdrop(root);
-  buildMainPanel(root, menu);
-  buildModePanel(root, menu);
+  buildMainPanel(root, menu, custom);
+  buildModePanel(root, menu, custom);
   buildLevelList(root, menu, kRampsList, menu.LevelNum, menu.Rampslevelsimg);
   buildLevelList(root, menu, kImpossibleList, menu.levelnum2, menu.stuntsimg);
   buildLevelList(root, menu, kDeathList, menu.levelnum3, menu.DeathImg);
   menu.Cashin = ui::cashBadge(root, "Cashin", {{1, 1}, {-150, -56}, {260, 76}});
   menu.Cashin->object().add<CashLabel>()->label = menu.Cashin;
+  buildCustomPanel(root, custom);
+  custom.modePanel = menu.modeSelection;
   buildQuitPanel(root, menu);
   buildLoadingPanel(root, menu);
   buildOverlay(root, menu);

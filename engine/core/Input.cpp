@@ -10,7 +10,8 @@ namespace {
 constexpr std::string_view kNames[] = {
     "a", "b", "c", "d", "e", "f", "g", "h", "i", "j", "k", "l", "m", "n", "o", "p", "q", "r", "s", "t", "u", "v",
     "w", "x", "y", "z", "0", "1", "2", "3", "4", "5", "6", "7", "8", "9", "up", "down", "left", "right", "space",
-    "escape", "return", "lshift", "rshift", "f11", "f12", "f3"};
+    "escape", "return", "lshift", "rshift", "f11", "f12", "f3",
+    "lctrl", "rctrl", "backspace", "delete", "tab"};
 static_assert(std::size(kNames) == static_cast<std::size_t>(Key::Count));
 // Units per second that the smoothed axes move towards their target.
 constexpr float kAxisSpeed = 3.0f;
@@ -59,7 +60,11 @@ void Input::setAnalogAxis(std::string_view axis, float value) {
 
 void Input::setKey(Key key, bool down) {
   const std::size_t i = index(key);
-  if (down && !held_[i]) down_[i] = true;
+  if (down && !held_[i]) {
+    down_[i] = true;
+    // Remembered at the press: a quick Ctrl+Y lets go of Ctrl within the same frame.
+    downWithCtrl_[i] = ctrl();
+  }
   if (!down && held_[i]) up_[i] = true;
   held_[i] = down;
 }
@@ -99,8 +104,11 @@ void Input::setPadConnected(bool connected) {
 void Input::beginFrame() {
   padDown_.fill(false);
   down_.fill(false);
+  downWithCtrl_.fill(false);
   up_.fill(false);
   events_.clear();
+  scroll_ = 0;
+  typed_.clear();
 }
 
 void Input::updateAxes(float realSeconds) {
@@ -112,12 +120,15 @@ void Input::updateAxes(float realSeconds) {
 void Input::reset() {
   held_.fill(false);
   down_.fill(false);
+  downWithCtrl_.fill(false);
   up_.fill(false);
   pad_.fill(false);
   padDown_.fill(false);
   padAxes_.fill(0);
   events_.clear();
   touches_.clear();
+  scroll_ = 0;
+  typed_.clear();
   horizontal_ = vertical_ = analogHorizontal_ = analogVertical_ = 0;
 }
 

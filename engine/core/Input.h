@@ -3,6 +3,7 @@
 
 #include <array>
 #include <optional>
+#include <string>
 #include <string_view>
 #include <utility>
 #include <vector>
@@ -15,6 +16,7 @@ enum class Key {
   A, B, C, D, E, F, G, H, I, J, K, L, M, N, O, P, Q, R, S, T, U, V, W, X, Y, Z,
   Num0, Num1, Num2, Num3, Num4, Num5, Num6, Num7, Num8, Num9,
   Up, Down, Left, Right, Space, Escape, Return, LShift, RShift, F11, F12, F3,
+  LCtrl, RCtrl, Backspace, Delete, Tab,
   Count
 };
 
@@ -70,10 +72,20 @@ class Input {
     Vec2 position;
   };
   const std::vector<Touch>& touches() const { return touches_; }
+  /// Mouse-wheel notches this frame (positive: away from the player).
+  float scroll() const { return scroll_; }
+  /// Text typed this frame (UTF-8), for name fields.
+  const std::string& typedText() const { return typed_; }
+  /// Either Ctrl key held.
+  bool ctrl() const { return getKey(Key::LCtrl) || getKey(Key::RCtrl); }
+  /// The key went down this frame while a Ctrl key was held (Ctrl+Z and the like).
+  bool getShortcutDown(Key key) const { return down_[index(key)] && downWithCtrl_[index(key)]; }
 
   // Fed by the platform or a script, between frames.
   void setKey(Key key, bool down);
   void pointer(PointerEvent::Type type, int id, Vec2 position);
+  void addScroll(float notches) { scroll_ += notches; }
+  void addTypedText(std::string_view text) { typed_ += text; }
   /// Clears the per-frame edges; called at the start of every frame before new events arrive.
   void beginFrame();
   /// Moves the smoothed axes; called once per frame with the real frame time.
@@ -89,11 +101,14 @@ class Input {
   std::array<bool, kKeys> held_{};
   std::array<bool, kKeys> down_{};
   std::array<bool, kKeys> up_{};
+  std::array<bool, kKeys> downWithCtrl_{};
   std::array<bool, std::size_t(PadButton::Count)> pad_{};
   std::array<bool, std::size_t(PadButton::Count)> padDown_{};
   std::array<float, std::size_t(PadAxis::Count)> padAxes_{};
   bool padConnected_ = false;
   float tilt_ = 0;
+  float scroll_ = 0;
+  std::string typed_;
   std::vector<PointerEvent> events_;
   std::vector<Touch> touches_;
   float horizontal_ = 0, vertical_ = 0;

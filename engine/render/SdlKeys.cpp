@@ -23,6 +23,11 @@ std::optional<Key> keyFromSdl(int code) {
     case SDLK_F11: return Key::F11;
     case SDLK_F12: return Key::F12;
     case SDLK_F3: return Key::F3;
+    case SDLK_LCTRL: return Key::LCtrl;
+    case SDLK_RCTRL: return Key::RCtrl;
+    case SDLK_BACKSPACE: return Key::Backspace;
+    case SDLK_DELETE: return Key::Delete;
+    case SDLK_TAB: return Key::Tab;
     default: return std::nullopt;
   }
 }

@@ -87,6 +87,13 @@ void WindowPlatform::pollEvents(Engine& engine) {
         mouseDown_ = false;
         in.pointer(PointerEvent::Type::Up, 0, toPixels(engine, float(e.button.x), float(e.button.y)));
         break;
+      case SDL_MOUSEWHEEL:
+        if (e.wheel.which == SDL_TOUCH_MOUSEID) break;
+        in.addScroll(float(e.wheel.direction == SDL_MOUSEWHEEL_FLIPPED ? -e.wheel.y : e.wheel.y));
+        break;
+      case SDL_TEXTINPUT:
+        in.addTypedText(e.text.text);
+        break;
       case SDL_FINGERDOWN:
       case SDL_FINGERMOTION:
       case SDL_FINGERUP: {

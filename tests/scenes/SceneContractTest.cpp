@@ -11,12 +11,14 @@
 
 using SceneContract = SceneFixture;
 
-TEST_F(SceneContract, BuildOrderPutsTheConsentSceneFirstAndTheDemoLast) {
+TEST_F(SceneContract, BuildOrderPutsTheConsentSceneFirstAndTheEditorAfterTheOthers) {
   auto& list = engine.scenes();
   EXPECT_EQ(*list.nameOf(0), "Consent");
   EXPECT_EQ(*list.nameOf(1), "MainMenu_Rk");
   EXPECT_EQ(*list.nameOf(2), "GamePlay");
-  EXPECT_EQ(*list.nameOf(int(list.size()) - 1), "EngineDemo");
+  EXPECT_EQ(*list.nameOf(3), "TestTrack");
+  EXPECT_EQ(*list.nameOf(4), "EngineDemo");
+  EXPECT_EQ(*list.nameOf(int(list.size()) - 1), "Editor");
 }
 
 TEST_F(SceneContract, FirstSceneHandsOverToBuildIndexOneSixSecondsAfterConsent) {

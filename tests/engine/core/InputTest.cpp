@@ -59,3 +59,32 @@ TEST(Input, KeyNamesRoundTrip) {
   for (int k = 0; k < int(Key::Count); ++k) EXPECT_EQ(eng::keyFromName(eng::keyName(Key(k))), Key(k));
   EXPECT_FALSE(eng::keyFromName("Space"));
 }
+
+TEST(Input, WheelAndTypedTextLastOneFrameAndEitherCtrlCounts) {
+  Input in;
+  in.addScroll(1);
+  in.addScroll(2);
+  in.addTypedText("Lo");
+  in.addTypedText("op");
+  EXPECT_EQ(in.scroll(), 3) << "notches of one frame add up";
+  EXPECT_EQ(in.typedText(), "Loop");
+  in.beginFrame();
+  EXPECT_EQ(in.scroll(), 0);
+  EXPECT_EQ(in.typedText(), "");
+  for (Key ctrl : {Key::LCtrl, Key::RCtrl}) {
+    EXPECT_FALSE(in.ctrl());
+    in.setKey(ctrl, true);
+    EXPECT_TRUE(in.ctrl()) << eng::keyName(ctrl);
+    in.setKey(ctrl, false);
+  }
+  // Ctrl let go in the same frame as the key it went with still makes a shortcut; the key alone does not.
+  in.beginFrame();
+  in.setKey(Key::LCtrl, true);
+  in.setKey(Key::Y, true);
+  in.setKey(Key::Y, false);
+  in.setKey(Key::LCtrl, false);
+  EXPECT_TRUE(in.getShortcutDown(Key::Y));
+  in.beginFrame();
+  in.setKey(Key::Z, true);
+  EXPECT_FALSE(in.getShortcutDown(Key::Z));
+}
