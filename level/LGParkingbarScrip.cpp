@@ -40,7 +40,12 @@ void LGParkingbarScrip::start() {
   bonuser = random.range(10, 50);
 }
 
-void LGParkingbarScrip::pay(int amount) { StoreArithmetic::addCash(engine().store(), amount); }
+bool LGParkingbarScrip::customCourse() { return MAPlayUI::inst && MAPlayUI::inst->customRun; }
+
+// A player's own course pays nothing: a short one driven again and again would mint cash.
+void LGParkingbarScrip::pay(int amount) {
+  if (!customCourse()) StoreArithmetic::addCash(engine().store(), amount);
+}
 
 bool LGParkingbarScrip::reachedIn(const eng::Scene& scene) {
   const LGParkingbarScrip* finish = scene.findFirst<LGParkingbarScrip>();
@@ -72,8 +77,7 @@ eng::Routine LGParkingbarScrip::completed() {
   show(PointsPanel, false);
   show(CompletePanel, true);
   // A player's own course unlocks nothing: its best time is all it keeps.
-  const bool custom = MAPlayUI::inst && MAPlayUI::inst->customRun;
-  if (unlockL && !custom) {
+  if (unlockL && !customCourse()) {
     eng::PreferencesStore& store = engine().store();
     const int next = StoreArithmetic::addToInt(store, ProgressKeys::LevelNumber, 1);
     if (const std::string_view* counter = unlockCounter(store.getInt(ProgressKeys::Mode))) {
@@ -88,6 +92,8 @@ eng::Routine LGParkingbarScrip::completed() {
 
 eng::Routine LGParkingbarScrip::Ddelay() {
   co_await eng::WaitSeconds(kDdelaySeconds);
+  // No score to count on a player's own course: it pays nothing (the complete panel is up already).
+  if (customCourse()) co_return;
   show(PointsPanel, true);
   tslider = true;
 }
