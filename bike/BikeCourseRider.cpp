@@ -57,12 +57,12 @@ void BikeCourseRider::update() {
   const float barAngle = std::atan(aim.curvature * wheelBase) * kRadToDeg;
   const float limit = std::max(1.0f, bike->wheelbarRestrictCurve.evaluate(kmh));
 
-  // Bends only: a kicker or a landing curves the line up and down, which asks nothing of the tyres' grip.
+  // Bends only: the turn across the road's surface. A kicker, a landing or a loop curves the line
+  // about the road's own right, which asks nothing of the tyres' sideways grip (measured against the
+  // world's level, a loop's climb reads as a full turn back and the bike would stall in it).
   const auto bends = [this](const PathSample& s, const PathSample& n, float v) {
     const float step = std::max(0.1f, n.distance - s.distance);
-    const eng::Vec3 a = glm::normalize(eng::Vec3(s.forward.x, 0, s.forward.z) + eng::Vec3(0, 1e-6f, 0));
-    const eng::Vec3 b = glm::normalize(eng::Vec3(n.forward.x, 0, n.forward.z) + eng::Vec3(0, 1e-6f, 0));
-    const float curvature = std::acos(std::clamp(glm::dot(a, b), -1.0f, 1.0f)) / step;
+    const float curvature = std::abs(glm::dot(n.forward - s.forward, s.right())) / step;
     return curvature > 1e-4f ? std::min(v, bendSpeed(curvature)) : v;
   };
   targetKmh_ = line_.speedTargetKmh(aim.along, kmh / 3.6f, kBraking, bends);

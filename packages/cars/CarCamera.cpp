@@ -27,6 +27,13 @@ constexpr float kReachOutRate = 2.5f;
 // The trackside camera waits this far ahead of the car and this far to the side (times the size).
 constexpr float kTracksideAhead = 35;
 constexpr float kTracksideSide = 7;
+// It stands this high above the ground it finds, looking for it this far above and below its height,
+// and comes no nearer the car's line than this looking for ground; finding none, it stands this high
+// (times the size) above the line.
+constexpr float kTracksideHeight = 0.8f;
+constexpr float kTracksideSearch = 3;
+constexpr float kTracksideEdge = 2.5f;
+constexpr float kTracksideOverhead = 3;
 // In the air the chase views keep at least this far above the road the car last stood on.
 constexpr float kAboveFloor = 1.5f;
 
@@ -129,8 +136,24 @@ float CarCamera::clearLength(const Vec3& origin, const Vec3& place) const {
 void CarCamera::placeTrackside() {
   const float k = sizeFactor();
   const Vec3 side = glm::normalize(glm::cross(up_, forward_));
-  trackside_ = target->transform().position() + forward_ * kTracksideAhead * k + side * kTracksideSide * k + up_ * 0.8f;
+  const Vec3 ahead = target->transform().position() + forward_ * kTracksideAhead * k;
+  trackside_ = ahead + side * kTracksideSide * k + up_ * kTracksideHeight;
   tracksideSet_ = true;
+  // Beside an elevated deck the point to the side is open air: the camera stands on the first solid
+  // ground found from there in towards the road (the deck's edge at the latest), on either side.
+  const auto* world = scene().findSystem<eng::PhysicsWorld>();
+  if (!world) return;
+  const eng::Rigidbody* own = target->get<eng::Rigidbody>();
+  for (const float sign : {1.0f, -1.0f})
+    for (float out = kTracksideSide * k; out >= kTracksideEdge; out -= 1.0f) {
+      const Vec3 above = ahead + side * (sign * out) + up_ * kTracksideSearch;
+      const auto hit = world->raycast(above, -up_, 2 * kTracksideSearch, eng::kDefaultRaycastLayers, own);
+      if (!hit) continue;
+      trackside_ = hit->point + up_ * kTracksideHeight;
+      return;
+    }
+  // Nothing solid beside the line (a beam, a gap): it watches from above the line ahead instead.
+  trackside_ = ahead + up_ * kTracksideOverhead * k;
 }
 
 void CarCamera::snap() {
