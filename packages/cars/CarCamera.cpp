@@ -34,6 +34,10 @@ constexpr float kTracksideHeight = 0.8f;
 constexpr float kTracksideSearch = 3;
 constexpr float kTracksideEdge = 2.5f;
 constexpr float kTracksideOverhead = 3;
+// Where the road 35 m ahead is a gap it looks for ground this far ahead; it is placed again once the car
+// is this far from it.
+constexpr float kTracksideNear = 15;
+constexpr float kTracksideFarthest = 70;
 // In the air the chase views keep at least this far above the road the car last stood on.
 constexpr float kAboveFloor = 1.5f;
 
@@ -135,25 +139,40 @@ float CarCamera::clearLength(const Vec3& origin, const Vec3& place) const {
 
 void CarCamera::placeTrackside() {
   const float k = sizeFactor();
+  const Vec3 car = target->transform().position();
   const Vec3 side = glm::normalize(glm::cross(up_, forward_));
-  const Vec3 ahead = target->transform().position() + forward_ * kTracksideAhead * k;
-  trackside_ = ahead + side * kTracksideSide * k + up_ * kTracksideHeight;
+  const bool wasSet = tracksideSet_;
   tracksideSet_ = true;
-  // Beside an elevated deck the point to the side is open air: the camera stands on the first solid
-  // ground found from there in towards the road (the deck's edge at the latest), on either side.
   const auto* world = scene().findSystem<eng::PhysicsWorld>();
-  if (!world) return;
+  if (!world) {
+    trackside_ = car + forward_ * kTracksideAhead * k + side * kTracksideSide * k + up_ * kTracksideHeight;
+    return;
+  }
   const eng::Rigidbody* own = target->get<eng::Rigidbody>();
-  for (const float sign : {1.0f, -1.0f})
-    for (float out = kTracksideSide * k; out >= kTracksideEdge; out -= 1.0f) {
-      const Vec3 above = ahead + side * (sign * out) + up_ * kTracksideSearch;
-      const auto hit = world->raycast(above, -up_, 2 * kTracksideSearch, eng::kDefaultRaycastLayers, own);
-      if (!hit) continue;
-      trackside_ = hit->point + up_ * kTracksideHeight;
+  auto groundBelow = [&](const Vec3& p) {
+    return world->raycast(p + up_ * kTracksideSearch, -up_, 2 * kTracksideSearch, eng::kDefaultRaycastLayers, own);
+  };
+  // Beside an elevated deck the point to the side is open air: the camera stands on the first solid
+  // ground found from there in towards the road (the deck's edge at the latest), on either side, and
+  // nearer the car where the road ahead is a jump's gap.
+  for (const float ahead : {kTracksideAhead, kTracksideNear}) {
+    const Vec3 along = car + forward_ * ahead * k;
+    for (const float sign : {1.0f, -1.0f})
+      for (float out = kTracksideSide * k; out >= kTracksideEdge; out -= 1.0f)
+        if (const auto hit = groundBelow(along + side * (sign * out))) {
+          trackside_ = hit->point + up_ * kTracksideHeight;
+          return;
+        }
+  }
+  // Nothing solid beside the line (a beam): it watches from above the line ahead.
+  for (const float ahead : {kTracksideAhead, kTracksideNear})
+    if (const auto hit = groundBelow(car + forward_ * ahead * k)) {
+      trackside_ = hit->point + up_ * kTracksideOverhead * k;
       return;
     }
-  // Nothing solid beside the line (a beam, a gap): it watches from above the line ahead instead.
-  trackside_ = ahead + up_ * kTracksideOverhead * k;
+  // Only a gap ahead (the car is on a kicker or in the air): it stays where it stood, on the ground.
+  if (wasSet && glm::length(car - trackside_) < kTracksideFarthest * k) return;
+  trackside_ = car + forward_ * kTracksideAhead * k + up_ * kTracksideOverhead * k;
 }
 
 void CarCamera::snap() {
@@ -189,7 +208,7 @@ void CarCamera::lateUpdate() {
   if (view == View::Trackside) {
     const float k = sizeFactor();
     const Vec3 fromCamera = car - trackside_;
-    if (!tracksideSet_ || glm::dot(fromCamera, forward_) > 25.0f * k || glm::length(fromCamera) > 70.0f * k)
+    if (!tracksideSet_ || glm::dot(fromCamera, forward_) > 25.0f * k || glm::length(fromCamera) > kTracksideFarthest * k)
       placeTrackside();
   }
   Vec3 place, look;
