@@ -21,6 +21,8 @@
 #include "engine/physics/Collision.h"
 #include "engine/physics/BoxCollider.h"
 #include "engine/render/MeshRenderer.h"
+#include "bike/BikeController.h"
+#include "bike/BikeCourseRider.h"
 #include "level/CourseAutopilot.h"
 #include "level/CourseKeyDriver.h"
 #include "level/CourseTrack.h"
@@ -77,13 +79,22 @@ std::string where(const CourseTrack& track, float along) {
   return out.str();
 }
 
-// Where the driver is along the line, whichever of the two drives.
+// Where the driver is along the line, whichever of the three drives: the cars' autopilot, the key
+// driver or the bike's rider.
 struct Driver {
   CourseAutopilot* pilot = nullptr;
   CourseKeyDriver* keys = nullptr;
-  cars::CarController* car() const { return pilot ? pilot->car : (keys ? keys->car : nullptr); }
-  float progress() const { return pilot ? pilot->progress() : (keys ? keys->progress() : 0); }
-  float offLine() const { return pilot ? pilot->offLine() : (keys ? keys->offLine() : 0); }
+  BikeCourseRider* rider = nullptr;
+  cars::CarController* car() const { return pilot && pilot->car ? pilot->car : (keys ? keys->car : nullptr); }
+  /// The vehicle driven, once a driver has taken it.
+  eng::Object* vehicle() const {
+    if (cars::CarController* c = car()) return &c->object();
+    return rider && rider->enabled() && rider->bike ? &rider->bike->object() : nullptr;
+  }
+  float speedKmh() const { return car() ? car()->speedKmh() : (rider && rider->bike ? rider->bike->bikeSpeed : 0); }
+  bool crashed() const { return !car() && rider && rider->bike && rider->bike->crashed; }
+  float progress() const { return car() ? (pilot && pilot->car ? pilot->progress() : keys->progress()) : (rider ? rider->progress() : 0); }
+  float offLine() const { return car() ? (pilot && pilot->car ? pilot->offLine() : keys->offLine()) : (rider ? rider->offLine() : 0); }
 };
 
 // The piece a "FILE:LINE: why" message names, when it names one of the file's pieces.
@@ -188,16 +199,16 @@ CourseRunResult runCourse(GameplayMode mode, int level, const CourseRunSettings&
   std::mt19937 random(unsigned(storedValue(mode) * 100 + level));
   std::uniform_real_distribution<float> jitter(1.0f / 144, 1.0f / 30);
   auto frame = [&] { engine.step(settings.jitter ? jitter(random) : settings.frameTime); };
-  const Driver driver{scene.findFirst<CourseAutopilot>(), scene.findFirst<CourseKeyDriver>()};
+  const Driver driver{scene.findFirst<CourseAutopilot>(), scene.findFirst<CourseKeyDriver>(), scene.findFirst<BikeCourseRider>()};
   // The driver takes the wheel once the showroom has closed and a physics step has run.
-  for (int i = 0; i < 100 && !driver.car(); ++i) frame();
-  cars::CarController* car = driver.car();
-  if (!car) {
-    r.failure = "no car to drive";
+  for (int i = 0; i < 100 && !driver.vehicle(); ++i) frame();
+  eng::Object* vehicle = driver.vehicle();
+  if (!vehicle) {
+    r.failure = "no vehicle to drive";
     return r;
   }
-  auto* hits = car->object().add<ObstacleHits>();
-  auto* stunts = car->object().get<player_Car>();
+  auto* hits = vehicle->add<ObstacleHits>();
+  auto* stunts = vehicle->get<player_Car>();
 
   // The sheet's frames are drawn by a window of their own, only when taken: the run itself stays the
   // headless program's, so a sheet never changes what the course check finds.
@@ -230,11 +241,11 @@ CourseRunResult runCourse(GameplayMode mode, int level, const CourseRunSettings&
     }
     if (camera && sheet.frames() < CourseSheet::kFrames && r.progress >= r.length * (float(sheet.frames()) + 0.5f) / CourseSheet::kFrames)
       sheet.addFrame(camera->capture(engine), r.progress);
-    const eng::Vec3 at = car->transform().position();
+    const eng::Vec3 at = vehicle->transform().position();
     // The glide to the level's viewpoint: the camera leaves the chase and the car must stay large.
     if (stunts && stunts->insideStuntZone() && stunts->stuntZonesModThree() == 0 && stunts->Player_Car_Camera && stunts->stunt_point_One)
       if (const auto* cam = stunts->Player_Car_Camera->get<eng::Camera>()) {
-        const float share = screenHeightShare(*cam, car->object());
+        const float share = screenHeightShare(*cam, *vehicle);
         if (share < r.lowestGlideShare) {
           r.lowestGlideShare = share;
           glideWhere = where(*track, driver.progress());
@@ -248,7 +259,7 @@ CourseRunResult runCourse(GameplayMode mode, int level, const CourseRunSettings&
     auto fail = [&](const std::string& why) {
       char pos[120];
       std::snprintf(pos, sizeof pos, " (car at %.0f, %.0f, %.0f, %.1f m off the line, %.0f km/h)", at.x, at.y, at.z, driver.offLine(),
-                    car->speedKmh());
+                    driver.speedKmh());
       r.failure = why + " at " + where(*track, driver.progress()) + pos;
       r.failedPiece = std::size_t(std::max(0, sampleAt(*track->path, driver.progress()).piece));
       done = true;
@@ -260,7 +271,8 @@ CourseRunResult runCourse(GameplayMode mode, int level, const CourseRunSettings&
       if (!done && s->object().activeInHierarchy() && insideBox(*s, at)) fail("ran onto spikes");
     // Four hits empty the Death-mode health bar.
     if (!done && hits->hits >= 4) fail("four obstacle hits");
-    if (car->transform().up().y < 0.2f) {
+    if (!done && driver.crashed()) fail("the bike crashed");
+    if (vehicle->transform().up().y < 0.2f) {
       if (now - upSince > 4) fail("overturned");
     } else {
       upSince = now;

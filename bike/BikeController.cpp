@@ -192,7 +192,16 @@ void BikeController::letGoWhenCoasting(const controlHub& hub) {
 
 // 17-18. The crash test, and no drive once crashed.
 void BikeController::crashTest() {
-  if (bike_rules::inCrashWindow(transform().localEulerAngles(), crashAngle01, crashAngle02, crashAngle03, crashAngle04)) {
+  // Standing on both wheels the attitude counts against the ground under them: up a loop's wall or round
+  // a banked turn the bike rides upright on its road, not fallen over.
+  eng::Vec3 attitude = transform().localEulerAngles();
+  eng::WheelHit front, rear;
+  if (coll_frontWheel->getGroundHit(front) && coll_rearWheel->getGroundHit(rear)) {
+    const eng::Object* parent = object().parent();
+    attitude = bike_rules::attitudeOnSurface(transform().rotation(), parent ? parent->transform().rotation() : eng::Quat(1, 0, 0, 0),
+                                             front.normal + rear.normal);
+  }
+  if (bike_rules::inCrashWindow(attitude, crashAngle01, crashAngle02, crashAngle03, crashAngle04)) {
     m_body->setDrag(0.1f);
     m_body->setAngularDrag(0.01f);
     crashed = true;

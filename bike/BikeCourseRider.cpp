@@ -17,8 +17,11 @@ constexpr float kBraking = 4.0f;
 // Sideways grip the plan counts on in a bend, m/s^2: the speeds the courses ask for are the cars' ones,
 // and a bike leaning on two tyres takes a bend slower.
 constexpr float kCornering = 6.5f;
-// How much of the bar angle's turn the bike makes good in a bend.
+// How much of the bar angle's turn the bike makes good in a bend; above kShareFromKmh, where the bar is
+// held to its last degree, the tyres slip more and the share falls by kShareFall a km/h (to 40 % of it).
 constexpr float kTurnShare = 0.5f;
+constexpr float kShareFromKmh = 100;
+constexpr float kShareFall = 0.015f;
 constexpr float kRadToDeg = 57.2957795f;
 }  // namespace
 
@@ -28,7 +31,8 @@ float BikeCourseRider::bendSpeed(float curvature) const {
   const float wheelBase = bike->coll_frontWheel->transform().localPosition().z - bike->coll_rearWheel->transform().localPosition().z;
   for (float kmh = 150; kmh > 20; kmh -= 5) {
     const float v = kmh / 3.6f;
-    const float reach = std::tan(bike->wheelbarRestrictCurve.evaluate(kmh) / kRadToDeg) * kTurnShare / wheelBase;
+    const float share = std::clamp(kTurnShare - (kmh - kShareFromKmh) * kShareFall, kTurnShare * 0.4f, kTurnShare);
+    const float reach = std::tan(bike->wheelbarRestrictCurve.evaluate(kmh) / kRadToDeg) * share / wheelBase;
     if (reach >= curvature && v * v * curvature <= kCornering) return v;
   }
   return 20 / 3.6f;
@@ -46,7 +50,7 @@ bool BikeCourseRider::findTargets() {
   return line_.findTrack(scene()) && bike && pilot && bike->coll_frontWheel && bike->coll_rearWheel;
 }
 
-void BikeCourseRider::update() {
+void BikeCourseRider::fixedUpdate() {
   if (!holdLooked_ && !holdWhileActive.empty()) hold_ = scene().findAny(holdWhileActive);
   holdLooked_ = true;
   if (hold_ && hold_->activeInHierarchy()) return;
@@ -57,13 +61,17 @@ void BikeCourseRider::update() {
   const float barAngle = std::atan(aim.curvature * wheelBase) * kRadToDeg;
   const float limit = std::max(1.0f, bike->wheelbarRestrictCurve.evaluate(kmh));
 
-  // Bends only: a kicker or a landing curves the line up and down, which asks nothing of the tyres' grip.
+  // Bends only: the turn across the road's surface. A kicker, a landing or a loop curves the line
+  // about the road's own right, which asks nothing of the tyres' sideways grip (measured against the
+  // world's level, a loop's climb reads as a full turn back). Where the line curves up more than it
+  // turns across (a loop with its sideways shift) the climb presses the tyres on far harder than
+  // gravity does, so that drift needs no slowing either: slowing there would stall the bike in the loop.
   const auto bends = [this](const PathSample& s, const PathSample& n, float v) {
     const float step = std::max(0.1f, n.distance - s.distance);
-    const eng::Vec3 a = glm::normalize(eng::Vec3(s.forward.x, 0, s.forward.z) + eng::Vec3(0, 1e-6f, 0));
-    const eng::Vec3 b = glm::normalize(eng::Vec3(n.forward.x, 0, n.forward.z) + eng::Vec3(0, 1e-6f, 0));
-    const float curvature = std::acos(std::clamp(glm::dot(a, b), -1.0f, 1.0f)) / step;
-    return curvature > 1e-4f ? std::min(v, bendSpeed(curvature)) : v;
+    const eng::Vec3 turn = (n.forward - s.forward) / step;
+    const float across = std::abs(glm::dot(turn, s.right())), climb = std::abs(glm::dot(turn, s.up));
+    if (across <= 1e-4f || climb > across) return v;
+    return std::min(v, bendSpeed(across));
   };
   targetKmh_ = line_.speedTargetKmh(aim.along, kmh / 3.6f, kBraking, bends);
   cars::CarInput in = CourseLineFollower::pedals(kmh, targetKmh_, {.holdBelowKmh = 1, .handbrakeAllTheWay = true});

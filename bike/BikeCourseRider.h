@@ -30,7 +30,8 @@ class BikeCourseRider : public eng::Behaviour {
   float targetKmh() const { return targetKmh_; }
 
  protected:
-  void update() override;
+  /// Decides once a physics step, so the bike gets the same commands at any frame rate.
+  void fixedUpdate() override;
   void onDisable() override;
   void bind(eng::Bindings& b) override;
 

@@ -25,7 +25,12 @@ void BikePilot::clearInputOverride() {
   overriding_ = false;
 }
 
-void BikePilot::update() {
+void BikePilot::update() { writeHub(); }
+
+// Again before each physics step, so a wish made in the step before reaches the bike at any frame rate.
+void BikePilot::fixedUpdate() { writeHub(); }
+
+void BikePilot::writeHub() {
   if (!overriding_ || !hub_) return;
   if (!gate.open()) {
     hub_->releaseAll();

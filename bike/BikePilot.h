@@ -28,8 +28,11 @@ class BikePilot : public eng::Behaviour {
  protected:
   void start() override;
   void update() override;
+  void fixedUpdate() override;
 
  private:
+  void writeHub();
+
   controlHub* hub_ = nullptr;
   cars::CarInput input_;
   bool overriding_ = false;

@@ -38,6 +38,22 @@ bool inCrashWindow(const eng::Vec3& e, float roll1, float roll2, float pitch1, f
   return (e.z >= roll1 && e.z <= roll2) || (e.x >= pitch1 && e.x <= pitch2);
 }
 
+eng::Vec3 attitudeOnSurface(const eng::Quat& world, const eng::Quat& parentWorld, const eng::Vec3& normal) {
+  const eng::Vec3 up(0, 1, 0);
+  const float length = glm::length(normal);
+  eng::Quat tilt(1, 0, 0, 0);
+  if (length > 1e-4f) {
+    const eng::Vec3 n = normal / length;
+    const eng::Vec3 axis = glm::cross(up, n);
+    const float angle = std::atan2(glm::length(axis), glm::dot(up, n));
+    // Upside down (a loop's top) the axis is the ground's own: any horizontal one would do, the bike's
+    // heading is read afterwards in the untilted frame.
+    if (glm::length(axis) > 1e-5f) tilt = glm::angleAxis(angle, axis / glm::length(axis));
+    else if (angle > 1.0f) tilt = glm::angleAxis(angle, eng::Vec3(1, 0, 0));
+  }
+  return eng::eulerFromQuat(glm::inverse(parentWorld) * glm::inverse(tilt) * world);
+}
+
 float wheelieDrop(float bikeSpeed, float roll) {
   const float sp = bikeSpeed / 3 / 100;
   float lean = 0;

@@ -23,6 +23,12 @@ int shiftGears(int gear, float engineRpm, float wheelRpm, std::span<const float>
 /// roll (z) in [roll1, roll2] or pitch (x) in [pitch1, pitch2].
 bool inCrashWindow(const eng::Vec3& euler, float roll1, float roll2, float pitch1, float pitch2);
 
+/// The attitude the crash windows read for a bike standing on ground whose surface faces `normal`:
+/// its rotation in the parent's frame (local Euler degrees) with the ground's tilt taken out, so a bike
+/// riding up a loop's wall or round a banked turn stands upright on it. Flat ground leaves the local
+/// attitude as it is.
+eng::Vec3 attitudeOnSurface(const eng::Quat& world, const eng::Quat& parentWorld, const eng::Vec3& normal);
+
 /// How far full power lowers the centre of mass: the speed term, capped at 0.5 once speed and lean reach it.
 float wheelieDrop(float bikeSpeed, float roll);
 /// The rear spring under full power at this pitch: stiffer by 500 a degree of nose-up pitch (above 200),

@@ -135,7 +135,7 @@ class BodyBuilder {
   explicit BodyBuilder(const VehicleDef& d)
       : d_(d), plan_(kindData(d.kind).plan), L_(d.length), W_(d.width * plan_.widthShare), r_(d.wheelRadius),
         bottom_(vehicleBodyBottom(d)), top_(bottom_ + d.bodyHeight) {
-    wheelZ_ = L_ / 2 - r_ * (d.kind == VK::Bus || d.kind == VK::Truck ? 2.0f : 1.45f);
+    wheelZ_ = L_ / 2 - axleSetBack(d);
     arch_ = r_ + (d.kind == VK::Monster ? 0.12f : 0.06f);
   }
 

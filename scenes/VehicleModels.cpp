@@ -89,7 +89,7 @@ struct Model {
   }
   void wheels() const {
     const float r = d.wheelRadius, x = d.width / 2 - d.wheelWidth / 2 + 0.06f;
-    const float z = d.length / 2 - r * (d.kind == VK::Bus || d.kind == VK::Truck ? 2.0f : 1.45f);
+    const float z = d.length / 2 - axleSetBack(d);
     const Vec3 size{d.wheelWidth, 2 * r, 2 * r};
     piece("WheelFL", Kind::Wheel, {-x, r, z}, size, kBlack);
     piece("WheelFR", Kind::Wheel, {x, r, z}, size, kBlack);

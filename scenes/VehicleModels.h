@@ -34,6 +34,14 @@ struct VehicleDef {
   bool stripe = false;
 };
 
+/// How far each axle sits in from the body's end, metres: the drawn wheels and the driven ones stand
+/// there alike. A monster truck's huge wheels stand at the corners, so its wheelbase is long enough to
+/// hold the body's pitch (out of a loop, off a kicker).
+inline float axleSetBack(const VehicleDef& d) {
+  if (d.kind == VehicleKind::Bus || d.kind == VehicleKind::Truck) return d.wheelRadius * 2.0f;
+  return d.wheelRadius * (d.kind == VehicleKind::Monster ? 1.1f : 1.45f);
+}
+
 inline constexpr int kVehicleCount = 27;
 /// The motorbike's place in the list; its model's root object is "rigid_bike".
 inline constexpr int kBikeVehicle = 12;

@@ -35,8 +35,7 @@ cars::CarSettings vehicleTuning(int vehicle) {
   s.drive = b.drive;
   s.wheelRadius = d.wheelRadius;
   s.track = d.width - d.wheelWidth;
-  const bool long_ = d.kind == VehicleKind::Bus || d.kind == VehicleKind::Truck;
-  s.wheelBase = d.length - 2 * d.wheelRadius * (long_ ? 2.0f : 1.45f);
+  s.wheelBase = d.length - 2 * axleSetBack(d);
   s.suspensionDistance = b.suspension;
   s.brakeTorque = s.mass * 2.2f * s.wheelRadius * 4.0f;
   s.handbrakeTorque = s.brakeTorque * 2.0f;

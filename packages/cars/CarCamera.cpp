@@ -27,6 +27,17 @@ constexpr float kReachOutRate = 2.5f;
 // The trackside camera waits this far ahead of the car and this far to the side (times the size).
 constexpr float kTracksideAhead = 35;
 constexpr float kTracksideSide = 7;
+// It stands this high above the ground it finds, looking for it this far above and below its height,
+// and comes no nearer the car's line than this looking for ground; finding none, it stands this high
+// (times the size) above the line.
+constexpr float kTracksideHeight = 0.8f;
+constexpr float kTracksideSearch = 3;
+constexpr float kTracksideEdge = 2.5f;
+constexpr float kTracksideOverhead = 3;
+// Where the road 35 m ahead is a gap it looks for ground this far ahead; it is placed again once the car
+// is this far from it.
+constexpr float kTracksideNear = 15;
+constexpr float kTracksideFarthest = 70;
 // In the air the chase views keep at least this far above the road the car last stood on.
 constexpr float kAboveFloor = 1.5f;
 
@@ -128,9 +139,40 @@ float CarCamera::clearLength(const Vec3& origin, const Vec3& place) const {
 
 void CarCamera::placeTrackside() {
   const float k = sizeFactor();
+  const Vec3 car = target->transform().position();
   const Vec3 side = glm::normalize(glm::cross(up_, forward_));
-  trackside_ = target->transform().position() + forward_ * kTracksideAhead * k + side * kTracksideSide * k + up_ * 0.8f;
+  const bool wasSet = tracksideSet_;
   tracksideSet_ = true;
+  const auto* world = scene().findSystem<eng::PhysicsWorld>();
+  if (!world) {
+    trackside_ = car + forward_ * kTracksideAhead * k + side * kTracksideSide * k + up_ * kTracksideHeight;
+    return;
+  }
+  const eng::Rigidbody* own = target->get<eng::Rigidbody>();
+  auto groundBelow = [&](const Vec3& p) {
+    return world->raycast(p + up_ * kTracksideSearch, -up_, 2 * kTracksideSearch, eng::kDefaultRaycastLayers, own);
+  };
+  // Beside an elevated deck the point to the side is open air: the camera stands on the first solid
+  // ground found from there in towards the road (the deck's edge at the latest), on either side, and
+  // nearer the car where the road ahead is a jump's gap.
+  for (const float ahead : {kTracksideAhead, kTracksideNear}) {
+    const Vec3 along = car + forward_ * ahead * k;
+    for (const float sign : {1.0f, -1.0f})
+      for (float out = kTracksideSide * k; out >= kTracksideEdge; out -= 1.0f)
+        if (const auto hit = groundBelow(along + side * (sign * out))) {
+          trackside_ = hit->point + up_ * kTracksideHeight;
+          return;
+        }
+  }
+  // Nothing solid beside the line (a beam): it watches from above the line ahead.
+  for (const float ahead : {kTracksideAhead, kTracksideNear})
+    if (const auto hit = groundBelow(car + forward_ * ahead * k)) {
+      trackside_ = hit->point + up_ * kTracksideOverhead * k;
+      return;
+    }
+  // Only a gap ahead (the car is on a kicker or in the air): it stays where it stood, on the ground.
+  if (wasSet && glm::length(car - trackside_) < kTracksideFarthest * k) return;
+  trackside_ = car + forward_ * kTracksideAhead * k + up_ * kTracksideOverhead * k;
 }
 
 void CarCamera::snap() {
@@ -166,7 +208,7 @@ void CarCamera::lateUpdate() {
   if (view == View::Trackside) {
     const float k = sizeFactor();
     const Vec3 fromCamera = car - trackside_;
-    if (!tracksideSet_ || glm::dot(fromCamera, forward_) > 25.0f * k || glm::length(fromCamera) > 70.0f * k)
+    if (!tracksideSet_ || glm::dot(fromCamera, forward_) > 25.0f * k || glm::length(fromCamera) > kTracksideFarthest * k)
       placeTrackside();
   }
   Vec3 place, look;

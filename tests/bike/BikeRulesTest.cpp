@@ -69,6 +69,36 @@ TEST(BikeRules, CrashWindowsIncludeTheirBounds) {
     EXPECT_EQ(inCrashWindow(c.euler, 70, 290, 75, 285), c.crashed) << c.euler.x << " " << c.euler.z;
 }
 
+TEST(BikeRules, OnItsWheelsTheBikeIsUprightAgainstTheGroundUnderIt) {
+  // Up a loop's wall and over its top the bike stands on its road; on flat ground a fallen bike is
+  // still fallen.
+  struct Case {
+    const char* what;
+    eng::Vec3 euler;
+    eng::Vec3 normal;
+    bool crashed;
+  };
+  const Case cases[] = {
+      {"flat, upright", {0, 30, 0}, {0, 1, 0}, false},
+      {"flat, on its side", {0, 30, 80}, {0, 1, 0}, true},
+      {"up a loop's wall", {270, 0, 0}, {0, 0, -1}, false},
+      {"over a loop's top", {180, 0, 0}, {0, -1, 0}, false},
+      {"on a wall, fallen over against it", {270, 0, 0}, {0, 1, 0}, true},
+      {"round a 60 degree bank, leaning 75 with it", {0, 0, 75}, {-0.866f, 0.5f, 0}, false},
+  };
+  const eng::Quat parent(1, 0, 0, 0);
+  for (const Case& c : cases) {
+    const eng::Vec3 a = attitudeOnSurface(eng::quatFromEuler(c.euler), parent, c.normal);
+    EXPECT_EQ(inCrashWindow(a, 70, 290, 70, 290), c.crashed) << c.what << ": " << a.x << " " << a.y << " " << a.z;
+  }
+  // On flat ground the attitude is the bike's own, heading included, in its parent's frame.
+  const eng::Quat turned = eng::quatFromEuler({0, 40, 0});
+  const eng::Vec3 own = attitudeOnSurface(turned * eng::quatFromEuler({10, 20, 5}), turned, {0, 1, 0});
+  EXPECT_NEAR(own.x, 10, 1e-3f);
+  EXPECT_NEAR(own.y, 20, 1e-3f);
+  EXPECT_NEAR(own.z, 5, 1e-3f);
+}
+
 TEST(BikeRules, WheelieDropFollowsSpeedAndIsCappedOnlyWithTheLean) {
   struct Case {
     float speed, roll, drop;

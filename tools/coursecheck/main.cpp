@@ -162,9 +162,8 @@ int main(int argc, char** argv) {
       char* end = nullptr;
       const long n = std::strtol(v.c_str(), &end, 10);
       if (v == "all") everyVehicle = true;
-      else if (v.empty() || *end || n < 0 || n >= kVehicleCount || n == kBikeVehicle) {
-        std::fprintf(stderr, "coursecheck: bad --vehicle '%s' (0..%d but %d, the bike, or all)\n", v.c_str(), kVehicleCount - 1,
-                     kBikeVehicle);
+      else if (v.empty() || *end || n < 0 || n >= kVehicleCount) {
+        std::fprintf(stderr, "coursecheck: bad --vehicle '%s' (0..%d, or all)\n", v.c_str(), kVehicleCount - 1);
         return 2;
       } else vehicles.push_back(int(n));
     }
@@ -189,8 +188,8 @@ int main(int argc, char** argv) {
           "  --keys   the human-like driver on the keyboard instead of the autopilot\n"
           "  --sheets a contact sheet per course in DIR: the course from above, pieces named, 8 frames along the way\n"
           "  --full   every rate with the autopilot, the key driver on every Ramps course and Impossible 1-6, and\n"
-          "           the autopilot in every car on every Ramps course\n"
-          "  --vehicle the showroom's car to drive (repeatable), or all of them; the bike rides on its own\n"
+          "           the autopilot in every vehicle on every Ramps course (the bike at jitter too)\n"
+          "  --vehicle the showroom's vehicle to drive (repeatable; the bike with its rider), or all of them\n"
           "  --replays DIR  write each run as a replay file into DIR");
       return 0;
     } else {
@@ -227,8 +226,7 @@ int main(int argc, char** argv) {
   if (full) rates = {50, 60, 30, 144, 0};
   if (everyVehicle) {
     vehicles.clear();
-    for (int v = 0; v < kVehicleCount; ++v)
-      if (v != kBikeVehicle) vehicles.push_back(v);
+    for (int v = 0; v < kVehicleCount; ++v) vehicles.push_back(v);
   }
   if (vehicles.empty()) vehicles.push_back(0);
   std::vector<Job> jobs;
@@ -247,15 +245,17 @@ int main(int argc, char** argv) {
         j.keys = true;
         jobs.push_back(j);
       }
-  // Every car must manage every Ramps course with the autopilot (the first car has had its runs above).
+  // Every vehicle must manage every Ramps course with the autopilot (the first car has had its runs
+  // above); the bike, riding on physics of its own, with the jittering frame time as well.
   if (full && vehicles == std::vector<int>{0})
     for (int vehicle = 1; vehicle < kVehicleCount; ++vehicle)
-      for (Job j : courses)
-        if (vehicle != kBikeVehicle && j.mode == GameplayMode::Ramps) {
-          j.rate = 50;
-          j.vehicle = vehicle;
-          jobs.push_back(j);
-        }
+      for (int rate : {50, 0})
+        for (Job j : courses)
+          if (j.mode == GameplayMode::Ramps && (rate == 50 || vehicle == kBikeVehicle)) {
+            j.rate = rate;
+            j.vehicle = vehicle;
+            jobs.push_back(j);
+          }
 
   std::printf(
       "| course | name | driver | frames | passed | time | reached | smallest glide | obstacle hits | sim speed | where it failed |\n"

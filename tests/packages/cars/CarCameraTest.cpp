@@ -9,6 +9,7 @@
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
 #include "engine/physics/BoxCollider.h"
+#include "engine/physics/PhysicsWorld.h"
 #include "engine/physics/Rigidbody.h"
 #include "packages/cars/CarCamera.h"
 
@@ -166,4 +167,36 @@ TEST_F(CameraCourse, EachViewIsPlainlyDifferentAndABigVehicleIsFramedAlike) {
   camera->snap();
   EXPECT_GT(camera->sizeFactor(), 2.3f);
   EXPECT_NEAR(glm::length(camera->transform().position()) / smallBack, camera->sizeFactor(), 0.2f);
+}
+
+TEST_F(CameraCourse, TheTracksideViewStandsOnSomethingSolid) {
+  // A road on open ground, a deck 10 m up with nothing beside it, and a beam; the trackside camera must
+  // stand on ground or watch from above the line, never hang in the air beside the track.
+  struct Case {
+    const char* name;
+    float width;
+    float height;
+  };
+  const Case cases[] = {{"ground", 200, 0}, {"deck", 12, 10}, {"beam", 4, 10}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    SetUp();
+    track.clear();
+    slab({0, c.height - 0.5f, 150}, {c.width, 1, 400}, {0, 0, 1}, {0, 1, 0});
+    vehicle(cars::CarCamera::View::Trackside);
+    pose({0, c.height, 0}, {0, 0, 1}, {0, 1, 0});
+    scene->finishBuild();
+    auto* world = scene->findSystem<eng::PhysicsWorld>();
+    for (float z = 0; z < 200; z += 25 * kDt) {
+      pose({0, c.height, z}, {0, 0, 1}, {0, 1, 0});
+      engine.step(kDt);
+      const Vec3 p = camera->transform().position();
+      ASSERT_EQ(insideOf(p), "") << "at z " << z;
+      const auto below = world->raycast(p, {0, -1, 0}, 4.0f);
+      ASSERT_TRUE(below.has_value()) << "nothing solid under the camera at z " << z << ": " << p.x << " " << p.y << " " << p.z;
+      if (c.width > 100) {
+        ASSERT_GT(std::abs(p.x), 5.0f) << "on open ground it watches from beside the road";
+      }
+    }
+  }
 }
