@@ -9,7 +9,10 @@
 #include <cstdlib>
 #include <string>
 
+#include "engine/core/Engine.h"
+#include "engine/core/Log.h"
 #include "engine/render/GlContext.h"
+#include "engine/render/WindowPlatform.h"
 // Last: Xlib's macros (None, Bool, Status) would clash with the headers above.
 #include <SDL2/SDL_syswm.h>
 #include <X11/Xlib.h>
@@ -109,6 +112,43 @@ TEST(FullScreenWithoutWindowManager, TheWindowCoversTheDisplayAtStartAndAfterEac
     EXPECT_EQ(context->drawableSize(), eng::Vec2(s.w, s.h)) << "full screen " << s.fullscreen;
   }
   context.reset();
+}
+
+TEST(FullScreenWithoutWindowManager, APictureRightAfterF11HasTheNewSizeAndIsDrawnAllOver) {
+  if (!onPath("Xvfb")) GTEST_SKIP() << "no Xvfb";
+  BareXServer server;
+  ASSERT_FALSE(server.display().empty()) << "Xvfb did not start";
+  setenv("DISPLAY", server.display().c_str(), 1);
+  setenv("SDL_VIDEODRIVER", "x11", 1);
+  eng::Log::instance().setConsoleLevel(eng::LogLevel::Error);
+
+  eng::Engine engine;
+  eng::WindowDef def;
+  def.title = "switching";
+  std::string error;
+  auto platform = eng::WindowPlatform::create(engine, def, &error);
+  ASSERT_TRUE(platform) << error;
+  eng::WindowPlatform& window = *platform;
+  engine.setPlatform(std::move(platform));
+  engine.loadEmptyScene("Switching").finishBuild();
+  engine.step(0.02f);
+  const XSize sizes[] = {{1920, 1080}, {1280, 720}};
+  for (const XSize& size : sizes) {
+    // The frame F11 is pressed in, then at once the picture a script ending on it takes.
+    engine.input().setKey(eng::Key::F11, true);
+    engine.step(0.02f);
+    engine.input().setKey(eng::Key::F11, false);
+    const eng::CapturedImage image = window.capture(engine);
+    EXPECT_EQ(image.width, size.w);
+    EXPECT_EQ(image.height, size.h);
+    EXPECT_EQ(engine.app().screenWidth(), size.w) << "the UI is laid out for the window's new size";
+    EXPECT_EQ(engine.app().screenHeight(), size.h);
+    // Read back at a size larger than the window, the part beyond it would be black.
+    ASSERT_FALSE(image.rgba.empty());
+    const std::size_t corner = image.rgba.size() - 4;
+    EXPECT_GT(int(image.rgba[corner]) + image.rgba[corner + 1] + image.rgba[corner + 2], 0)
+        << "the top right corner of a " << image.width << "x" << image.height << " picture was never drawn";
+  }
 }
 
 }  // namespace
