@@ -9,8 +9,12 @@
 #include <cstdlib>
 #include <string>
 
+#include "engine/core/Behaviour.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
+#include "engine/gui/Gui.h"
+#include "engine/gui/GuiModule.h"
+#include "engine/image/Texture.h"
 #include "engine/render/GlContext.h"
 #include "engine/render/WindowPlatform.h"
 // Last: Xlib's macros (None, Bool, Status) would clash with the headers above.
@@ -114,6 +118,17 @@ TEST(FullScreenWithoutWindowManager, TheWindowCoversTheDisplayAtStartAndAfterEac
   context.reset();
 }
 
+/// A red square in the top right corner of the GUI's screen.
+struct CornerMark : eng::Behaviour {
+  std::string_view typeName() const override { return "CornerMark"; }
+  std::shared_ptr<eng::Texture> white = eng::Texture::create(2, 2);
+  CornerMark() { white->fill({1, 1, 1, 1}); }
+  void onGUI() override {
+    eng::Gui::setColor({1, 0, 0, 1});
+    eng::Gui::drawTexture({float(eng::Gui::screenWidth()) - 40, 0, 40, 40}, white);
+  }
+};
+
 TEST(FullScreenWithoutWindowManager, APictureRightAfterF11HasTheNewSizeAndIsDrawnAllOver) {
   if (!onPath("Xvfb")) GTEST_SKIP() << "no Xvfb";
   BareXServer server;
@@ -130,7 +145,10 @@ TEST(FullScreenWithoutWindowManager, APictureRightAfterF11HasTheNewSizeAndIsDraw
   ASSERT_TRUE(platform) << error;
   eng::WindowPlatform& window = *platform;
   engine.setPlatform(std::move(platform));
-  engine.loadEmptyScene("Switching").finishBuild();
+  eng::installGui(engine);
+  eng::Scene& scene = engine.loadEmptyScene("Switching");
+  scene.createObject("Mark")->add<CornerMark>();
+  scene.finishBuild();
   engine.step(0.02f);
   const XSize sizes[] = {{1920, 1080}, {1280, 720}};
   for (const XSize& size : sizes) {
@@ -143,11 +161,13 @@ TEST(FullScreenWithoutWindowManager, APictureRightAfterF11HasTheNewSizeAndIsDraw
     EXPECT_EQ(image.height, size.h);
     EXPECT_EQ(engine.app().screenWidth(), size.w) << "the UI is laid out for the window's new size";
     EXPECT_EQ(engine.app().screenHeight(), size.h);
-    // Read back at a size larger than the window, the part beyond it would be black.
+    // Read back at a size larger than the window, the part beyond it would be black; a GUI laid out
+    // for the old size would leave the mark away from the corner.
     ASSERT_FALSE(image.rgba.empty());
-    const std::size_t corner = image.rgba.size() - 4;
-    EXPECT_GT(int(image.rgba[corner]) + image.rgba[corner + 1] + image.rgba[corner + 2], 0)
-        << "the top right corner of a " << image.width << "x" << image.height << " picture was never drawn";
+    const std::size_t corner = image.rgba.size() - 4 * 10 * (std::size_t(image.width) + 1);
+    EXPECT_GT(image.rgba[corner], 200) << "the top right corner of a " << image.width << "x" << image.height
+                                       << " picture is not the GUI's mark";
+    EXPECT_LT(image.rgba[corner + 1], 50);
   }
 }
 
