@@ -1,5 +1,6 @@
 // Full screen on an X server with no window manager: nothing but the game can size its window there,
-// so the X window itself must cover the display, not only SDL's idea of it.
+// so the X window itself must cover the display, not only SDL's idea of it; and a picture taken right
+// after F11 must already have the window's new size, with everything laid out for it.
 #include <SDL2/SDL.h>
 #include <gtest/gtest.h>
 #include <signal.h>
@@ -7,6 +8,7 @@
 #include <unistd.h>
 
 #include <cstdlib>
+#include <optional>
 #include <string>
 
 #include "engine/core/Behaviour.h"
@@ -84,12 +86,19 @@ XSize actualSize(const eng::GlContext& c) {
   return {a.width, a.height};
 }
 
-TEST(FullScreenWithoutWindowManager, TheWindowCoversTheDisplayAtStartAndAfterEachSwitch) {
-  if (!onPath("Xvfb")) GTEST_SKIP() << "no Xvfb";
-  BareXServer server;
-  ASSERT_FALSE(server.display().empty()) << "Xvfb did not start";
-  setenv("DISPLAY", server.display().c_str(), 1);
-  setenv("SDL_VIDEODRIVER", "x11", 1);
+/// Each test talks to an X server of its own, with no window manager.
+struct FullScreenWithoutWindowManager : ::testing::Test {
+  std::optional<BareXServer> server;
+  void SetUp() override {
+    if (!onPath("Xvfb")) GTEST_SKIP() << "no Xvfb";
+    server.emplace();
+    ASSERT_FALSE(server->display().empty()) << "Xvfb did not start";
+    setenv("DISPLAY", server->display().c_str(), 1);
+    setenv("SDL_VIDEODRIVER", "x11", 1);
+  }
+};
+
+TEST_F(FullScreenWithoutWindowManager, TheWindowCoversTheDisplayAtStartAndAfterEachSwitch) {
 
   eng::WindowDef def;
   def.title = "full screen";
@@ -129,12 +138,7 @@ struct CornerMark : eng::Behaviour {
   }
 };
 
-TEST(FullScreenWithoutWindowManager, APictureRightAfterF11HasTheNewSizeAndIsDrawnAllOver) {
-  if (!onPath("Xvfb")) GTEST_SKIP() << "no Xvfb";
-  BareXServer server;
-  ASSERT_FALSE(server.display().empty()) << "Xvfb did not start";
-  setenv("DISPLAY", server.display().c_str(), 1);
-  setenv("SDL_VIDEODRIVER", "x11", 1);
+TEST_F(FullScreenWithoutWindowManager, APictureRightAfterF11HasTheNewSizeAndIsDrawnAllOver) {
   eng::Log::instance().setConsoleLevel(eng::LogLevel::Error);
 
   eng::Engine engine;
