@@ -82,6 +82,11 @@ void Gui::beginFrame(int w, int h) {
   s.open = true;
 }
 
+void Gui::setScreenSize(int w, int h) {
+  state().width = w;
+  state().height = h;
+}
+
 void Gui::endFrame() { state().open = false; }
 bool Gui::inFrame() { return state().open; }
 const std::vector<GuiCommand>& Gui::commands() { return state().commands; }

@@ -58,6 +58,8 @@ class Gui {
 
   // The frame, driven by the GUI module (and by tests).
   static void beginFrame(int screenWidth, int screenHeight);
+  /// The screen changed size during the frame (F11): the GUI pass still to come lays out for the new one.
+  static void setScreenSize(int screenWidth, int screenHeight);
   static void endFrame();
   static bool inFrame();
   /// The calls of the current (or last) frame, in order.

@@ -82,9 +82,13 @@ void installGui(Engine& engine) {
   engine.module<GuiModule>();
   engine.module<ScreenOverlays>().add(
       200, "gui",
-      [](Renderer& r, Scene& s, bool replay) {
+      [&engine](Renderer& r, Scene& s, bool replay) {
         // A replay draws the commands of the last frame without asking the behaviours again.
-        if (!replay) s.gui();
+        if (!replay) {
+          // The window may have changed size since the frame began (F11 waits for its new size).
+          Gui::setScreenSize(engine.app().screenWidth(), engine.app().screenHeight());
+          s.gui();
+        }
         GuiModule::draw(r);
       },
       true);

@@ -93,8 +93,10 @@ void GlContext::swap() { SDL_GL_SwapWindow(window_); }
 
 bool GlContext::fullscreen() const { return (SDL_GetWindowFlags(window_) & SDL_WINDOW_FULLSCREEN_DESKTOP) != 0; }
 
-void GlContext::setFullscreen(bool on) {
-  if (on == fullscreen()) return;
+bool GlContext::setFullscreen(bool on) {
+  if (on == fullscreen()) return false;
+  int beforeW = 0, beforeH = 0;
+  SDL_GetWindowSize(window_, &beforeW, &beforeH);
   SDL_Rect display{};
   const int index = SDL_GetWindowDisplayIndex(window_);
   const bool bounds = SDL_GetDisplayBounds(index < 0 ? 0 : index, &display) == 0 && display.w > 0 && display.h > 0;
@@ -102,18 +104,38 @@ void GlContext::setFullscreen(bool on) {
     // A window manager gives a full-screen window the display's size; without one only the window
     // itself can, so it covers the display before it asks.
     SDL_GetWindowPosition(window_, &windowedX_, &windowedY_);
-    SDL_GetWindowSize(window_, &windowedW_, &windowedH_);
+    windowedW_ = beforeW;
+    windowedH_ = beforeH;
     SDL_SetWindowPosition(window_, display.x, display.y);
     SDL_SetWindowSize(window_, display.w, display.h);
   }
   if (SDL_SetWindowFullscreen(window_, on ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0) != 0) {
     logWarning(std::string("GlContext: cannot switch full screen: ") + SDL_GetError());
-    return;
+    return false;
   }
   if (!on && windowedW_ > 0 && windowedH_ > 0) {
     SDL_SetWindowSize(window_, windowedW_, windowedH_);
     SDL_SetWindowPosition(window_, windowedX_, windowedY_);
+    return waitForNewSize(beforeW, beforeH, windowedW_, windowedH_);
   }
+  return on && bounds && waitForNewSize(beforeW, beforeH, display.w, display.h);
+}
+
+bool GlContext::waitForNewSize(int beforeW, int beforeH, int w, int h) {
+  // The X server (and a window manager, if any) resize in their own time; SDL reports the new size
+  // once the window has it, and until then a frame would be drawn and read at the old one. A window
+  // manager may settle on another size than the one asked for (a window larger than the screen): then
+  // whatever it gave is taken once the wait is over.
+  constexpr Uint64 kLongestWaitMs = 250;
+  const Uint64 start = SDL_GetTicks64();
+  int cw = beforeW, ch = beforeH;
+  while (cw != w || ch != h) {
+    if (SDL_GetTicks64() - start >= kLongestWaitMs) return cw != beforeW || ch != beforeH;
+    SDL_Delay(2);
+    SDL_PumpEvents();
+    SDL_GetWindowSize(window_, &cw, &ch);
+  }
+  return true;
 }
 
 void GlContext::makeCurrent() { SDL_GL_MakeCurrent(window_, static_cast<SDL_GLContext>(context_)); }

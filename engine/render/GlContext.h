@@ -43,11 +43,15 @@ class GlContext {
   Vec2 windowSize() const;
   void swap();
   bool fullscreen() const;
-  void setFullscreen(bool on);
+  /// Switches full screen and waits (a quarter of a second at most) until the window reports the size
+  /// the switch gives it; true when its size changed, so that the frame and any picture can be drawn at
+  /// the new size at once.
+  bool setFullscreen(bool on);
   void makeCurrent();
 
  private:
   GlContext() = default;
+  bool waitForNewSize(int beforeW, int beforeH, int w, int h);
   SDL_Window* window_ = nullptr;
   void* context_ = nullptr;
   bool gles_ = false;

@@ -40,6 +40,11 @@ Vec2 WindowPlatform::toPixels(Engine& engine, float wx, float wy) const {
   return {wx * sx, float(engine.app().screenHeight()) - wy * sy};
 }
 
+void WindowPlatform::takeDrawableSize(Engine& engine) {
+  size_ = context_->drawableSize();
+  engine.app().setScreenSize(int(size_.x), int(size_.y));
+}
+
 void WindowPlatform::releaseEverything(Engine& engine) {
   Input& in = engine.input();
   for (int k = 0; k < int(Key::Count); ++k) in.setKey(static_cast<Key>(k), false);
@@ -61,8 +66,7 @@ void WindowPlatform::pollEvents(Engine& engine) {
         if (e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED || e.window.event == SDL_WINDOWEVENT_RESIZED) {
           // Taken from the event, not asked for each frame: the drawable can report a new size before
           // its surface has one, and drawing to that size would leave part of the screen black.
-          size_ = context_->drawableSize();
-          engine.app().setScreenSize(int(size_.x), int(size_.y));
+          takeDrawableSize(engine);
         } else if (e.window.event == SDL_WINDOWEVENT_FOCUS_LOST) {
           // Keys and fingers let go while another window has the focus would otherwise stay held.
           releaseEverything(engine);
@@ -135,7 +139,10 @@ void WindowPlatform::drawAll(Engine& engine, Scene& scene, bool replay) {
 
 void WindowPlatform::renderFrame(Engine& engine, Scene& scene) {
   Input& in = engine.input();
-  if (in.getKeyDown(Key::F11) && !context_->offscreen()) context_->setFullscreen(!context_->fullscreen());
+  // The switch waits until the window has its new size, so that this frame, and a picture taken of it or
+  // after it (a script that ends on F11), already has that size instead of the old one.
+  if (in.getKeyDown(Key::F11) && !context_->offscreen() && context_->setFullscreen(!context_->fullscreen()))
+    takeDrawableSize(engine);
   if (in.getKeyDown(Key::F12)) requestScreenshot(screenshotPath(engine.app().persistentDataPath()));
   drawAll(engine, scene, false);
   if (!pendingShots_.empty()) {

@@ -48,6 +48,8 @@ class WindowPlatform : public Platform {
   WindowPlatform() = default;
   void drawAll(Engine& engine, Scene& scene, bool replay);
   void releaseEverything(Engine& engine);
+  /// The drawable's size becomes the frame's and the app's screen size.
+  void takeDrawableSize(Engine& engine);
   Vec2 toPixels(Engine& engine, float windowX, float windowY) const;
   std::unique_ptr<GlContext> context_;
   std::unique_ptr<Renderer> renderer_;
