@@ -42,7 +42,6 @@ TEST_F(ReplayViewerScene, OnlyItsOwnCameraDrawsWhileItIsOpen) {
     // Far along the run's line from where it starts (and from the showroom).
     viewer->seek(2);
     engine.step(0.02f);
-    engine.step(0.02f);
     EXPECT_EQ(drawingCameras(scene), std::set<std::string>{"ReplayCamera"});
     EXPECT_EQ(eng::Camera::main(scene), viewer->cameraObject->get<eng::Camera>());
     auto* backdrop = scene.findFirst<eng::Backdrop>();
