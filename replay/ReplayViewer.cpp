@@ -9,6 +9,7 @@
 #include "engine/core/Log.h"
 #include "engine/core/Object.h"
 #include "engine/core/Scene.h"
+#include "engine/render/Camera.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Slider.h"
@@ -83,6 +84,7 @@ bool ReplayViewer::open(std::shared_ptr<const Replay> run, std::string* error) {
   show(screen, true);
   show(controls, true);
   show(cameraObject, true);
+  if (auto* c = cameraObject ? cameraObject->get<eng::Camera>() : nullptr) fieldOfView_ = c->fieldOfView;
 
   // Trackside cameras stand beside the line the body took, a few every so many metres.
   trackside_.clear();
@@ -265,6 +267,8 @@ void ReplayViewer::update() {
 void ReplayViewer::placeCamera() {
   if (!cameraObject) return;
   eng::Transform& cam = cameraObject->transform();
+  // As the main camera it is the one a nitro's widening would reach; the recording shows none.
+  if (auto* c = cameraObject->get<eng::Camera>()) c->fieldOfView = fieldOfView_;
   const eng::Vec3 at = puppet_.focus()->transform().position();
   const eng::Vec3 aim = at + eng::Vec3(0, 1, 0);
   switch (camera_) {
@@ -324,7 +328,13 @@ void ReplayViewer::showState() {
 
 void ReplayViewer::lateUpdate() {
   if (!run_) return;
-  // The ended run's routines may still open its panels (the score card's delay); they wait for the close.
+  // The ended run's routines may still open its panels or cameras (the score card's delay, the finish's
+  // camera); they wait for the close, and a camera drawn under the viewer's own would only cost time.
+  for (eng::Object* o : covered)
+    if (o && o->activeSelf()) {
+      o->setActive(false);
+      if (std::find(uncover_.begin(), uncover_.end(), o) == uncover_.end()) uncover_.push_back(o);
+    }
   for (eng::Object* o : uncover_)
     if (o->activeSelf()) o->setActive(false);
   puppet_.apply(*run_, time_);

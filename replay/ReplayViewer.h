@@ -26,7 +26,7 @@ class ReplayViewer : public eng::Behaviour {
 
   // Wiring.
   std::vector<eng::Object*> vehicles;
-  /// The viewer's own camera, drawn over the run's cameras while the viewer is open.
+  /// The viewer's own camera, the only one drawn while the viewer is open.
   eng::Object* cameraObject = nullptr;
   /// The viewer's screen, and within it the controls that the overlay toggle hides.
   eng::Object* screen = nullptr;
@@ -42,7 +42,7 @@ class ReplayViewer : public eng::Behaviour {
   std::vector<eng::Object*> eventMarks;
   std::map<std::string, eng::Vec4, std::less<>> markColors;
   /// Screens and cameras hidden while the viewer is open and shown again when it closes (those that
-  /// were showing); the vehicles are treated the same way.
+  /// were showing, or came on meanwhile); the vehicles are treated the same way.
   std::vector<eng::Object*> covered;
   /// The course of the scene the viewer is in; a run of another course is refused.
   std::uint64_t courseHash = 0;
@@ -98,7 +98,7 @@ class ReplayViewer : public eng::Behaviour {
   ReplayWorld world_;
   std::vector<eng::Object*> uncover_;
   std::vector<eng::Vec3> trackside_;
-  float time_ = 0, shownScrub_ = -1, orbitDegrees_ = 0, noticeLeft_ = 0;
+  float time_ = 0, shownScrub_ = -1, orbitDegrees_ = 0, noticeLeft_ = 0, fieldOfView_ = 60;
   int speed_ = kNormalSpeed;
   bool playing_ = true;
   CameraMode camera_ = CameraMode::Chase;

@@ -221,6 +221,9 @@ void addReplays(eng::Scene& scene, MAPlayUI& controller, CountDown& countDown, c
   recorder->detached = detachedRagdoll(scene, rider);
 
   Object* cam = scene.createObject("ReplayCamera");
+  // The scene's main camera while it draws (the run's are hidden): distant scenery and particles
+  // follow it, not where the run ended.
+  cam->setTag("MainCamera");
   auto* c = cam->add<eng::Camera>();
   c->fieldOfView = 60;
   c->farClipPlane = 3000;
@@ -236,7 +239,7 @@ void addReplays(eng::Scene& scene, MAPlayUI& controller, CountDown& countDown, c
                         {"spikes", ui::color::Red}, {"fireball", Orange}, {"", ui::color::White}};
   viewer->detachedTemplate = rider ? rider->ragDoll : nullptr;
   viewer->covered = {controller.FailPanel, completePanel, controller.RcPanel, controller.bikepanel, controller.CarSelectionPanel,
-                     world.drivecam, bikecam, scene.findAny("finalCam")};
+                     world.drivecam, bikecam, scene.findAny("finalCam"), world.carscam};
   buildViewerScreen(scene, *viewer);
   addWatchButton(controller.FailPanel, "FailDialog", "FailWatchReplayButton", *viewer);
   addWatchButton(completePanel, "CompleteDialog", "CompleteWatchReplayButton", *viewer);

@@ -233,7 +233,9 @@ void SceneRenderer::drawStatics(const View& v, const Camera& camera, const Frust
       const ShaderProgram& p = programs_.mesh(kind, textured);
       bool set = false;
       for (const auto& [distance, chunk] : chunks) {
-        if (chunk->key.kind != kind || (chunk->texture != nullptr) != textured || chunk->gpu.indexCount() == 0 ||
+        // The chunk's own triangles, not what the GPU holds: on a software rasteriser that is what the
+        // last view kept, and a view that kept nothing must not keep the next one from looking again.
+        if (chunk->key.kind != kind || (chunk->texture != nullptr) != textured || chunk->indices.empty() ||
             !frustum.intersects(chunk->bounds))
           continue;
         if (!set) {

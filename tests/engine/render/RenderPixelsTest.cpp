@@ -196,6 +196,27 @@ TEST_F(RenderPixels, StaticFacesTurnedAwayAreNotSent) {
   EXPECT_EQ(window->renderer().lastFrame().triangles, 3 * 2 + 1);  // front, top and a side
 }
 
+TEST_F(RenderPixels, AStaticPatchOneViewSawNothingOfIsDrawnForTheNext) {
+  GL_OR_SKIP();
+  // From inside the box every face is turned away, so that view keeps none of its patch's triangles;
+  // the view after it, in the next frame or from a camera drawn later in the same one, sees its front.
+  box({0, 0, 5}, {0.9f, 0.1f, 0.1f, 1}, Vec3(2), true);
+  auto red = [&] {
+    const Vec4 c = centre(draw());
+    return c.r > 0.5f && c.g < 0.3f;
+  };
+  cam->transform().setPosition({0, 0, 5});
+  EXPECT_FALSE(red());
+  EXPECT_EQ(window->renderer().lastFrame().triangles, 1);  // the sky
+  cam->transform().setPosition({0, 0, 0});
+  EXPECT_TRUE(red()) << "the next frame";
+  Object* inside = scene->createObject("Inside");
+  inside->transform().setPosition({0, 0, 5});
+  inside->add<Camera>()->depth = cam->depth - 1;
+  cam->transform().setPosition({0.2f, 0, 0});
+  EXPECT_TRUE(red()) << "a camera drawn after one inside";
+}
+
 TEST_F(RenderPixels, FarStaticCurvesAreDrawnCoarseAndLookTheSame) {
   GL_OR_SKIP();
   if (!window->renderer().software()) GTEST_SKIP() << "coarse copies are a software-rasteriser measure";
