@@ -4,7 +4,7 @@
 
 #include <fcntl.h>
 #include <signal.h>
-#include <spawn.h>
+#include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -18,6 +18,11 @@
 #include <vector>
 
 extern char** environ;
+
+namespace {
+// How far below the editor the proof runs (nice steps).
+constexpr int kProofNiceness = 10;
+}  // namespace
 
 namespace CourseProofLines {
 
@@ -117,15 +122,47 @@ bool CourseProof::launch(Driver& driver, const char* name, int vehicle) {
   std::vector<char*> argv;
   for (std::string& a : args) argv.push_back(a.data());
   argv.push_back(nullptr);
-  posix_spawn_file_actions_t actions;
-  posix_spawn_file_actions_init(&actions);
-  posix_spawn_file_actions_addopen(&actions, STDIN_FILENO, "/dev/null", O_RDONLY, 0);
-  posix_spawn_file_actions_adddup2(&actions, fds[1], STDOUT_FILENO);
-  posix_spawn_file_actions_addopen(&actions, STDERR_FILENO, "/dev/null", O_WRONLY, 0);
-  pid_t pid = -1;
-  const int failed = posix_spawn(&pid, program.c_str(), &actions, nullptr, argv.data(), environ);
-  posix_spawn_file_actions_destroy(&actions);
+  // The proof runs two full games at once; niced, they take only what the editor's frame leaves over.
+  errno = 0;
+  const int own = getpriority(PRIO_PROCESS, 0);
+  const int lower = std::min(19, (errno == 0 ? own : 0) + kProofNiceness);
+  // A second pipe, closed by a successful exec, carries the exec's error back, so a missing program is
+  // told at once as before.
+  int report[2];
+  if (pipe2(report, O_CLOEXEC) != 0) {
+    close(fds[0]);
+    close(fds[1]);
+    error_ = std::string("no pipe for the check: ") + std::strerror(errno);
+    return false;
+  }
+  const pid_t pid = fork();
+  if (pid == 0) {
+    // The child: only calls that are safe between fork and exec.
+    const int in = open("/dev/null", O_RDONLY), out = open("/dev/null", O_WRONLY);
+    if (in >= 0) dup2(in, STDIN_FILENO);
+    if (out >= 0) dup2(out, STDERR_FILENO);
+    dup2(fds[1], STDOUT_FILENO);
+    setpriority(PRIO_PROCESS, 0, lower);
+    execve(program.c_str(), argv.data(), environ);
+    const int why = errno;
+    (void)!write(report[1], &why, sizeof why);
+    _exit(127);
+  }
+  const int forkError = errno;
   close(fds[1]);
+  close(report[1]);
+  int failed = pid < 0 ? forkError : 0;
+  if (pid > 0) {
+    int why = 0;
+    ssize_t n;
+    while ((n = ::read(report[0], &why, sizeof why)) < 0 && errno == EINTR) {}
+    if (n == ssize_t(sizeof why)) {
+      failed = why;
+      int status = 0;
+      while (waitpid(pid, &status, 0) < 0 && errno == EINTR) {}
+    }
+  }
+  close(report[0]);
   if (failed != 0) {
     close(fds[0]);
     error_ = "cannot start " + program + ": " + std::strerror(failed);

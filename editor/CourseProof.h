@@ -1,6 +1,7 @@
 // CHECK: the program's autopilot and its human-like key driver play a course file in a world of their
 // own, a child process of the program (`--prove-course FILE --driver auto|keys`) with its own temporary
-// data folder, so the proof never touches the store or the editor's scene. poll() reads the child's pipe
+// data folder, so the proof never touches the store or the editor's scene. The children run at a lower
+// priority, so on a busy machine the editor's frame keeps its budget. poll() reads the child's pipe
 // without waiting, once a frame.
 #pragma once
 

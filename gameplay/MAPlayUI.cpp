@@ -75,7 +75,8 @@ void MAPlayUI::activateLevel(GameplayMode mode, const std::vector<eng::Object*>&
 void MAPlayUI::activateLevel(GameplayMode mode, const std::vector<eng::Object*>& levelObjects, int n) {
   const auto rows = levelPlacements(mode);
   if (n < 0 || n >= int(rows.size()) || n >= int(levelObjects.size())) return;
-  const LevelPlacement& row = rows[std::size_t(n)];
+  const bool own = customRun && customRun->mode == mode && customRun->level == n && customRun->placement;
+  const LevelPlacement& row = own ? *customRun->placement : rows[std::size_t(n)];
 
   if (mode == GameplayMode::Death) {
     enableImage(ParentImage);

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "engine/core/Behaviour.h"
+#include "gameplay/LevelPlacement.h"
 #include "progress/GameplayMode.h"
 #include "progress/MenuReturn.h"
 
@@ -27,6 +28,8 @@ struct CustomCourseRun {
   int vehicle = -1;
   /// From the editor: the showroom is skipped, and the ways out of the run go back to the editor.
   bool testDrive = false;
+  /// The course's own end point (and the slot's base and bound), when the file could be read.
+  std::optional<LevelPlacement> placement;
 };
 
 class MAPlayUI : public eng::Behaviour {

@@ -49,8 +49,9 @@ void MAPlayUI::OnHome() {
 
 void MAPlayUI::OnNext() {
   if (inTestDrive()) return leaveTestDrive();
-  // The level list is a shipped mode's; a player's course goes back to the menu's first panel.
+  // Back to the list the level came from: a shipped mode's level list, or the CUSTOM list.
   isnextClick = !customRun;
+  MenuReturn::toCustomList = customRun.has_value();
   engine().loadScene(SceneNames::MainMenu);
 }
 

@@ -190,7 +190,9 @@ struct DubinsWord {
 
 float wrapTwoPi(float a) {
   a = std::fmod(a, 2 * kPi);
-  return a < 0 ? a + 2 * kPi : a;
+  if (a < 0) a += 2 * kPi;
+  // A hair short of a full turn is rounding of none: a road already on its heading goes straight on.
+  return a > 2 * kPi - 1e-4f ? 0 : a;
 }
 
 // Standard Dubins in (X, Y) = (x, z) with psi counter-clockwise from X: psi = 90 deg - yaw.

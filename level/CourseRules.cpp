@@ -21,8 +21,9 @@ const std::vector<PieceRule>& pieceTable() {
        {{"angle", true, -360, 360, 1, 90}, {"radius", true, 8, 2000, 1, 80}, {"bank", false, -45, 45, 1, 0},
         {"rise", false, -200, 200, 0.5f, 0}}},
       {"jump", PieceKind::Jump,
-       {{"angle", true, 0, 35, 0.5f, 12}, {"gap", true, 2, 120, 0.5f, 16}, {"drop", false, 0, 120, 0.5f, 0},
-        {"speed", true, 20, 250, 1, 90}}},
+       // A new jump's defaults lay on their own (no drop): at 80 km/h the car is falling where an 18 m gap ends.
+       {{"angle", true, 0, 35, 0.5f, 12}, {"gap", true, 2, 120, 0.5f, 18}, {"drop", false, 0, 120, 0.5f, 0},
+        {"speed", true, 20, 250, 1, 80}}},
       {"beam", PieceKind::Beam, {{"length", true, 5, 3000, 1, 60}}},
       {"halfpipe", PieceKind::HalfPipe, {{"length", true, 10, 2000, 1, 120}, {"radius", true, 3, 30, 0.5f, 8}}},
       {"tube", PieceKind::Tube,

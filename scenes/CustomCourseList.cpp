@@ -10,6 +10,7 @@
 #include "engine/core/Object.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Text.h"
+#include "progress/MenuReturn.h"
 #include "progress/SceneNames.h"
 
 void CustomCourseList::bind(eng::Bindings& b) {
@@ -38,6 +39,14 @@ void CustomCourseList::OnCustom() {
 void CustomCourseList::OnCustomBack() {
   if (panel) panel->setActive(false);
   if (modePanel) modePanel->setActive(true);
+}
+
+void CustomCourseList::start() {
+  // A custom run's LEVELS button comes back to this list, as a shipped level's comes back to its own.
+  if (!MenuReturn::toCustomList) return;
+  MenuReturn::toCustomList = false;
+  if (mainPanel) mainPanel->setActive(false);
+  OnCustom();
 }
 
 void CustomCourseList::update() {

@@ -27,6 +27,8 @@ class CustomCourseList : public eng::Behaviour {
   std::array<Row, kRows> rows{};
   eng::Object* panel = nullptr;
   eng::Object* modePanel = nullptr;
+  /// The menu's first screen, left when the menu opens at this list.
+  eng::Object* mainPanel = nullptr;
   eng::Text* empty = nullptr;
   eng::Text* page = nullptr;
 
@@ -42,6 +44,7 @@ class CustomCourseList : public eng::Behaviour {
   const std::vector<PlayerCourseEntry>& courses() const { return courses_; }
 
  protected:
+  void start() override;
   void update() override;
   void bind(eng::Bindings& b) override;
 

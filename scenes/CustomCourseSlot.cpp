@@ -1,6 +1,9 @@
 #include "scenes/CustomCourseSlot.h"
 
+#include <cmath>
 #include <cstdlib>
+
+#include <glm/trigonometric.hpp>
 
 #include "editor/CustomProgress.h"
 #include "editor/PlayerCourses.h"
@@ -18,9 +21,30 @@ CustomCourseRun customSlotOf(CourseTheme theme) {
   return run;
 }
 
-CoursePath layPlayerCourse(const CourseDef& course) {
+LevelPlacement playerCoursePlacement(const CourseDef& course) {
   const CustomCourseRun slot = customSlotOf(course.theme);
-  const LevelPlacement& row = levelPlacements(slot.mode)[std::size_t(slot.level)];
+  LevelPlacement row = levelPlacements(slot.mode)[std::size_t(slot.level)];
+  // The pieces before the finish, laid alone, tell where the road ends and which way it runs.
+  CourseDef before = course;
+  while (!before.pieces.empty() && before.pieces.back().kind == PieceKind::Finish) before.pieces.pop_back();
+  for (CoursePiece& p : before.pieces) p.items.clear();
+  const CoursePose start = courseStartPose();
+  eng::Vec3 end = start.position;
+  float yaw = start.yaw;
+  const CoursePath laid = before.pieces.empty() ? CoursePath{} : layCourse(before, start, {});
+  if (laid.error.empty() && !laid.samples.empty()) {
+    const PathSample& last = laid.samples.back();
+    end = last.position;
+    // Every piece ends level; the heading is the road's on the ground.
+    if (std::abs(last.forward.x) + std::abs(last.forward.z) > 1e-4f) yaw = glm::degrees(std::atan2(last.forward.x, last.forward.z));
+  }
+  row.endpoint = end + yawForward(yaw) * (kPlayerFinishLead + kFinishDeckBefore);
+  row.endpointYaw = yaw;
+  return row;
+}
+
+CoursePath layPlayerCourse(const CourseDef& course) {
+  const LevelPlacement row = playerCoursePlacement(course);
   return layCourse(course, courseStartPose(), {row.endpoint, row.endpointYaw});
 }
 
@@ -39,6 +63,7 @@ std::optional<CustomCourseSlot> customCourseSlot(eng::Engine& engine) {
     const CustomCourseRun where = customSlotOf(parsed.course->theme);
     slot.run.mode = where.mode;
     slot.run.level = where.level;
+    slot.run.placement = playerCoursePlacement(*parsed.course);
   }
   return slot;
 }

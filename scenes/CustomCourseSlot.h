@@ -1,6 +1,6 @@
 // Where a player's course plays in the gameplay scene: in the place of a shipped level, the first of the
-// mode its theme names (its end point, its mode's parts such as Death's health bar), so the scene is
-// built as for any level and only that level's course differs.
+// mode its theme names (its mode's parts such as Death's health bar, its base and bound), so the scene
+// is built as for any level and only that level's course and end point differ.
 #pragma once
 
 #include <filesystem>
@@ -8,6 +8,7 @@
 #include <string>
 
 #include "editor/CustomRun.h"
+#include "gameplay/LevelPlacement.h"
 #include "gameplay/MAPlayUI.h"
 #include "level/CourseFile.h"
 #include "level/CoursePath.h"
@@ -30,9 +31,14 @@ std::optional<CustomCourseSlot> customCourseSlot(eng::Engine& engine);
 
 /// The level a course of this theme plays in the place of.
 CustomCourseRun customSlotOf(CourseTheme theme);
+/// How far the finish deck starts after a player's course's last piece: a short straight run to settle.
+inline constexpr float kPlayerFinishLead = 30;
+/// Where a player's course ends: its own end point, a short straight run after its last piece, at the
+/// height and on the heading that piece ends with; the rest of the slot's row (base, bound) stays.
+LevelPlacement playerCoursePlacement(const CourseDef& course);
 /// A player's course laid out exactly as the gameplay scene lays it in its slot (from the start deck to
-/// that level's end point): for the editor's view, and to say before a drive what cannot be laid (the
-/// path's error, "line N: ...").
+/// its own end point): for the editor's view, and to say before a drive what cannot be laid (the path's
+/// error, "line N: ...").
 CoursePath layPlayerCourse(const CourseDef& course);
 
 /// `custom play FILE [PIECE]`: the next gameplay scene plays that course file (a path, or the name of

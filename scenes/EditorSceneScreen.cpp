@@ -710,15 +710,7 @@ void EditorScreen::Insert(int kind) {
   const PieceKind k = kinds[std::size_t(kind)];
   if (k == PieceKind::Finish) {
     s.setMessage("A course has one finish, always last.");
-  } else if (s.edit([&](CourseDocument& d) {
-               if (!d.insertPiece(at, k)) return false;
-               // The format's fallbacks for a jump (12 degrees, a 16 m gap at 90 km/h) do not lay: the car
-               // is still rising over the gap's end. The first jump of the first shipped course does.
-               if (k == PieceKind::Jump)
-                 for (auto [name, v] : {std::pair{"angle", 10.0f}, {"gap", 14.0f}, {"drop", 3.0f}, {"speed", 70.0f}})
-                   d.setPieceValue(at, name, v);
-               return true;
-             })) {
+  } else if (s.edit([&](CourseDocument& d) { return d.insertPiece(at, k); })) {
     s.selection = EditorSelection::ofPiece(at);
     s.setMessage("Added a " + std::string(pieceKindName(k)) + ".");
   } else {

@@ -46,8 +46,11 @@ void piece(eng::Scene& scene, eng::Object* parent, const char* name, shape::Shap
   shape::add(scene, parent, name, def);
 }
 
-eng::Object* buildLevel(eng::Scene& scene, const std::string& name, GameplayMode mode, int n, const LevelPlacement& row,
+eng::Object* buildLevel(eng::Scene& scene, const std::string& name, GameplayMode mode, int n, const LevelPlacement& shipped,
                         const CourseHooks& hooks, const std::optional<CustomCourseSlot>& custom) {
+  // A player's course in this slot ends at its own end point.
+  const bool own = custom && custom->run.mode == mode && custom->run.level == n;
+  const LevelPlacement& row = own && custom->run.placement ? *custom->run.placement : shipped;
   eng::Object* level = scene.createObject(name);
   // The start deck sits under the stand; its kerbs carry the mode's colour.
   eng::Object* start = scene.createObject("StartArea", level);
@@ -65,7 +68,7 @@ eng::Object* buildLevel(eng::Scene& scene, const std::string& name, GameplayMode
   piece(scene, end, "PadStripe", {Kind::Box, {0, 0.01f, 0}, {16, 0.02f, 1.2f}, {}, kKerbWhite});
   piece(scene, end, "Beacon", {Kind::Cylinder, {0, 20, kFinishRunOut + 6}, {1.2f, 40, 1.2f}, {}, modeColor(mode)});
   piece(scene, end, "BeaconTop", {Kind::Sphere, {0, 41, kFinishRunOut + 6}, {3, 3, 3}, {}, kFinishGreen});
-  if (custom && custom->run.mode == mode && custom->run.level == n) attachCourseFile(scene, *level, custom->choice.file, row, hooks);
+  if (own) attachCourseFile(scene, *level, custom->choice.file, row, hooks);
   else attachCourse(scene, *level, mode, n, row, hooks);
   level->setActive(false);
   return level;

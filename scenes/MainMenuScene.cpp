@@ -233,6 +233,7 @@ void buildMainMenuScene(Scene& scene) {
   menu.Cashin->object().add<CashLabel>()->label = menu.Cashin;
   buildCustomPanel(root, custom);
   custom.modePanel = menu.modeSelection;
+  custom.mainPanel = menu.MainPanel;
   buildQuitPanel(root, menu);
   buildLoadingPanel(root, menu);
   buildOverlay(root, menu);

@@ -2,9 +2,12 @@
 // or however it ends, the proof reports it and never waits for it.
 #include <gtest/gtest.h>
 
+#include <sys/resource.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
+#include <cerrno>
 #include <chrono>
 #include <filesystem>
 #include <fstream>
@@ -103,6 +106,18 @@ TEST(CourseProof, WhateverAChildDoesIsReported) {
       EXPECT_FLOAT_EQ(proof.autopilot().seconds, 42.5f);
     }
   }
+}
+
+TEST(CourseProof, TheDriversRunBelowTheEditorsPriority) {
+  errno = 0;
+  const int own = getpriority(PRIO_PROCESS, 0);
+  ASSERT_EQ(errno, 0);
+  const TempFile fake = fakeProgram("echo \"failed -1 niceness $(nice)\"");
+  CourseProof proof(fake.file);
+  ASSERT_TRUE(proof.start(sourceDir() / "tests/scenarios/editor/shared_course.xml", 0)) << proof.error();
+  pollUntilDone(proof);
+  for (const CourseProof::DriverResult* r : {&proof.autopilot(), &proof.keys()})
+    EXPECT_EQ(r->why, "niceness " + std::to_string(std::min(19, own + 10)));
 }
 
 TEST(CourseProof, CancelAndBadStartsLeaveNothingRunning) {

@@ -18,6 +18,7 @@ struct GameplayFixture : ::testing::Test {
   void SetUp() override {
     eng::Log::instance().setConsoleLevel(eng::LogLevel::Error);
     MAPlayUI::isnextClick = false;
+    MenuReturn::toCustomList = false;
     MAPlayUI::tfunction = false;
     engine.scenes().add("GamePlay", [](eng::Scene&) {});
     engine.scenes().add("MainMenu_Rk", [](eng::Scene&) {});

@@ -18,6 +18,7 @@ struct SceneFixture : ::testing::Test {
   void SetUp() override {
     eng::Log::instance().setConsoleLevel(eng::LogLevel::Error);
     MAPlayUI::isnextClick = false;
+    MenuReturn::toCustomList = false;
     MAPlayUI::tfunction = false;
     registerScenes(engine.scenes());
     // The shipped data folder, for the courses.

@@ -114,8 +114,10 @@ int layout(const std::vector<Job>& jobs, const std::filesystem::path& data) {
       std::printf("%s %d: %s\n", modeName(j.mode), j.level, parsed.error.c_str());
       continue;
     }
+    // A player's course ends at its own end point, as the game lays it.
     const LevelPlacement& row = levelPlacements(j.mode)[std::size_t(j.level)];
-    const CoursePath path = layCourse(*parsed.course, courseStartPose(), {row.endpoint, row.endpointYaw});
+    const CoursePath path = j.file.empty() ? layCourse(*parsed.course, courseStartPose(), {row.endpoint, row.endpointYaw})
+                                           : layPlayerCourse(*parsed.course);
     std::printf("%s %d \"%s\": %.0f m, lowest %.0f, highest %.0f, finish grade %.3f%s%s\n", modeName(j.mode), j.level,
                 parsed.course->name.c_str(), path.length, path.lowest.y, path.highest.y, path.finishGrade,
                 path.error.empty() ? "" : " ERROR ", path.error.c_str());
