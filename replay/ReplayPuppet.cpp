@@ -61,6 +61,7 @@ void ReplayPuppet::apply(const Replay& run, float seconds) const {
       part->transform().setLocalPosition(p.position);
       part->transform().setLocalRotation(p.rotation);
     }
+    if (run.tracks[i].scaled) part->transform().setLocalScale(run.scaleAt(i, seconds));
   }
 }
 

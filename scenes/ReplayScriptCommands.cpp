@@ -87,6 +87,12 @@ void addReplayScriptCommands(eng::ScriptRunner& runner) {
     auto* v = inScene<ReplayViewer>(r);
     if (!v || !v->isOpen() || !v->puppet().root()) return "the replay viewer is not open";
     const eng::Object* shown = m->second.object.empty() ? v->puppet().focus() : r.engine().currentScene()->findAny(m->second.object);
+    // A part that left the vehicle (the ragdoll) is shown by the viewer's copy, and may be gone by now.
+    for (std::size_t i = 0; !m->second.object.empty() && i < v->run()->world.size(); ++i)
+      if (const ReplayWorldTrack& w = v->run()->world[i]; w.kind == ReplayWorldKind::Posed && w.name == m->second.object && v->world().shownBy(i)) {
+        shown = v->world().shownBy(i);
+        break;
+      }
     if (!shown) return "no object named " + m->second.object;
     const eng::Transform& t = shown->transform();
     const float metres = glm::length(t.position() - m->second.position);

@@ -116,8 +116,8 @@ std::map<const Object*, std::string> replayPartLabels(const std::vector<Object*>
 
 std::function<std::vector<Object*>()> detachedRagdoll(eng::Scene& scene, const BikerAnim* rider) {
   if (!rider) return {};
-  // The first ragdoll of a run, looked for once when the rider leaves the bike and let go as soon as he
-  // is back on it (the restart removes the ragdoll).
+  // Each crash's ragdoll, looked for once when the rider leaves the bike and let go as soon as he is
+  // back on it (the restart removes the ragdoll), so the next crash's is looked for afresh.
   struct Found {
     bool looked = false;
     std::vector<Object*> parts;
@@ -126,6 +126,7 @@ std::function<std::vector<Object*>()> detachedRagdoll(eng::Scene& scene, const B
   return [&scene, rider, found]() -> std::vector<Object*> {
     if (!rider->ragdollOut()) {
       found->parts.clear();
+      found->looked = false;
       return {};
     }
     if (found->looked) return found->parts;
