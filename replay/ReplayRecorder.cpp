@@ -61,6 +61,7 @@ void ReplayRecorder::begin(eng::Object& vehicle, std::size_t index) {
   detachedParts_.clear();
   detachedFirst_ = run_->world.size();
   detachedLive_ = 0;
+  detachedNow_.clear();
   detachedAsked_ = 0;
   drawn_ = 0;
   shown_.assign(tracked_.size() + worldSources_.size(), true);
@@ -120,12 +121,15 @@ void ReplayRecorder::recordWorld() {
 
 void ReplayRecorder::recordDetached(std::size_t frame) {
   std::vector<eng::Object*> parts = detached ? detached() : std::vector<eng::Object*>{};
-  if (detachedAsked_ > 0 && parts.size() != detachedAsked_) {
-    // Gone from the scene: its poses end here and it shows switched off; the next crash starts anew.
+  if (detachedAsked_ > 0 && parts != detachedNow_) {
+    // Gone from the scene (or swapped for the next crash's in one frame): its poses end here and it
+    // shows switched off; the next crash starts anew.
     std::fill(detachedParts_.begin() + std::ptrdiff_t(detachedLive_), detachedParts_.end(), nullptr);
     detachedAsked_ = 0;
-  } else if (detachedAsked_ == 0 && !parts.empty()) {
+  }
+  if (detachedAsked_ == 0 && !parts.empty()) {
     detachedAsked_ = parts.size();
+    detachedNow_ = parts;
     detachedLive_ = detachedParts_.size();
     // A crash's parts are kept whole or not at all: the viewer knows them by their order.
     if (run_->world.size() + parts.size() > kMaxWorldTracks) parts.clear();

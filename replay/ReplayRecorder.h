@@ -49,8 +49,8 @@ class ReplayRecorder : public eng::Behaviour {
   std::map<const eng::Object*, std::string> partLabels;
   /// Parts that leave the vehicle (the rider's ragdoll after a crash), asked at every step: empty until
   /// they have left, then the same parts for as long as they are in the scene, then empty again once
-  /// they are gone (and not to be touched). Every crash of a run is recorded, each from its leaving to
-  /// its going.
+  /// they are gone (and not to be touched), or other parts at once when the next crash's replace them.
+  /// Every crash of a run is recorded, each from its leaving to its going.
   std::function<std::vector<eng::Object*>()> detached;
 
   bool recording() const { return run_ != nullptr; }
@@ -97,7 +97,8 @@ class ReplayRecorder : public eng::Behaviour {
   std::vector<eng::Object*> detachedParts_;
   std::size_t detachedFirst_ = 0;
   std::size_t detachedLive_ = 0;
-  /// How many parts were handed over when the present ones left (0 while none are out).
+  /// The parts handed over when the present ones left, and how many (0 while none are out).
+  std::vector<eng::Object*> detachedNow_;
   std::size_t detachedAsked_ = 0;
   std::uint32_t drawn_ = 0;
 };
