@@ -171,6 +171,7 @@ void BikerAnim::createRagDoll() {
   // The template waits inactive in the scene; its copy comes to life in the rider's pose.
   copy->setActive(true);
   ragdollLaunched = true;
+  ++ragdollsThrown_;
 }
 
 void BikerAnim::dumpFields(eng::JsonWriter& j) const {

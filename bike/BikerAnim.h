@@ -2,6 +2,8 @@
 // hold the bars, the head looks at its target; a crash drops a ragdoll copy in the rider's place.
 #pragma once
 
+#include <cstdint>
+
 #include <array>
 
 #include "engine/anim/AnimatorIKReceiver.h"
@@ -53,6 +55,8 @@ class BikerAnim : public eng::Behaviour, public eng::AnimatorIKReceiver {
   float lean() const { return bikerLeanAngle; }
   float moveAlong() const { return bikerMoveAlong; }
   bool ragdollOut() const { return ragdollLaunched; }
+  /// How many ragdolls have been thrown off so far: a restart and a crash in one frame put out a new one.
+  std::uint32_t ragdollsThrown() const { return ragdollsThrown_; }
 
  protected:
   void start() override;
@@ -70,6 +74,7 @@ class BikerAnim : public eng::Behaviour, public eng::AnimatorIKReceiver {
   float reverseSpeed = 0;
   eng::Transform* lookPoint = nullptr;
   bool ragdollLaunched = false;
+  std::uint32_t ragdollsThrown_ = 0;
   BikeController* bikeController = nullptr;
   eng::Object* ctrlHub = nullptr;
   controlHub* outsideControls = nullptr;

@@ -38,6 +38,13 @@ float Replay::speedAt(float seconds) const {
   return speeds[w.a] + (speeds[w.b] - speeds[w.a]) * w.t;
 }
 
+eng::Vec3 Replay::scaleAt(std::size_t track, float seconds) const {
+  if (track >= tracks.size() || tracks[track].scales.empty()) return eng::Vec3(1.0f);
+  const std::vector<eng::Vec3>& s = tracks[track].scales;
+  const Between w = between(s.size(), stepSeconds, seconds);
+  return glm::mix(s[w.a], s[w.b], w.t);
+}
+
 std::size_t Replay::frameAt(float seconds) const {
   if (frameCount() == 0 || !(seconds > 0)) return 0;
   // A step's own time counts as that step (seeking to a step's time shows it).

@@ -37,6 +37,9 @@ struct ReplayTrack {
   bool focus = false;
   /// Switched off when the run started (its switching later is in the events).
   bool hiddenAtGo = false;
+  /// Its scale changes during the run (a swelling fireball): then scales holds it at every frame.
+  bool scaled = false;
+  std::vector<eng::Vec3> scales{};
 };
 
 /// How a moving or switching object of the course is shown again. What follows from a clock is
@@ -66,7 +69,7 @@ struct ReplayWorldTrack {
   eng::Vec3 degreesPerFrame{0.0f};
   /// Timed and Looping: the object's own clock (seconds) at every frame.
   std::vector<float> clock;
-  /// Posed: the world pose at every frame from firstFrame on.
+  /// Posed: the world pose at every frame from firstFrame on, until the part left the scene (or the end).
   std::uint32_t firstFrame = 0;
   std::vector<ReplayPose> poses;
 };
@@ -101,6 +104,8 @@ struct Replay {
   /// The pose of a track at a time since GO, between the two frames around it; clamped to the run.
   ReplayPose poseAt(std::size_t track, float seconds) const;
   float speedAt(float seconds) const;
+  /// A scaled track's local scale at a time since GO (1 for a track that keeps its scale).
+  eng::Vec3 scaleAt(std::size_t track, float seconds) const;
   /// The step a time since GO falls in.
   std::size_t frameAt(float seconds) const;
   /// Whether a vehicle track or world track (tracks.size() + i) shows at a frame.

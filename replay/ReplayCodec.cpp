@@ -15,6 +15,7 @@ constexpr float kPositionUnits = 1000.0f;  // millimetres
 // A 4096th of a unit turns by under 0.03°, well inside what a viewer can see.
 constexpr float kRotationUnits = 4096.0f;
 constexpr float kSpeedUnits = 10.0f;  // tenths of a km/h
+constexpr float kScaleUnits = 1000.0f;  // thousandths
 constexpr int kChannels = 7;
 
 class Writer {
@@ -241,7 +242,7 @@ void writeWorld(Writer& w, const Replay& rp) {
   }
 }
 
-std::string readWorld(Reader& r, Replay& rp, std::size_t frames) {
+std::string readWorld(Reader& r, Replay& rp, std::size_t frames, std::uint16_t version) {
   const std::uint64_t count = r.varint();
   if (r.failed() || count > kReplayMaxWorldTracks || count * 4 > r.left()) return "the course's moving parts are damaged";
   rp.world.resize(count);
@@ -270,8 +271,10 @@ std::string readWorld(Reader& r, Replay& rp, std::size_t frames) {
       case ReplayWorldKind::Looping: ok = readValues(r, frames, kClockUnits, t.clock); break;
       case ReplayWorldKind::Posed: {
         const std::uint64_t first = r.varint(), poses = r.varint();
-        // Every value takes a byte at least: the counts are checked against what is left first.
-        ok = !r.failed() && first < std::max<std::uint64_t>(frames, 1) && poses == frames - first && poses * kChannels <= r.left();
+        // Every value takes a byte at least: the counts are checked against what is left first. Since
+        // version 3 a part's poses end when it leaves the scene; before, they reach the run's end.
+        ok = !r.failed() && first < std::max<std::uint64_t>(frames, 1) && (version >= 3 ? poses <= frames - first : poses == frames - first) &&
+             poses * kChannels <= r.left();
         if (!ok) break;
         t.firstFrame = std::uint32_t(first);
         t.poses.assign(poses, ReplayPose{});
@@ -291,10 +294,19 @@ std::string encodeBody(const Replay& rp, std::uint16_t version) {
   w.varint(frames);
   w.varint(tracks);
   for (const ReplayTrack& t : rp.tracks) {
-    w.bytes.push_back(char((t.world ? 1 : 0) | (t.focus ? 2 : 0) | (t.hiddenAtGo && version >= 2 ? 4 : 0)));
+    const bool scaled = t.scaled && version >= 3;
+    w.bytes.push_back(char((t.world ? 1 : 0) | (t.focus ? 2 : 0) | (t.hiddenAtGo && version >= 2 ? 4 : 0) | (scaled ? 8 : 0)));
     w.text(t.name);
   }
   for (std::size_t t = 0; t < tracks; ++t) writePoses(w, frames, [&](std::size_t f) -> const ReplayPose& { return rp.pose(f, t); });
+  for (const ReplayTrack& t : rp.tracks) {
+    if (!t.scaled || version < 3) continue;
+    std::vector<std::int64_t> column(frames);
+    for (int c = 0; c < 3; ++c) {
+      for (std::size_t f = 0; f < frames; ++f) column[f] = quantise(f < t.scales.size() ? t.scales[f][c] : 1.0f, kScaleUnits);
+      writeChannel(w, column);
+    }
+  }
   writeValues(w, rp.speeds, kSpeedUnits);
   if (version >= 2) {
     writeValues(w, rp.drawnFrames, 1.0f);
@@ -328,12 +340,27 @@ std::string decodeBody(std::string_view raw, Replay& rp, std::uint16_t version) 
     t.world = flags & 1;
     t.focus = flags & 2;
     t.hiddenAtGo = version >= 2 && (flags & 4);
+    t.scaled = version >= 3 && (flags & 8);
     t.name = r.text(kNameLength);
     if (r.failed()) return "a track name is damaged";
   }
   rp.poses.assign(frames * tracks, ReplayPose{});
   for (std::size_t t = 0; t < tracks; ++t)
     if (!readPoses(r, frames, [&](std::size_t f) -> ReplayPose& { return rp.poses[f * tracks + t]; })) return "a pose channel is damaged";
+  std::vector<std::int64_t> column;
+  for (ReplayTrack& t : rp.tracks) {
+    if (!t.scaled) continue;
+    if (frames * 3 > r.left()) return "a scale channel is damaged";
+    t.scales.assign(frames, eng::Vec3(1.0f));
+    for (int c = 0; c < 3; ++c) {
+      if (!readChannel(r, frames, column)) return "a scale channel is damaged";
+      for (std::size_t f = 0; f < frames; ++f) {
+        const float v = float(double(column[f]) / kScaleUnits);
+        if (!finite(v)) return "a scale channel is damaged";
+        t.scales[f][c] = v;
+      }
+    }
+  }
   if (version < 2) {
     // The first files kept any number of speeds up to the frames'.
     const std::uint64_t speeds = r.varint();
@@ -344,7 +371,7 @@ std::string decodeBody(std::string_view raw, Replay& rp, std::uint16_t version) 
   } else {
     if (!readValues(r, frames, kSpeedUnits, rp.speeds)) return "the speed readout is damaged";
     if (!readValues(r, frames, 1.0f, rp.drawnFrames)) return "the frame clock is damaged";
-    if (std::string why = readWorld(r, rp, frames); !why.empty()) return why;
+    if (std::string why = readWorld(r, rp, frames, version); !why.empty()) return why;
   }
   const std::uint64_t events = r.varint();
   if (r.failed() || events > r.left()) return "the event list is damaged";

@@ -11,7 +11,8 @@
 #include "replay/Replay.h"
 
 /// 2: the course's moving parts, the frame clock and what switched on and off at each event.
-inline constexpr std::uint16_t kReplayFormatVersion = 2;
+/// 3: the scale of parts that swell or shrink, and a thrown-off part's poses ending when it leaves.
+inline constexpr std::uint16_t kReplayFormatVersion = 3;
 /// Files as old as this are still read (without the course's moving parts).
 inline constexpr std::uint16_t kReplayOldestVersion = 1;
 inline constexpr std::size_t kReplayHeaderBytes = 48;

@@ -1,6 +1,9 @@
 // Replay puppets.
 #include "replay/ReplayPuppet.h"
 
+#include <functional>
+#include <map>
+
 #include "engine/core/Object.h"
 #include "engine/core/Scene.h"
 #include "engine/render/MeshFilter.h"
@@ -30,10 +33,27 @@ eng::Object* ReplayPuppet::build(eng::Scene& scene, eng::Object& vehicle, const 
   copyDrawn(vehicle, *root_);
   root_->transform().setLocalScale(vehicle.transform().lossyScale());
   parts_.assign(run.tracks.size(), nullptr);
+  // Parts of the same name under one parent (the fireball's balls) are told apart by their order, the
+  // order the recorder met them in.
+  std::map<std::string, std::vector<eng::Object*>> byPath;
+  const std::function<void(eng::Object&, const std::string&)> gather = [&](eng::Object& o, const std::string& path) {
+    for (eng::Object* c : o.children()) {
+      const std::string under = path.empty() ? c->name() : path + "/" + c->name();
+      byPath[under].push_back(c);
+      gather(*c, under);
+    }
+  };
+  gather(*root_, "");
+  std::map<std::string, std::size_t> taken;
   for (std::size_t i = 0; i < run.tracks.size(); ++i) {
     const ReplayTrack& t = run.tracks[i];
     if (t.name == "camera") continue;
-    parts_[i] = t.name.empty() ? root_ : root_->findChild(t.name);
+    if (t.name.empty()) {
+      parts_[i] = root_;
+    } else if (const auto it = byPath.find(t.name); it != byPath.end()) {
+      const std::size_t n = taken[t.name]++;
+      if (n < it->second.size()) parts_[i] = it->second[n];
+    }
     if (t.focus && !focus_) {
       focus_ = parts_[i];
       focusTrack_ = int(i);
@@ -61,6 +81,7 @@ void ReplayPuppet::apply(const Replay& run, float seconds) const {
       part->transform().setLocalPosition(p.position);
       part->transform().setLocalRotation(p.rotation);
     }
+    if (run.tracks[i].scaled) part->transform().setLocalScale(run.scaleAt(i, seconds));
   }
 }
 

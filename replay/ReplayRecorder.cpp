@@ -3,6 +3,7 @@
 
 #include <chrono>
 
+#include "engine/anim/LoopingAnimation.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Object.h"
 #include "engine/physics/Rigidbody.h"
@@ -46,6 +47,9 @@ void ReplayRecorder::begin(eng::Object& vehicle, std::size_t index) {
   tracked_.push_back(&vehicle);
   for (eng::Object* c : vehicle.children()) addTracks(*c, c->name());
   body_ = vehicle.getInChildren<eng::Rigidbody>(true);
+  // Parts whose animation swells or shrinks them (the fireball) keep their scale step by step too.
+  for (std::size_t i = 0; i < tracked_.size(); ++i)
+    if (const auto* a = tracked_[i] ? tracked_[i]->get<eng::LoopingAnimation>() : nullptr) run_->tracks[i].scaled = a->definition.animateScale;
   worldSources_.clear();
   for (ReplayWorldSource& w : findWorld ? findWorld() : std::vector<ReplayWorldSource>{}) {
     if (!w.object || w.object->isDestroyed() || run_->world.size() >= kMaxWorldTracks) continue;
@@ -55,7 +59,9 @@ void ReplayRecorder::begin(eng::Object& vehicle, std::size_t index) {
     worldSources_.push_back(std::move(w));
   }
   detachedParts_.clear();
-  detachedGone_ = false;
+  detachedFirst_ = run_->world.size();
+  detachedLive_ = 0;
+  detachedNow_.clear();
   detachedAsked_ = 0;
   drawn_ = 0;
   shown_.assign(tracked_.size() + worldSources_.size(), true);
@@ -109,16 +115,26 @@ void ReplayRecorder::recordWorld() {
   const std::size_t frame = run_->frameCount() - 1;
   for (std::size_t i = 0; i < worldSources_.size(); ++i)
     if (worldSources_[i].clock) run_->world[i].clock.push_back(worldSources_[i].clock());
-  std::vector<eng::Object*> parts = detached && !detachedGone_ ? detached() : std::vector<eng::Object*>{};
-  if (detachedAsked_ > 0 && parts.size() != detachedAsked_) {
-    // Gone from the scene: its tracks keep their last poses and show it switched off.
-    detachedGone_ = true;
-    std::fill(detachedParts_.begin(), detachedParts_.end(), nullptr);
-  } else if (detachedAsked_ == 0 && !parts.empty()) {
+  recordDetached(frame);
+  run_->drawnFrames.push_back(drawn_);
+}
+
+void ReplayRecorder::recordDetached(std::size_t frame) {
+  std::vector<eng::Object*> parts = detached ? detached() : std::vector<eng::Object*>{};
+  if (detachedAsked_ > 0 && parts != detachedNow_) {
+    // Gone from the scene (or swapped for the next crash's in one frame): its poses end here and it
+    // shows switched off; the next crash starts anew.
+    std::fill(detachedParts_.begin() + std::ptrdiff_t(detachedLive_), detachedParts_.end(), nullptr);
+    detachedAsked_ = 0;
+  }
+  if (detachedAsked_ == 0 && !parts.empty()) {
     detachedAsked_ = parts.size();
+    detachedNow_ = parts;
+    detachedLive_ = detachedParts_.size();
+    // A crash's parts are kept whole or not at all: the viewer knows them by their order.
+    if (run_->world.size() + parts.size() > kMaxWorldTracks) parts.clear();
     for (eng::Object* p : parts) {
-      if (!p || run_->world.size() >= kMaxWorldTracks) continue;
-      if (detachedParts_.empty()) detachedFirst_ = run_->world.size();
+      if (!p) continue;
       ReplayWorldTrack t;
       t.name = p->name();
       t.kind = ReplayWorldKind::Posed;
@@ -129,13 +145,8 @@ void ReplayRecorder::recordWorld() {
       run_->world.back().hiddenAtGo = !shown_.back();
     }
   }
-  for (std::size_t i = 0; i < detachedParts_.size(); ++i) {
-    ReplayWorldTrack& t = run_->world[detachedFirst_ + i];
-    const eng::Object* p = detachedParts_[i];
-    if (p) t.poses.push_back({p->transform().position(), p->transform().rotation()});
-    else t.poses.push_back(t.poses.empty() ? ReplayPose{} : t.poses.back());
-  }
-  run_->drawnFrames.push_back(drawn_);
+  for (std::size_t i = detachedLive_; i < detachedParts_.size(); ++i)
+    if (const eng::Object* p = detachedParts_[i]) run_->world[detachedFirst_ + i].poses.push_back({p->transform().position(), p->transform().rotation()});
 }
 
 void ReplayRecorder::fixedUpdate() {
@@ -158,6 +169,7 @@ void ReplayRecorder::fixedUpdate() {
     } else {
       run_->poses.push_back({o->transform().localPosition(), o->transform().localRotation()});
     }
+    if (run_->tracks[i].scaled) run_->tracks[i].scales.push_back(o->transform().localScale());
   }
   run_->speeds.push_back(body_ ? glm::length(body_->velocity()) * 3.6f : 0.0f);
   recordWorld();

@@ -49,7 +49,8 @@ class ReplayRecorder : public eng::Behaviour {
   std::map<const eng::Object*, std::string> partLabels;
   /// Parts that leave the vehicle (the rider's ragdoll after a crash), asked at every step: empty until
   /// they have left, then the same parts for as long as they are in the scene, then empty again once
-  /// they are gone (and not to be touched). The first ones of a run are recorded.
+  /// they are gone (and not to be touched), or other parts at once when the next crash's replace them.
+  /// Every crash of a run is recorded, each from its leaving to its going.
   std::function<std::vector<eng::Object*>()> detached;
 
   bool recording() const { return run_ != nullptr; }
@@ -81,6 +82,7 @@ class ReplayRecorder : public eng::Behaviour {
   bool shownNow(std::size_t target) const;
   void recordSwitches(std::uint32_t frame);
   void recordWorld();
+  void recordDetached(std::size_t frame);
 
   bool countDownSeen_ = false;
   bool done_ = false;
@@ -90,11 +92,13 @@ class ReplayRecorder : public eng::Behaviour {
   /// Per vehicle track, then per world track: whether it showed at the last step.
   std::vector<bool> shown_;
   std::vector<ReplayWorldSource> worldSources_;
-  /// The detached parts being recorded, and the first of their world tracks.
+  /// The detached parts of every crash so far (null once gone), the world track of the first, and the
+  /// first of those still in the scene.
   std::vector<eng::Object*> detachedParts_;
   std::size_t detachedFirst_ = 0;
-  bool detachedGone_ = false;
-  /// How many parts were handed over when they left (0 before).
+  std::size_t detachedLive_ = 0;
+  /// The parts handed over when the present ones left, and how many (0 while none are out).
+  std::vector<eng::Object*> detachedNow_;
   std::size_t detachedAsked_ = 0;
   std::uint32_t drawn_ = 0;
 };

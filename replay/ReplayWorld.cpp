@@ -32,9 +32,9 @@ void setShown(eng::Object& o, bool shown) {
 
 void ReplayWorld::open(eng::Scene& scene, const Replay& run, const eng::Object* detachedTemplate) {
   parts_.assign(run.world.size(), Part{});
-  posedOrder_.clear();
+  posedGroups_.clear();
   const auto byName = replayWorldObjects(scene);
-  bool firstPosed = true;
+  const std::string* detachedName = nullptr;
   for (std::size_t i = 0; i < run.world.size(); ++i) {
     const ReplayWorldTrack& t = run.world[i];
     Part& p = parts_[i];
@@ -45,19 +45,22 @@ void ReplayWorld::open(eng::Scene& scene, const Replay& run, const eng::Object* 
         ReplayPuppet::copyDrawn(*detachedTemplate, *copy_);
         copy_->setActive(false);
       }
-      // The first posed part is the detached object itself; the live one gives way to the copy.
-      if (firstPosed) {
-        p.object = copy_;
+      // Each crash's posed parts start with the detached object itself; the live one gives way to the copy.
+      if (!detachedName) {
+        detachedName = &t.name;
         if (eng::Object* live = scene.findAny(t.name); live && live->activeSelf()) {
           hiddenLive_ = t.name;
           live->setActive(false);
         }
+      }
+      if (t.name == *detachedName) {
+        p.object = copy_;
+        posedGroups_.emplace_back();
       } else {
         p.object = findNamed(*copy_, t.name);
       }
-      firstPosed = false;
       p.copy = true;
-      if (p.object) posedOrder_.push_back(i);
+      if (p.object && !posedGroups_.empty()) posedGroups_.back().push_back(i);
       continue;
     }
     const auto it = byName.find(t.name);
@@ -74,8 +77,8 @@ void ReplayWorld::open(eng::Scene& scene, const Replay& run, const eng::Object* 
       p.loop->setEnabled(false);
     }
   }
-  std::stable_sort(posedOrder_.begin(), posedOrder_.end(),
-                   [&](std::size_t a, std::size_t b) { return depthOf(parts_[a].object) < depthOf(parts_[b].object); });
+  for (std::vector<std::size_t>& group : posedGroups_)
+    std::stable_sort(group.begin(), group.end(), [&](std::size_t a, std::size_t b) { return depthOf(parts_[a].object) < depthOf(parts_[b].object); });
 }
 
 void ReplayWorld::apply(const Replay& run, float seconds, const TimedPose& timed) const {
@@ -117,10 +120,15 @@ void ReplayWorld::apply(const Replay& run, float seconds, const TimedPose& timed
       setShown(*p.object, shown);
     }
   }
-  if (posedOrder_.empty()) return;
-  const ReplayWorldTrack& first = run.world[posedOrder_.front()];
-  setShown(*copy_, run.appeared(first, seconds) && run.shownAt(run.tracks.size() + posedOrder_.front(), frame));
-  for (std::size_t i : posedOrder_) {
+  // The crash whose detached object is out at the time (the latest, should two ever overlap).
+  const std::vector<std::size_t>* out = nullptr;
+  for (const std::vector<std::size_t>& group : posedGroups_) {
+    const ReplayWorldTrack& first = run.world[group.front()];
+    if (run.appeared(first, seconds) && run.shownAt(run.tracks.size() + group.front(), frame)) out = &group;
+  }
+  if (copy_) setShown(*copy_, out != nullptr);
+  if (!out) return;
+  for (std::size_t i : *out) {
     const ReplayPose pose = run.worldPoseAt(run.world[i], seconds);
     parts_[i].object->transform().setPosition(pose.position);
     parts_[i].object->transform().setRotation(pose.rotation);

@@ -1,6 +1,7 @@
 // The course's moving parts in the replay viewer: found again by name in the scene the viewer is in,
 // posed and switched on or off as they were at a time of the run, and put back as they were when the
-// viewer closes. Parts that left the vehicle (the rider's ragdoll) are shown by a copy of their meshes.
+// viewer closes. Parts that left the vehicle (the rider's ragdoll, once per crash) are shown by a copy
+// of their meshes.
 #pragma once
 
 #include <functional>
@@ -45,6 +46,7 @@ class ReplayWorld {
   /// The live detached object hidden while its recording shows, found again by name when the viewer
   /// closes (the game may have removed it meanwhile).
   std::string hiddenLive_;
-  /// Posed tracks, parents before children, so a child's world pose is set after its parent's.
-  std::vector<std::size_t> posedOrder_;
+  /// The posed tracks of each crash (its detached object first), parents before children, so a
+  /// child's world pose is set after its parent's. One copy shows whichever crash is out at the time.
+  std::vector<std::vector<std::size_t>> posedGroups_;
 };

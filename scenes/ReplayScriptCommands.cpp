@@ -1,6 +1,7 @@
 // Replay scenario commands.
 #include "scenes/ReplayScriptCommands.h"
 
+#include <algorithm>
 #include <charconv>
 #include <cmath>
 #include <cstdio>
@@ -69,12 +70,18 @@ void addReplayScriptCommands(eng::ScriptRunner& runner) {
     return std::nullopt;
   });
   runner.addCommand("replay seek", [marks](eng::ScriptRunner& r, const Args& a) -> Result {
-    if (a.size() != 1) return "usage: replay seek SECONDS|MARK";
+    if (a.size() != 1 && a.size() != 2) return "usage: replay seek SECONDS|MARK|EVENT [SECONDS AFTER]";
     auto* v = inScene<ReplayViewer>(r);
     if (!v || !v->isOpen()) return "the replay viewer is not open";
+    const std::optional<float> after = a.size() == 2 ? number(a[1]) : std::optional<float>(0.0f);
+    if (!after) return "not a time: " + a[1];
     auto m = marks->find(a[0]);
-    const std::optional<float> at = m != marks->end() ? std::optional<float>(m->second.seconds) : number(a[0]);
-    if (!at) return "no mark and not a time: " + a[0];
+    std::optional<float> at = m != marks->end() ? std::optional<float>(m->second.seconds) : number(a[0]);
+    // Or the first event of the run with that text ("fireball").
+    for (std::size_t i = 0; !at && i < v->run()->events.size(); ++i)
+      if (v->run()->events[i].text == a[0]) at = float(v->run()->events[i].frame) * v->run()->stepSeconds;
+    if (!at) return "no mark, event or time: " + a[0];
+    *at += *after;
     // Paused there, so the next frame shows that moment and no later one.
     if (v->playing()) v->PlayPause();
     v->seek(*at);
@@ -87,6 +94,12 @@ void addReplayScriptCommands(eng::ScriptRunner& runner) {
     auto* v = inScene<ReplayViewer>(r);
     if (!v || !v->isOpen() || !v->puppet().root()) return "the replay viewer is not open";
     const eng::Object* shown = m->second.object.empty() ? v->puppet().focus() : r.engine().currentScene()->findAny(m->second.object);
+    // A part that left the vehicle (the ragdoll) is shown by the viewer's copy, and may be gone by now.
+    for (std::size_t i = 0; !m->second.object.empty() && i < v->run()->world.size(); ++i)
+      if (const ReplayWorldTrack& w = v->run()->world[i]; w.kind == ReplayWorldKind::Posed && w.name == m->second.object && v->world().shownBy(i)) {
+        shown = v->world().shownBy(i);
+        break;
+      }
     if (!shown) return "no object named " + m->second.object;
     const eng::Transform& t = shown->transform();
     const float metres = glm::length(t.position() - m->second.position);
@@ -106,6 +119,19 @@ void addReplayScriptCommands(eng::ScriptRunner& runner) {
     if (!part) return "the replayed vehicle has no part " + a[0];
     if (part->activeSelf() == (a[1] == "true")) return std::nullopt;
     return "the replay shows " + a[0] + (part->activeSelf() ? "" : " not") + " at " + std::to_string(v->time()) + " s";
+  });
+  // The part's scale (its largest axis) as the viewer shows it lies within MIN..MAX.
+  runner.addCommand("expect replayscale", [](eng::ScriptRunner& r, const Args& a) -> Result {
+    const auto low = a.size() == 3 ? number(a[1]) : std::nullopt, high = a.size() == 3 ? number(a[2]) : std::nullopt;
+    if (!low || !high) return "usage: expect replayscale PART-PATH MIN MAX";
+    auto* v = inScene<ReplayViewer>(r);
+    if (!v || !v->isOpen() || !v->puppet().root()) return "the replay viewer is not open";
+    const eng::Object* part = v->puppet().root()->findChild(a[0]);
+    if (!part) return "the replayed vehicle has no part " + a[0];
+    const eng::Vec3 s = part->transform().localScale();
+    const float scale = std::max({s.x, s.y, s.z});
+    if (scale >= *low && scale <= *high) return std::nullopt;
+    return "the replay shows " + a[0] + " at scale " + std::to_string(scale) + " at " + std::to_string(v->time()) + " s";
   });
   // `expect ghost off`: none drives. Otherwise the ghost drives within METRES of the player, touches nothing, and its last gap readout is within SECONDS.
   runner.addCommand("expect ghost", [](eng::ScriptRunner& r, const Args& a) -> Result {

@@ -116,20 +116,26 @@ std::map<const Object*, std::string> replayPartLabels(const std::vector<Object*>
 
 std::function<std::vector<Object*>()> detachedRagdoll(eng::Scene& scene, const BikerAnim* rider) {
   if (!rider) return {};
-  // The first ragdoll of a run, looked for once when the rider leaves the bike and let go as soon as he
-  // is back on it (the restart removes the ragdoll).
+  // Each crash's ragdoll, looked for once when the rider leaves the bike and let go as soon as he is
+  // back on it (the restart removes the ragdoll), so the next crash's is looked for afresh.
+  // A restart and a crash in the same frame swap one ragdoll for the next without a step between:
+  // the rider's count of them tells the new one from the removed one.
   struct Found {
     bool looked = false;
+    std::uint32_t thrown = 0;
     std::vector<Object*> parts;
   };
   auto found = std::make_shared<Found>();
   return [&scene, rider, found]() -> std::vector<Object*> {
     if (!rider->ragdollOut()) {
       found->parts.clear();
+      found->looked = false;
       return {};
     }
-    if (found->looked) return found->parts;
+    if (found->looked && found->thrown == rider->ragdollsThrown()) return found->parts;
     found->looked = true;
+    found->thrown = rider->ragdollsThrown();
+    found->parts.clear();
     Object* copy = nullptr;
     for (const auto& o : scene.objects())
       if (!o->isDestroyed() && o->activeSelf() && o->name() == BikerAnim::kRagdollCopy) copy = o.get();

@@ -17,5 +17,5 @@ ReplayPose timedHazardPose(const ReplayWorldTrack& track, float clock);
 /// The fireball on each vehicle.
 std::map<const eng::Object*, std::string> replayPartLabels(const std::vector<eng::Object*>& vehicles);
 /// Empty until the rider's ragdoll is out; then the ragdoll first and its bones after it, for as long as
-/// it is out (empty again once the restart has removed it).
+/// it is out (empty again once the restart has removed it, until the next crash throws him off).
 std::function<std::vector<eng::Object*>()> detachedRagdoll(eng::Scene& scene, const BikerAnim* rider);

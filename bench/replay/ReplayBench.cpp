@@ -1,7 +1,7 @@
 // Recording cost per physics step (budget: under 0.05 ms) and the file of a 3-minute run (budget: 300 KB),
 // for a vehicle of 36 moving parts driven along a curving, bouncing line with spinning wheels, on a course
-// busier than any shipped one (hazards, rotators, spike strips, pickups and flags), with the rider's
-// ragdoll tumbling for the last ten seconds.
+// busier than any shipped one (hazards, rotators, spike strips, pickups and flags), with two crashes:
+// the rider's ragdoll tumbling for ten seconds mid-run and for the last ten, each with a swelling fireball.
 #include <algorithm>
 #include <chrono>
 #include <cmath>
@@ -10,6 +10,7 @@
 #include <unistd.h>
 #include <vector>
 
+#include "engine/anim/LoopingAnimation.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Object.h"
 #include "engine/core/Scene.h"
@@ -36,7 +37,13 @@ struct TimedRecorder : ReplayRecorder {
 // More of each than the busiest shipped course has.
 constexpr int kHazards = 30, kRotators = 30, kStrips = 8, kPickups = 40, kRagdollParts = 12;
 // A crash ends the run within seconds (the fail panel opens): the ragdoll tumbles for the last ten.
+// An earlier crash, restarted after ten seconds, tumbles too, and each crash's fireball swells.
 constexpr int kRagdollFrom = kSteps - 500;
+constexpr int kEarlyCrashFrom = kSteps / 2, kEarlyCrashTo = kEarlyCrashFrom + 500;
+constexpr int kFireballSteps = 60;
+
+bool ragdollOut(int step) { return (step >= kEarlyCrashFrom && step < kEarlyCrashTo) || step >= kRagdollFrom; }
+int crashStep(int step) { return step >= kRagdollFrom ? kRagdollFrom : kEarlyCrashFrom; }
 
 struct Course {
   std::vector<eng::Object*> pickups, ragdoll;
@@ -71,11 +78,12 @@ Course buildCourse(eng::Scene& scene, const int& step) {
 
 struct Rig {
   eng::Object* vehicle;
-  std::vector<eng::Object*> wheels, springs, rider;
+  std::vector<eng::Object*> wheels, springs, rider, fireballs;
+  eng::Object* blast = nullptr;
 };
 
 Rig buildVehicle(eng::Scene& scene) {
-  Rig rig{scene.createObject("vehicle"), {}, {}, {}};
+  Rig rig{scene.createObject("vehicle"), {}, {}, {}, {}};
   for (int w = 0; w < 4; ++w) {
     eng::Object* spring = scene.createObject("spring" + std::to_string(w), rig.vehicle);
     rig.springs.push_back(spring);
@@ -92,6 +100,14 @@ Rig buildVehicle(eng::Scene& scene) {
     if (b % 3 != 2) parent = bone;
   }
   for (int p = 0; p < 6; ++p) scene.createObject("panel" + std::to_string(p), rig.vehicle);
+  // A fireball of three balls whose animation swells them: their scale is recorded too.
+  rig.blast = scene.createObject("blastobj", rig.vehicle);
+  for (int b = 0; b < 3; ++b) {
+    eng::Object* ball = scene.createObject("Fireball", rig.blast);
+    ball->add<eng::LoopingAnimation>()->definition.animateScale = true;
+    rig.fireballs.push_back(ball);
+  }
+  rig.blast->setActive(false);
   return rig;
 }
 
@@ -106,6 +122,11 @@ void move(Rig& rig, int step, eng::Random& noise) {
   }
   for (std::size_t b = 0; b < rig.rider.size(); ++b)
     rig.rider[b]->transform().setLocalRotation(glm::angleAxis(0.2f * std::sin(t * 1.7f + float(b)) + noise.range(-0.004f, 0.004f), eng::Vec3(0, 0, 1)));
+  const int since = step - crashStep(step);
+  const bool blast = ragdollOut(step) && since < kFireballSteps;
+  if (rig.blast->activeSelf() != blast) rig.blast->setActive(blast);
+  for (std::size_t b = 0; b < rig.fireballs.size() && blast; ++b)
+    rig.fireballs[b]->transform().setLocalScale(eng::Vec3(0.5f + float(b + 1) * 2 * std::sin(3.1416f * float(since) / kFireballSteps)));
 }
 }  // namespace
 
@@ -123,7 +144,7 @@ int main() {
   int step = 0;
   Course course = buildCourse(scene, step);
   recorder->findWorld = [&course] { return course.sources; };
-  recorder->detached = [&course, &step] { return step >= kRagdollFrom ? course.ragdoll : std::vector<eng::Object*>{}; };
+  recorder->detached = [&course, &step] { return ragdollOut(step) ? course.ragdoll : std::vector<eng::Object*>{}; };
   recorder->countDown = countdown;
   recorder->vehicles = {rig.vehicle};
   recorder->cameras = {camera};
@@ -147,8 +168,8 @@ int main() {
       move(rig, i, noise);
       // A pickup taken every few seconds; the ragdoll tumbles on.
       if (i % 200 == 100 && std::size_t(i / 200) < course.pickups.size()) course.pickups[std::size_t(i / 200)]->setActive(false);
-      for (std::size_t b = 0; b < course.ragdoll.size() && i >= kRagdollFrom; ++b) {
-        const float t = float(i - kRagdollFrom) * 0.02f;
+      for (std::size_t b = 0; b < course.ragdoll.size() && ragdollOut(i); ++b) {
+        const float t = float(i - crashStep(i)) * 0.02f;
         course.ragdoll[b]->transform().setPosition(eng::Vec3(float(b) * 0.2f, 4 * std::abs(std::sin(t * 2)) + noise.range(-0.003f, 0.003f), 30 + 8 * t));
         course.ragdoll[b]->transform().setRotation(glm::angleAxis(t * (3 + float(b)), glm::normalize(eng::Vec3(1, 0.3f, float(b) * 0.1f))));
       }

@@ -46,7 +46,8 @@ TEST(ReplayCodec, RoundTripKeepsHeaderPosesSpeedsAndEvents) {
 
 namespace {
 // The test run with the course's moving parts: a timed hazard, a rotator, a spike strip, a pickup taken
-// at frame 30 and a ragdoll thrown off at frame 60 of a vehicle whose rider's hips then hide.
+// at frame 30 and a ragdoll thrown off at frame 60 of a vehicle whose rider's hips then hide; a restart
+// removes it at frame 90, and a second crash throws it off again at frame 110.
 ReplayWorldTrack part(const char* name, ReplayWorldKind kind, const char* label = "") {
   ReplayWorldTrack t;
   t.name = name;
@@ -78,9 +79,19 @@ Replay withWorld(float seconds) {
     rp.drawnFrames.push_back(std::uint32_t(f * 6 / 5));
     if (f >= 60) ragdoll.poses.push_back({{1, 2 - 0.01f * float(f), 3 + 0.2f * float(f)}, glm::angleAxis(0.05f * float(f), eng::Vec3(1, 0, 0))});
   }
-  rp.world = {hazard, rotator, strip, pickup, ragdoll};
   const int tracks = int(rp.tracks.size());
-  rp.events = {{30, "pickup", tracks + 3, false}, {60, "", 4, false}, {60, "", tracks + 4, true}, {std::uint32_t(frames - 1), "finish"}};
+  rp.world = {hazard, rotator, strip, pickup, ragdoll};
+  rp.events = {{30, "pickup", tracks + 3, false}, {60, "", 4, false}, {60, "", tracks + 4, true}};
+  if (frames > 110) {
+    ReplayWorldTrack again = ragdoll;
+    again.firstFrame = 110;
+    again.poses.erase(again.poses.begin(), again.poses.begin() + 50);
+    for (ReplayPose& p : again.poses) p.position.x += 40;
+    rp.world[4].poses.resize(30);
+    rp.world.push_back(again);
+    rp.events.insert(rp.events.end(), {{90, "", 4, true}, {90, "", tracks + 4, false}, {110, "", 4, false}, {110, "", tracks + 5, true}});
+  }
+  rp.events.push_back({std::uint32_t(frames - 1), "finish"});
   return rp;
 }
 }  // namespace
@@ -107,16 +118,48 @@ TEST(ReplayCodec, RoundTripKeepsTheCoursesMovingPartsAndWhatSwitched) {
   EXPECT_NEAR(back.drawnFramesAt(1), 60, 1e-3f);
   EXPECT_EQ(ragdoll.firstFrame, 60u);
   ASSERT_EQ(ragdoll.poses.size(), run.world[4].poses.size());
-  EXPECT_LT(glm::length(back.worldPoseAt(ragdoll, 2).position - run.world[4].poses[40].position), 0.001f);
+  EXPECT_LT(glm::length(back.worldPoseAt(ragdoll, 1.6f).position - run.world[4].poses[20].position), 0.001f);
   EXPECT_FALSE(back.appeared(ragdoll, 1.18f));
   EXPECT_TRUE(back.appeared(ragdoll, 1.2f));
-  // The pickup shows until its event's frame, the rider's hips until the crash, the ragdoll from it.
-  const std::size_t pickup = back.tracks.size() + 3, thrown = back.tracks.size() + 4;
+  // Each crash keeps its own poses: the second from its own first frame.
+  const ReplayWorldTrack& again = back.world[5];
+  EXPECT_EQ(again.firstFrame, 110u);
+  ASSERT_EQ(again.poses.size(), run.world[5].poses.size());
+  EXPECT_LT(glm::length(back.worldPoseAt(again, 2.4f).position - run.world[5].poses[10].position), 0.001f);
+  EXPECT_FALSE(back.appeared(again, 2.18f));
+  // The pickup shows until its event's frame, the rider's hips until each crash and again after the
+  // restart, each ragdoll from its crash to the restart that removes it.
+  const std::size_t pickup = back.tracks.size() + 3, thrown = back.tracks.size() + 4, thrownAgain = back.tracks.size() + 5;
   const struct {
     std::size_t target, frame;
     bool shown;
-  } shown[] = {{pickup, 29, true}, {pickup, 30, false}, {pickup, 150, false}, {4, 59, true}, {4, 60, false}, {thrown, 59, false}, {thrown, 60, true}};
+  } shown[] = {{pickup, 29, true},  {pickup, 30, false},  {pickup, 150, false},     {4, 59, true},          {4, 60, false},
+               {4, 90, true},       {4, 110, false},      {thrown, 59, false},      {thrown, 60, true},     {thrown, 89, true},
+               {thrown, 90, false}, {thrown, 140, false}, {thrownAgain, 109, false}, {thrownAgain, 110, true}, {thrownAgain, 149, true}};
   for (const auto& c : shown) EXPECT_EQ(back.shownAt(c.target, c.frame), c.shown) << c.target << " at " << c.frame;
+}
+
+TEST(ReplayCodec, SwellingPartKeepsItsScale) {
+  // The last wheel stands in for a fireball that swells from half a metre to six and shrinks away.
+  Replay run = makeTestRun(2);
+  ReplayTrack& ball = run.tracks.back();
+  ball.scaled = true;
+  for (std::size_t f = 0; f < run.frameCount(); ++f) ball.scales.push_back(eng::Vec3(0.5f + 6 * std::sin(float(f) * 0.03f)));
+  const ReplayReadResult read = decodeReplay(encodeReplay(run));
+  ASSERT_TRUE(read.replay) << read.error;
+  const Replay& back = *read.replay;
+  const std::size_t last = back.tracks.size() - 1;
+  ASSERT_TRUE(back.tracks[last].scaled);
+  for (const float t : {0.0f, 0.5f, 1.01f, 2.0f}) {
+    const float f = t / run.stepSeconds;
+    EXPECT_NEAR(back.scaleAt(last, t).x, 0.5f + 6 * std::sin(f * 0.03f), 0.01f) << t;
+  }
+  EXPECT_EQ(back.scaleAt(0, 1), eng::Vec3(1.0f));
+  // A file of the version before keeps no scale: the part shows at its own.
+  const ReplayReadResult older = decodeReplay(encodeReplay(run, 2));
+  ASSERT_TRUE(older.replay) << older.error;
+  EXPECT_FALSE(older.replay->tracks[last].scaled);
+  EXPECT_EQ(older.replay->scaleAt(last, 1), eng::Vec3(1.0f));
 }
 
 TEST(ReplayCodec, FirstFormatFilesAreStillRead) {
@@ -149,12 +192,15 @@ TEST(ReplayCodec, DamagedForeignTruncatedAndFutureFilesAreRefusedWithAReason) {
   future[4] = char(kReplayFormatVersion + 1);
   std::string ancient = good;
   ancient[4] = 0;
-  // What a writer should never make: a switch of a part the run does not have, and a ragdoll whose
-  // poses do not reach the end of the run.
+  // What a writer should never make: a switch of a part the run does not have, a ragdoll whose poses
+  // do not reach the end of the run in a file older than the ones that end them when it leaves, and
+  // one whose poses outlast the run.
   Replay strayEvent = withWorld(2);
   strayEvent.events.push_back({5, "", int(strayEvent.tracks.size() + strayEvent.world.size()), true});
   Replay shortRagdoll = withWorld(2);
   shortRagdoll.world[4].poses.pop_back();
+  Replay longRagdoll = withWorld(3);
+  longRagdoll.world[5].poses.push_back({});
   // Found by fuzzing: a frame clock of -1, which no count can hold. One frame of one track at rest,
   // no speeds, then the clock.
   const unsigned char negativeClock[] = {0x0a, 0xd7, 0xa3, 0x3c, 0x01, 0x01, 0x01, 0x00, 0x00, 0x00, 0x00,
@@ -183,7 +229,8 @@ TEST(ReplayCodec, DamagedForeignTruncatedAndFutureFilesAreRefusedWithAReason) {
       {"future", future, "newer than this game reads"},
       {"ancient", ancient, "older than this game reads"},
       {"stray event", encodeReplay(strayEvent), "an event is damaged"},
-      {"short ragdoll", encodeReplay(shortRagdoll), "a moving part is damaged"},
+      {"short ragdoll", encodeReplay(shortRagdoll, 2), "a moving part is damaged"},
+      {"long ragdoll", encodeReplay(longRagdoll), "a moving part is damaged"},
       {"negative clock", negativeClockFile, "the frame clock is damaged"},
       {"flipped", flipped, "damaged"},
       {"header", header, "damaged"},
