@@ -239,7 +239,7 @@ void addReplays(eng::Scene& scene, MAPlayUI& controller, CountDown& countDown, c
                         {"spikes", ui::color::Red}, {"fireball", Orange}, {"", ui::color::White}};
   viewer->detachedTemplate = rider ? rider->ragDoll : nullptr;
   viewer->covered = {controller.FailPanel, completePanel, controller.RcPanel, controller.bikepanel, controller.CarSelectionPanel,
-                     world.drivecam, bikecam, scene.findAny("finalCam"), world.carscam};
+                     world.drivecam, bikecam, scene.findAny("finalCam"), world.carscam, scene.findAny("FailText")};
   buildViewerScreen(scene, *viewer);
   addWatchButton(controller.FailPanel, "FailDialog", "FailWatchReplayButton", *viewer);
   addWatchButton(completePanel, "CompleteDialog", "CompleteWatchReplayButton", *viewer);
