@@ -1,5 +1,6 @@
 // On the menu's loading screen: when it shows, the chosen level's course has its collider trees built in
-// the frames of the loading bar, so that the gameplay scene's first frame does not build them.
+// the frames of the loading bar, then its surfaces' coarse copies (what the static batches' first build
+// would make), so that the gameplay scene's first frame does neither.
 #pragma once
 
 #include "engine/core/Behaviour.h"

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <map>
 
 #include "engine/core/Object.h"
 #include "engine/image/ColorByte.h"
@@ -19,6 +20,18 @@ namespace {
 const std::shared_ptr<Material>& defaultMaterial() {
   static const std::shared_ptr<Material> m = Material::create();
   return m;
+}
+
+struct CoarseEntry {
+  std::weak_ptr<Mesh> source;
+  std::uint64_t revision = 0;
+  CoarseMesh coarse;
+};
+// One store for the whole program, so that a loading screen can make the next scene's coarse copies
+// ahead and that scene's first frame finds them (mesh ids are never reused).
+std::map<std::uint64_t, CoarseEntry>& coarseStore() {
+  static std::map<std::uint64_t, CoarseEntry> store;
+  return store;
 }
 }  // namespace
 
@@ -76,13 +89,18 @@ void StaticBatcher::update(const std::vector<MeshRenderer*>& statics, std::uint6
   }
   chunks_ = std::move(next);
   // Coarse copies of meshes that are gone go with them.
-  std::erase_if(coarse_, [](const auto& entry) { return entry.second.source.expired(); });
+  std::erase_if(coarseStore(), [](const auto& entry) { return entry.second.source.expired(); });
 }
 
 const CoarseMesh& StaticBatcher::coarseOf(const std::shared_ptr<Mesh>& mesh) {
-  CoarseEntry& e = coarse_[mesh->id()];
+  CoarseEntry& e = coarseStore()[mesh->id()];
   if (e.source.lock() != mesh || e.revision != mesh->revision()) e = {mesh, mesh->revision(), simplifyMesh(*mesh)};
   return e.coarse;
+}
+
+bool StaticBatcher::hasCoarse(const Mesh& mesh) {
+  const auto it = coarseStore().find(mesh.id());
+  return it != coarseStore().end() && it->second.source.lock().get() == &mesh && it->second.revision == mesh.revision();
 }
 
 void StaticBatcher::build(Chunk& chunk) {

@@ -4,7 +4,6 @@
 
 #include <array>
 #include <limits>
-#include <map>
 #include <memory>
 #include <vector>
 
@@ -94,8 +93,10 @@ class StaticBatcher {
   /// perspective camera at eye, or an orthographic one looking along forward).
   static bool facesAway(const FacingGroup& g, const Vec3& eye, const Vec3& forward, bool orthographic);
   /// The mesh's coarse copy (its mesh empty when it has none), made once per mesh revision and shared by
-  /// every renderer that uses the mesh; kept while the mesh lives.
-  const CoarseMesh& coarseOf(const std::shared_ptr<Mesh>& mesh);
+  /// every renderer and every batcher that uses the mesh; kept while the mesh lives.
+  static const CoarseMesh& coarseOf(const std::shared_ptr<Mesh>& mesh);
+  /// Whether the mesh's coarse copy is made for its current revision.
+  static bool hasCoarse(const Mesh& mesh);
   /// Number of chunk rebuilds so far (tests and benchmarks watch it).
   int rebuilds() const { return rebuilds_; }
 
@@ -103,12 +104,6 @@ class StaticBatcher {
   void build(Chunk& chunk);
   static void sortByFacing(Chunk& chunk, const std::vector<Vertex3D>& vertices, std::vector<std::uint32_t>& indices,
                            std::vector<std::uint32_t>& members);
-  struct CoarseEntry {
-    std::weak_ptr<Mesh> source;
-    std::uint64_t revision = 0;
-    CoarseMesh coarse;
-  };
-  std::map<std::uint64_t, CoarseEntry> coarse_;
   std::vector<std::unique_ptr<Chunk>> chunks_;
   std::vector<Member> lastMembers_;
   std::vector<MeshRenderer*> lastTransparent_;

@@ -11,6 +11,7 @@
 #include "engine/physics/MeshCollider.h"
 #include "engine/render/MeshFilter.h"
 #include "engine/render/MeshRenderer.h"
+#include "engine/render/StaticBatcher.h"
 #include "engine/physics/TriangleBvhCache.h"
 #include "progress/LGENQ.h"
 #include "scenes/CourseBuilder.h"
@@ -89,6 +90,17 @@ TEST_F(GamePlayPreparation, MenuFramesMakeWhatTheFirstLoadWouldMake) {
   runMenuUntilPrepared();
   const int trees = treesBuilt();
   EXPECT_GT(trees, 5) << "the chosen course's trees are built while the loading bar fills";
+  // And its surfaces' coarse copies, which the static batches' first build would otherwise make.
+  const auto surfaces = PreparedSurfaces::find(engine, courseFile(engine.app().dataPath(), GameplayMode(0), 11).string());
+  ASSERT_TRUE(surfaces);
+  int meshes = 0;
+  for (const SurfaceCopy::Piece& p : surfaces->pieces)
+    for (const auto& c : p.components)
+      if (const auto* f = dynamic_cast<const eng::MeshFilter*>(c.get()); f && f->mesh()) {
+        ++meshes;
+        EXPECT_TRUE(eng::StaticBatcher::hasCoarse(*f->mesh())) << p.name;
+      }
+  EXPECT_GT(meshes, 5);
 
   open("GamePlay");
   EXPECT_EQ(assets().madeCount(), made) << "the load found every generated asset made";
