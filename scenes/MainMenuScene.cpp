@@ -65,11 +65,12 @@ void heading(Object* parent, const std::string& text) {
   ui::label(parent, "Title", text, {{0.5f, 1}, {0, -64}, {800, 90}}, 40, color::Yellow);
 }
 
-// A round icon button with a small caption under it.
+// A round icon button with a small caption under it. The caption's box is just wider than "MORE GAMES",
+// so the bottom banner beside the row stays clear of it.
 void roundButton(Object* parent, LGENQ& menu, const char* name, const char* caption, Icon icon, Vec4 tint, float x,
                  const char* operation) {
   eng::Button* b = ui::button(parent, menu, {name, "", {{1, 0}, {x, 96}, {104, 104}}, tint, 30, operation, {}, icon, true});
-  ui::label(&b->object(), "Caption", caption, {{0.5f, 0}, {0, -20}, {180, 34}}, 22, color::White, false);
+  ui::label(&b->object(), "Caption", caption, {{0.5f, 0}, {0, -20}, {156, 34}}, 22, color::White, false);
 }
 
 void buildMainPanel(Object* root, LGENQ& menu, CustomCourseList& custom) {
