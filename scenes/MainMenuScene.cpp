@@ -17,6 +17,7 @@
 #include "scenes/AdPlacements.h"
 #include "scenes/CustomCourseList.h"
 #include "scenes/MenuArt.h"
+#include "scenes/MenuArtCover.h"
 #include "scenes/PrepareChosenCourse.h"
 #include "scenes/UiKit.h"
 
@@ -53,7 +54,8 @@ Object* screen(Object* parent, const char* name, bool active) {
 
 void backdrop(Object* parent) {
   eng::UiBuilder::image(*parent, {.name = "Background", .sprite = menuBackdrop(), .place = {.stretch = true},
-                                  .preserveAspect = false});
+                                  .preserveAspect = false})
+      ->add<MenuArtCover>();
 }
 
 void backButton(Object* parent, LGENQ& menu, const std::string& name) {
