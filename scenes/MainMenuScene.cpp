@@ -232,9 +232,10 @@ void buildMainMenuScene(Scene& scene) {
   buildLevelList(root, menu, kRampsList, menu.LevelNum, menu.Rampslevelsimg);
   buildLevelList(root, menu, kImpossibleList, menu.levelnum2, menu.stuntsimg);
   buildLevelList(root, menu, kDeathList, menu.levelnum3, menu.DeathImg);
+  buildCustomPanel(root, custom);
+  // Over every list's shade, under the quit dialog's.
   menu.Cashin = ui::cashBadge(root, "Cashin", {{1, 1}, {-150, -56}, {260, 76}});
   menu.Cashin->object().add<CashLabel>()->label = menu.Cashin;
-  buildCustomPanel(root, custom);
   custom.modePanel = menu.modeSelection;
   buildQuitPanel(root, menu);
   buildLoadingPanel(root, menu);

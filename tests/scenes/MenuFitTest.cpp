@@ -1,5 +1,5 @@
-// The main menu on screens of every common shape: the title stays on the screen and the advert banner
-// covers no button or label of the menu.
+// The menu screens on screens of every common shape: the title stays on the screen and the advert banner
+// covers no button or label of the screens that show it.
 #include <string>
 #include <vector>
 
@@ -36,11 +36,11 @@ struct MenuFit : SceneFixture {
   static bool overlap(const Rect& a, const Rect& b) {
     return a.x < b.xMax() && b.x < a.xMax() && a.y < b.yMax() && b.y < a.yMax();
   }
-  // Buttons and labels shown on the menu panel, captions under round buttons included.
+  // Buttons and labels a screen shows when it is open, captions under round buttons included.
   static void shown(Object& o, std::vector<Object*>& out) {
-    if (!o.activeSelf()) return;
     if (o.get<eng::Button>() || o.get<eng::Text>()) out.push_back(&o);
-    for (Object* c : o.children()) shown(*c, out);
+    for (Object* c : o.children())
+      if (c->activeSelf()) shown(*c, out);
   }
 };
 
@@ -69,10 +69,16 @@ TEST_F(MenuFit, TitleOnScreenAndBannerClearOfTheMenu) {
     ASSERT_NE(banner, nullptr);
     ASSERT_TRUE(banner->activeInHierarchy()) << "the main menu shows a banner";
     const Rect b = onScreen(*banner);
-    std::vector<Object*> widgets;
-    shown(*named("MainPanel"), widgets);
-    ASSERT_FALSE(widgets.empty());
-    for (Object* w : widgets) EXPECT_FALSE(overlap(onScreen(*w), b)) << w->parent()->name() << "/" << w->name() << " lies under the banner";
+    // The main menu, the mode cards, the level lists and the player's own courses all show the banner.
+    for (const char* panel : {"MainPanel", "modeSelection", "Ramptrack", "Impossibletrack", "DeathTrack", "CustomTrack"}) {
+      Object* screenRoot = engine.currentScene()->findAny(panel);
+      ASSERT_NE(screenRoot, nullptr) << panel;
+      std::vector<Object*> widgets;
+      shown(*screenRoot, widgets);
+      ASSERT_FALSE(widgets.empty()) << panel;
+      for (Object* w : widgets)
+        EXPECT_FALSE(overlap(onScreen(*w), b)) << panel << ": " << w->parent()->name() << "/" << w->name() << " lies under the banner";
+    }
   }
 }
 }  // namespace
