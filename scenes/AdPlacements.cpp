@@ -73,7 +73,10 @@ void attachMenuAds(eng::Scene& scene, Object& canvas, LGENQ& menu) {
   placement<SelectionSceneAds>(menu.modeSelection)->sceneIndex = 2;
   for (Object* list : {menu.Ramptrack, menu.Impossibletrack, menu.DeathTrack}) placement<ShowSmartBanner>(list)->sceneIndex = 3;
   placement<PrivacyPolicyAd>(menu.QuitPanel)->sceneIndex = 1;
-  Object* card = ui::node(menu.QuitPanel, "NativeAdCard", {{0.5f, 0}, {0, 78}, {660, 116}});
+  // Just under the dialog, so it stays with it on a taller screen.
+  Object* dialog = menu.QuitPanel->findChild("QuitDialog");
+  Object* card = dialog ? ui::node(dialog, "NativeAdCard", {{0.5f, 0}, {0, -82}, {660, 116}})
+                        : ui::node(menu.QuitPanel, "NativeAdCard", {{0.5f, 0}, {0, 78}, {660, 116}});
   card->add<BrindleNativeAd>()->sceneIndex = 4;
   placement<LoadingAd>(menu.LoadingPanel)->sceneIndex = 5;
 

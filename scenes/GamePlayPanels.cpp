@@ -26,6 +26,7 @@
 #include "scenes/AdPlacements.h"
 #include "scenes/GameSounds.h"
 #include "scenes/MenuArt.h"
+#include "scenes/MenuArtCover.h"
 #include "scenes/UiKit.h"
 #include "scenes/VehicleModels.h"
 
@@ -257,7 +258,8 @@ void buildCompletePanel(Object* root, MAPlayUI& c) {
 void buildLoadingOverlay(Object* root, MAPlayUI& c) {
   Object* o = screen(root, "addloading", true);
   eng::UiBuilder::image(*o, {.name = "Background", .sprite = menuBackdrop(), .place = {.stretch = true},
-                             .preserveAspect = false, .raycastTarget = true});
+                             .preserveAspect = false, .raycastTarget = true})
+      ->add<MenuArtCover>();
   ui::label(o, "OverlayTitle", "STUNT DRIVE", {{0.5f, 0.5f}, {0, 80}, {1000, 140}}, 110, color::Yellow);
   ui::label(o, "OverlayText", "LOADING...", {{0.5f, 0.5f}, {0, -60}, {600, 60}}, 42);
   c.addloading = o;

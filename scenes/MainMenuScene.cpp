@@ -17,6 +17,7 @@
 #include "scenes/AdPlacements.h"
 #include "scenes/CustomCourseList.h"
 #include "scenes/MenuArt.h"
+#include "scenes/MenuArtCover.h"
 #include "scenes/PrepareChosenCourse.h"
 #include "scenes/UiKit.h"
 
@@ -53,7 +54,8 @@ Object* screen(Object* parent, const char* name, bool active) {
 
 void backdrop(Object* parent) {
   eng::UiBuilder::image(*parent, {.name = "Background", .sprite = menuBackdrop(), .place = {.stretch = true},
-                                  .preserveAspect = false});
+                                  .preserveAspect = false})
+      ->add<MenuArtCover>();
 }
 
 void backButton(Object* parent, LGENQ& menu, const std::string& name) {
@@ -65,11 +67,12 @@ void heading(Object* parent, const std::string& text) {
   ui::label(parent, "Title", text, {{0.5f, 1}, {0, -64}, {800, 90}}, 40, color::Yellow);
 }
 
-// A round icon button with a small caption under it.
+// A round icon button with a small caption under it. The caption's box is just wider than "MORE GAMES",
+// so the bottom banner beside the row stays clear of it.
 void roundButton(Object* parent, LGENQ& menu, const char* name, const char* caption, Icon icon, Vec4 tint, float x,
                  const char* operation) {
   eng::Button* b = ui::button(parent, menu, {name, "", {{1, 0}, {x, 96}, {104, 104}}, tint, 30, operation, {}, icon, true});
-  ui::label(&b->object(), "Caption", caption, {{0.5f, 0}, {0, -20}, {180, 34}}, 22, color::White, false);
+  ui::label(&b->object(), "Caption", caption, {{0.5f, 0}, {0, -20}, {156, 34}}, 22, color::White, false);
 }
 
 void buildMainPanel(Object* root, LGENQ& menu, CustomCourseList& custom) {
@@ -229,9 +232,10 @@ void buildMainMenuScene(Scene& scene) {
   buildLevelList(root, menu, kRampsList, menu.LevelNum, menu.Rampslevelsimg);
   buildLevelList(root, menu, kImpossibleList, menu.levelnum2, menu.stuntsimg);
   buildLevelList(root, menu, kDeathList, menu.levelnum3, menu.DeathImg);
+  buildCustomPanel(root, custom);
+  // Over every list's shade, under the quit dialog's.
   menu.Cashin = ui::cashBadge(root, "Cashin", {{1, 1}, {-150, -56}, {260, 76}});
   menu.Cashin->object().add<CashLabel>()->label = menu.Cashin;
-  buildCustomPanel(root, custom);
   custom.modePanel = menu.modeSelection;
   custom.mainPanel = menu.MainPanel;
   buildQuitPanel(root, menu);

@@ -16,7 +16,8 @@ eng::UiPlace at(const Place& p) { return {p.anchor, p.position, p.size}; }
 }  // namespace
 
 eng::Object* canvas(eng::Scene& scene, std::string name, int sortingOrder) {
-  return eng::UiBuilder::canvas(scene, {.name = std::move(name), .sortingOrder = sortingOrder});
+  // Narrower screens than the design's get its full width, taller, rather than a clipped middle.
+  return eng::UiBuilder::canvas(scene, {.name = std::move(name), .sortingOrder = sortingOrder, .expand = true});
 }
 
 eng::Object* node(eng::Object* parent, std::string name, const Place& place) {

@@ -41,7 +41,7 @@ inline constexpr eng::Vec4 Slate{0.32f, 0.38f, 0.52f, 1};
 inline constexpr eng::Vec4 White{1, 1, 1, 1};
 }  // namespace color
 
-/// The screen root: a canvas over the whole screen.
+/// The screen root: a canvas over the whole screen that keeps the whole design in view on any shape.
 eng::Object* canvas(eng::Scene& scene, std::string name, int sortingOrder = 0);
 /// A UI object with only a rect transform.
 eng::Object* node(eng::Object* parent, std::string name, const Place& place);

@@ -23,6 +23,9 @@ class Canvas : public Component {
   int sortingOrder = 0;
   /// 1 scales by the screen's height against the reference's, 0 by its width, between them a blend.
   float matchWidthOrHeight = 1;
+  /// Keeps the whole reference layout on the screen: matches by height on screens at least as wide as
+  /// the reference, by width on narrower ones (matchWidthOrHeight is then not used).
+  bool expand = false;
   RenderMode renderMode = RenderMode::ScreenSpaceOverlay;
   /// For camera canvases; null falls back to the scene's main camera.
   Camera* worldCamera = nullptr;

@@ -42,6 +42,7 @@ Object* UiBuilder::canvas(Scene& scene, const CanvasDef& def) {
   c->referenceResolution = def.referenceResolution;
   c->sortingOrder = def.sortingOrder;
   c->matchWidthOrHeight = def.matchWidthOrHeight;
+  c->expand = def.expand;
   o->add<RectTransform>()->stretch();
   return o;
 }

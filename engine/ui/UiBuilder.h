@@ -34,6 +34,8 @@ struct CanvasDef {
   Vec2 referenceResolution{1280, 720};
   int sortingOrder = 0;
   float matchWidthOrHeight = 1;
+  /// The whole reference layout stays on screen, whatever the screen's shape.
+  bool expand = false;
 };
 
 struct PanelDef {

@@ -31,6 +31,7 @@ std::unique_ptr<Component> Canvas::clone() const {
   c->referenceResolution = referenceResolution;
   c->sortingOrder = sortingOrder;
   c->matchWidthOrHeight = matchWidthOrHeight;
+  c->expand = expand;
   c->renderMode = renderMode;
   c->worldCamera = worldCamera;
   c->planeDistance = planeDistance;
@@ -39,6 +40,7 @@ std::unique_ptr<Component> Canvas::clone() const {
 
 float Canvas::scaleFactor(Vec2 screen) const {
   if (referenceResolution.x <= 0 || referenceResolution.y <= 0 || screen.x <= 0 || screen.y <= 0) return 1;
+  if (expand) return std::min(screen.x / referenceResolution.x, screen.y / referenceResolution.y);
   // A blend in log space, so that halfway between width and height is fair to both.
   const float m = std::clamp(matchWidthOrHeight, 0.0f, 1.0f);
   return std::exp(std::lerp(std::log(screen.x / referenceResolution.x), std::log(screen.y / referenceResolution.y), m));

@@ -43,7 +43,7 @@ std::shared_ptr<eng::Sprite> spriteOf(const HouseAd& ad) { return ad.icon ? eng:
 }  // namespace
 
 AdOverlay* AdOverlay::create(eng::Scene& scene, HouseAdService& service) {
-  eng::Object* root = eng::UiBuilder::canvas(scene, {.name = "AdCanvas", .sortingOrder = 100});
+  eng::Object* root = eng::UiBuilder::canvas(scene, {.name = "AdCanvas", .sortingOrder = 100, .expand = true});
   auto* overlay = root->add<AdOverlay>();
   overlay->service_ = &service;
   overlay->build();

@@ -37,6 +37,11 @@ TEST_F(UiLayout, AnchorsPivotAndSizeFollowTheParentAndTheScreen) {
   canvas->get<Canvas>()->matchWidthOrHeight = 0;
   EXPECT_NEAR(canvas->get<Canvas>()->scaleFactor({2560, 720}), 2.0f, 1e-5f);
   EXPECT_EQ(rt->size(), Vec2(1240, 340));
+  // Expanding keeps the whole reference on screen: by height when wider, by width when narrower.
+  canvas->get<Canvas>()->expand = true;
+  for (auto [screen, scale] : {std::pair{Vec2(2560, 720), 1.0f}, {Vec2(1920, 1080), 1.5f}, {Vec2(1280, 1024), 1.0f},
+                               {Vec2(1024, 768), 0.8f}})
+    EXPECT_NEAR(canvas->get<Canvas>()->scaleFactor(screen), scale, 1e-5f) << screen.x << "x" << screen.y;
 }
 
 TEST_F(UiLayout, LocalPointsCountFromThePivot) {
