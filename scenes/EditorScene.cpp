@@ -156,8 +156,8 @@ void buildEditorScene(eng::Scene& scene) {
   EditorScreen& screen = *controller->add<EditorScreen>();
   screen.viewRoot = view;
 
+  // The game's canvas keeps the whole layout on screen at any shape, so the bars hold every control.
   Object* root = ui::canvas(scene, "EditorCanvas");
-  screen.canvas = root;
   // The pad behind every panel takes the drags, pinches and the wheel that move the view.
   Object* pad = ui::fill(root, "ViewPad");
   pad->add<eng::Image>()->color = {0, 0, 0, 0};

@@ -14,7 +14,6 @@
 #include "engine/core/Object.h"
 #include "engine/core/Scene.h"
 #include "engine/ui/Button.h"
-#include "engine/ui/Canvas.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Slider.h"
 #include "engine/ui/Text.h"
@@ -374,15 +373,7 @@ void EditorScreen::refreshProof() {
   }
 }
 
-void EditorScreen::fitCanvas() {
-  if (!canvas) return;
-  eng::Canvas* c = canvas->get<eng::Canvas>();
-  const float w = float(engine().app().screenWidth()), h = float(engine().app().screenHeight());
-  if (c && h > 0) c->matchWidthOrHeight = w / h >= 1280.0f / 720.0f ? 1.0f : 0.0f;
-}
-
 void EditorScreen::update() {
-  fitCanvas();
   EditorSession& s = session();
   keys();
   applySliders();

@@ -70,9 +70,6 @@ class EditorScreen : public eng::Behaviour {
   eng::Text* resultAutopilot = nullptr;
   eng::Text* resultKeys = nullptr;
   eng::Object* viewRoot = nullptr;
-  /// The editor's canvas: scaled to the screen's height on wide screens, to its width on narrow ones,
-  /// so the bars always hold every control.
-  eng::Object* canvas = nullptr;
   EditorCamera* camera = nullptr;
 
   // Buttons' operations.
@@ -119,7 +116,6 @@ class EditorScreen : public eng::Behaviour {
   EditorSession& session() const;
   void rebuildView(bool all);
   void refresh();
-  void fitCanvas();
   void refreshList();
   void refreshAttributes();
   void refreshProof();

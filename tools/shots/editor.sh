@@ -7,9 +7,7 @@
 set -eu
 build=${1:?usage: editor.sh BUILD_DIR [OUT_DIR]}
 out=${2:-docs/screenshots}
-work=$(mktemp -d)
-trap 'rm -rf "$work"' EXIT
-export ALSOFT_DRIVERS=null SDL_AUDIODRIVER=dummy SDL_VIDEODRIVER=${SDL_VIDEODRIVER:-offscreen}
+. "$(dirname "$0")/common.sh"
 cat >"$work/course.txt" <<'END'
 frames 3
 editor new "Loop Hop"

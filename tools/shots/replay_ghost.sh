@@ -6,9 +6,7 @@
 set -eu
 build=${1:?usage: replay_ghost.sh BUILD_DIR [OUT.png]}
 out=${2:-docs/screenshots/replay_ghost.png}
-work=$(mktemp -d)
-trap 'rm -rf "$work"' EXIT
-export ALSOFT_DRIVERS=null SDL_AUDIODRIVER=dummy SDL_VIDEODRIVER=${SDL_VIDEODRIVER:-offscreen}
+. "$(dirname "$0")/common.sh"
 cat >"$work/first.txt" <<'END'
 pref set int mode 0
 pref set int level_number 0

@@ -6,9 +6,7 @@
 set -eu
 build=${1:?usage: replay_obstacle.sh BUILD_DIR [OUT.png]}
 out=${2:-docs/screenshots/replay_obstacle.png}
-work=$(mktemp -d)
-trap 'rm -rf "$work"' EXIT
-export ALSOFT_DRIVERS=null SDL_AUDIODRIVER=dummy SDL_VIDEODRIVER=${SDL_VIDEODRIVER:-offscreen}
+. "$(dirname "$0")/common.sh"
 cat >"$work/ride.txt" <<'END'
 pref set int MNum 12
 pref set int car12 1
