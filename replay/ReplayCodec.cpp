@@ -400,6 +400,8 @@ std::string decodeBody(std::string_view raw, Replay& rp, std::uint16_t version) 
 }
 }  // namespace
 
+float replaySpeedAsKept(float kmh) { return float(double(quantise(kmh, kSpeedUnits)) / kSpeedUnits); }
+
 std::uint64_t replayContentHash(std::string_view bytes) {
   std::uint64_t h = 14695981039346656037ull;
   for (char c : bytes) {

@@ -37,5 +37,9 @@ std::string frameReplayBody(const ReplayHeader& header, std::string_view rawBody
 std::optional<ReplayHeader> decodeReplayHeader(std::string_view bytes, std::string* error = nullptr);
 ReplayReadResult decodeReplay(std::string_view bytes);
 
+/// A speed readout as the file keeps it (tenths of a km/h). The recorder keeps this too, so a run watched
+/// straight after it was driven shows the same readout as the same run read back from its file.
+float replaySpeedAsKept(float kmh);
+
 /// The hash a course file's bytes are named by (64-bit FNV-1a).
 std::uint64_t replayContentHash(std::string_view bytes);

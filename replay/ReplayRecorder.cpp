@@ -7,6 +7,7 @@
 #include "engine/core/Engine.h"
 #include "engine/core/Object.h"
 #include "engine/physics/Rigidbody.h"
+#include "replay/ReplayCodec.h"
 #include "replay/ReplaySaver.h"
 
 namespace {
@@ -171,7 +172,7 @@ void ReplayRecorder::fixedUpdate() {
     }
     if (run_->tracks[i].scaled) run_->tracks[i].scales.push_back(o->transform().localScale());
   }
-  run_->speeds.push_back(body_ ? glm::length(body_->velocity()) * 3.6f : 0.0f);
+  run_->speeds.push_back(replaySpeedAsKept(body_ ? glm::length(body_->velocity()) * 3.6f : 0.0f));
   recordWorld();
   recordSwitches(std::uint32_t(run_->frameCount() - 1));
 }

@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <iterator>
+
 #include "replay/ReplayCodec.h"
 #include "tests/replay/ReplayTestRun.h"
 
@@ -42,6 +45,23 @@ TEST(ReplayCodec, RoundTripKeepsHeaderPosesSpeedsAndEvents) {
   ASSERT_EQ(back.events.size(), 2u);
   EXPECT_EQ(back.events[1].text, "finish");
   EXPECT_EQ(back.events[1].frame, run.frameCount() - 1);
+}
+
+// The readout of a run watched straight after the drive and of the same run read back from its file:
+// speeds a hair either side of a tenth, and of a half km/h, once rounded two ways showed 100 and 101.
+TEST(ReplayCodec, SpeedReadoutIsTheSameBeforeAndAfterTheFile) {
+  Replay run = makeTestRun(2);
+  const float driven[] = {100.46f, 100.449f, 100.551f, 99.95f, 0.04f, 0.051f, 187.25f, 187.349f, 62.5f, 300.0f};
+  for (std::size_t f = 0; f < run.speeds.size(); ++f) run.speeds[f] = replaySpeedAsKept(driven[f % std::size(driven)]);
+  const ReplayReadResult read = decodeReplay(encodeReplay(run));
+  ASSERT_TRUE(read.replay) << read.error;
+  ASSERT_EQ(read.replay->speeds.size(), run.speeds.size());
+  for (std::size_t f = 0; f < run.speeds.size(); ++f) EXPECT_EQ(read.replay->speeds[f], run.speeds[f]) << "frame " << f;
+  // Between frames too, where the readout is interpolated.
+  const float end = float(run.speeds.size()) * run.stepSeconds;
+  for (float t = 0; t < end; t += run.stepSeconds * 0.1f)
+    EXPECT_EQ(std::lround(read.replay->speedAt(t)), std::lround(run.speedAt(t))) << "at " << t << " s";
+  for (const float kmh : driven) EXPECT_NEAR(replaySpeedAsKept(kmh), kmh, 0.051f) << kmh;
 }
 
 namespace {
