@@ -12,6 +12,7 @@
 #include "promo/BrindleAds.h"
 #include "promo/GameId.h"
 #include "promo/Privacy_PolicyUIText.h"
+#include "scenes/MenuArtCover.h"
 #include "scenes/UiKit.h"
 
 namespace {
@@ -20,9 +21,12 @@ using eng::Object;
 using BrindleAdSdk::AdsConsentFirstController;
 namespace color = ui::color;
 
-// A full-screen panel whose own image shows a shipped picture once it has loaded.
+// A full-screen panel whose own image shows a shipped picture once it has loaded. The panel covers the
+// screen at the picture's proportions, so a screen of another shape crops the picture instead of
+// stretching it; what is drawn on it sits at its centre and so stays on the screen.
 Object* picturePanel(Object* root, const char* name) {
   Object* p = ui::fill(root, name);
+  p->add<MenuArtCover>();
   auto* image = p->add<eng::Image>();
   image->color = {1, 1, 1, 1};
   image->setEnabled(false);
