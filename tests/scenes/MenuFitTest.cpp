@@ -82,3 +82,33 @@ TEST_F(MenuFit, TitleOnScreenAndBannerClearOfTheMenu) {
   }
 }
 }  // namespace
+
+// The consent and splash pictures cover the screen at their own proportions (cropped, never stretched),
+// and the consent card stays whole on the screen.
+TEST_F(MenuFit, ConsentPicturesCropInsteadOfStretching) {
+  for (const Shape s : {Shape{"4:3", 1024, 768}, Shape{"5:4", 1280, 1024}, Shape{"16:9", 1280, 720},
+                        Shape{"phone 20:9", 2400, 1080}}) {
+    SCOPED_TRACE(s.name);
+    engine.app().setScreenSize(s.width, s.height);
+    screen = Vec2(float(s.width), float(s.height));
+    open("Consent");
+    engine.step(0.5f);
+    for (const char* name : {"UserSplash", "consentad_untickpanel", "consenttad_tickpanel"}) {
+      Object* picture = named(name);
+      ASSERT_NE(picture, nullptr) << name;
+      const Rect r = onScreen(*picture);
+      EXPECT_NEAR(r.width / r.height, 16.0f / 9.0f, 0.01f) << name << " is stretched";
+      EXPECT_LE(r.x, 0.5f) << name;
+      EXPECT_GE(r.xMax(), screen.x - 0.5f) << name;
+      EXPECT_LE(r.y, 0.5f) << name;
+      EXPECT_GE(r.yMax(), screen.y - 0.5f) << name;
+    }
+    Object* card = named("ConsentCard");
+    ASSERT_NE(card, nullptr);
+    const Rect c = onScreen(*card);
+    EXPECT_GE(c.x, 0);
+    EXPECT_LE(c.xMax(), screen.x);
+    EXPECT_GE(c.y, 0);
+    EXPECT_LE(c.yMax(), screen.y);
+  }
+}
