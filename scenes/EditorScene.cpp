@@ -2,6 +2,7 @@
 // the attribute panel on the right, the palette and test-drive bar at the bottom, the view behind.
 #include "scenes/EditorScene.h"
 
+#include <algorithm>
 #include <string>
 
 #include "engine/core/Scene.h"
@@ -105,6 +106,13 @@ void buildAttributePanel(Object* root, EditorScreen& s) {
   ui::button(adder, s, {"AddItemButton", "ADD", {{1, 0.5f}, {-50, 0}, {100, 40}}, color::Green, 20, "AddItem", {}, {}, false});
 }
 
+// A palette caption's font: long words get a smaller one so every caption keeps clear of its button's
+// edges (a bold capital is about 0.72 of the font size wide).
+float paletteFontSize(const std::string& caption) {
+  constexpr float kFont = 15, kRoom = 82 - 2 * 8;
+  return std::min(kFont, kRoom / (0.72f * float(caption.size())));
+}
+
 void buildBottomBar(Object* root, EditorScreen& s) {
   ui::panel(root, "BottomBar", {{0.5f, 0}, {0, 44}, {4000, 88}}, kBar, false);
   // The palette: one button per piece kind, inserted after the selected piece.
@@ -114,7 +122,7 @@ void buildBottomBar(Object* root, EditorScreen& s) {
     for (char& c : caption) c = char(std::toupper(static_cast<unsigned char>(c)));
     ui::button(root, s, {"Palette[" + std::string(pieceKindName(kinds[i])) + "]", caption,
                          {{0, 0}, {48 + 86.0f * float(i), 44}, {82, 64}},
-                         kinds[i] == PieceKind::Finish ? color::Slate : color::Orange, 15, "Insert", int(i), {}, false});
+                         kinds[i] == PieceKind::Finish ? color::Slate : color::Orange, paletteFontSize(caption), "Insert", int(i), {}, false});
   }
   // Test drive: the vehicle, then from the start or from the selected piece.
   ui::button(root, s, {"VehiclePrevButton", "", {{1, 0}, {-466, 44}, {40, 56}}, color::Slate, 20, "OnVehiclePrev", {}, Icon::ArrowLeft});

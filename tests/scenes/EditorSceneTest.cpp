@@ -11,9 +11,13 @@
 #include "engine/core/Scene.h"
 #include "engine/core/ScriptRunner.h"
 #include "engine/render/MeshFilter.h"
+#include "engine/render/Font.h"
 #include "engine/render/Mesh.h"
+#include "engine/render/TextLayout.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Slider.h"
+#include "engine/ui/Text.h"
+#include "engine/ui/UiLayout.h"
 #include "level/CourseRules.h"
 #include "scenes/CustomCourseList.h"
 #include "scenes/EditorSceneCamera.h"
@@ -267,3 +271,36 @@ TEST_F(EditorSceneTest, BadEditorCommandsSayWhatIsWrong) {
   }
 }
 }  // namespace
+
+// Every palette caption, as the renderer lays it out, leaves room inside its button on screens of every
+// common shape (long words such as STRAIGHT and HALFPIPE once touched the edges at 5:4).
+TEST_F(EditorSceneTest, PaletteCaptionsKeepClearOfTheirButtonsEdges) {
+  const struct {
+    const char* name;
+    int width, height;
+  } shapes[] = {{"4:3", 1024, 768}, {"5:4", 1280, 1024}, {"16:9", 1280, 720}, {"20:9", 2400, 1080}};
+  for (const auto& s : shapes) {
+    SCOPED_TRACE(s.name);
+    engine.app().setScreenSize(s.width, s.height);
+    open("Editor");
+    frames(2);
+    int seen = 0;
+    for (const auto& o : engine.currentScene()->objects()) {
+      if (o->isDestroyed() || o->name().rfind("Palette[", 0) != 0) continue;
+      ++seen;
+      const eng::Object* label = o->findChild("Text");
+      ASSERT_NE(label, nullptr) << o->name();
+      const eng::Text* text = label->get<eng::Text>();
+      const auto place = eng::placementOf(*o, eng::Vec2(float(s.width), float(s.height)));
+      ASSERT_TRUE(text && place) << o->name();
+      // Screen pixels per canvas unit, from the button's drawn width.
+      const float buttonPixels = glm::length(eng::Vec2(place->toWorld * eng::Vec4(place->rect.width, 0, 0, 0)));
+      const float ppu = buttonPixels / place->rect.width;
+      eng::TextLayoutStyle style;
+      style.pixelSize = int(std::lround(text->fontSize * ppu));
+      const float captionPixels = eng::layoutText(*eng::Font::defaultFont(text->bold), text->text, style, {0, 0}).size.x;
+      EXPECT_LE(captionPixels + 2 * 4 * ppu, buttonPixels) << text->text << " touches its button's edges";
+    }
+    EXPECT_GT(seen, 0);
+  }
+}
