@@ -107,10 +107,10 @@ void buildAttributePanel(Object* root, EditorScreen& s) {
 }
 
 // A palette caption's font: long words get a smaller one so every caption keeps clear of its button's
-// edges (a bold capital is about 0.72 of the font size wide).
+// edges (a bold capital is about 0.68 of the font size wide).
 float paletteFontSize(const std::string& caption) {
   constexpr float kFont = 15, kRoom = 82 - 2 * 8;
-  return std::min(kFont, kRoom / (0.72f * float(caption.size())));
+  return std::min(kFont, kRoom / (0.68f * float(caption.size())));
 }
 
 void buildBottomBar(Object* root, EditorScreen& s) {
