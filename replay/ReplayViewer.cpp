@@ -104,20 +104,28 @@ bool ReplayViewer::open(std::shared_ptr<const Replay> run, std::string* error) {
   const float length = std::max(run_->duration(), 1e-3f);
   // Events that change the picture and say so (a pickup taken, the finish) are marked; a part that
   // only switched is not.
-  std::size_t next = 0;
-  for (eng::Object* mark : eventMarks) {
-    while (next < run_->events.size() && run_->events[next].text.empty()) ++next;
-    const bool used = next < run_->events.size();
-    mark->setActive(used);
-    if (!used) continue;
+  std::vector<const ReplayEvent*> marked;
+  for (const ReplayEvent& e : run_->events)
+    if (!e.text.empty() && marked.size() < eventMarks.size()) marked.push_back(&e);
+  for (std::size_t i = 0; i < eventMarks.size(); ++i) {
+    eng::Object* mark = eventMarks[i];
+    mark->setActive(i < marked.size());
+    if (i >= marked.size()) continue;
+    const ReplayEvent& e = *marked[i];
     if (auto* rt = mark->get<eng::RectTransform>()) {
-      const float at = std::clamp(float(run_->events[next].frame) * run_->stepSeconds / length, 0.0f, 1.0f);
+      const float at = std::clamp(float(e.frame) * run_->stepSeconds / length, 0.0f, 1.0f);
       rt->anchorMin.x = rt->anchorMax.x = at;
+      // Events of one frame (the spikes and the fireball they light) stand side by side around it, so
+      // no mark hides another.
+      std::size_t first = i, last = i;
+      while (first > 0 && marked[first - 1]->frame == e.frame) --first;
+      while (last + 1 < marked.size() && marked[last + 1]->frame == e.frame) ++last;
+      const float gap = rt->sizeDelta.x + 2;
+      rt->anchoredPosition.x = (float(i - first) - float(last - first) / 2) * gap;
     }
-    auto colour = markColors.find(run_->events[next].text);
+    auto colour = markColors.find(e.text);
     if (colour == markColors.end()) colour = markColors.find("");
     if (auto* image = mark->get<eng::Image>(); image && colour != markColors.end()) image->color = colour->second;
-    ++next;
   }
   if (scrub) scrub->setRange(0, length);
   time_ = 0;

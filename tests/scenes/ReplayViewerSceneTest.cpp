@@ -7,6 +7,7 @@
 
 #include "engine/render/Backdrop.h"
 #include "engine/render/Camera.h"
+#include "engine/ui/UiLayout.h"
 #include "replay/ReplayViewer.h"
 #include "tests/replay/ReplayTestRun.h"
 #include "tests/scenes/SceneFixture.h"
@@ -53,4 +54,35 @@ TEST_F(ReplayViewerScene, OnlyItsOwnCameraDrawsWhileItIsOpen) {
     engine.step(0.02f);
     EXPECT_EQ(drawingCameras(scene), shown);
   }
+}
+
+// Events of one frame (the spikes and the fireball they light) get marks that all show on the scrub bar;
+// a mark of another frame stays where its own frame is.
+TEST_F(ReplayViewerScene, MarksOfOneFrameStandSideBySide) {
+  engine.app().setScreenSize(1280, 720);
+  eng::Scene& scene = open("GamePlay");
+  auto* viewer = scene.findFirst<ReplayViewer>();
+  ASSERT_NE(viewer, nullptr);
+  Replay run = makeTestRun(3);
+  run.header.courseHash = viewer->courseHash;
+  run.header.vehicleIndex = 0;
+  const std::uint32_t last = std::uint32_t(run.frameCount() - 1);
+  run.events = {{10, "pickup Coin3"}, {100, "spikes"}, {100, "fireball"}, {100, "fail"}, {last, "finish"}};
+  ASSERT_TRUE(viewer->open(std::make_shared<const Replay>(std::move(run))));
+  engine.step(0.02f);
+  std::vector<eng::Rect> marks;
+  for (const eng::Object* mark : viewer->eventMarks) {
+    if (!mark->activeInHierarchy()) continue;
+    const auto p = eng::placementOf(*mark, {1280, 720});
+    ASSERT_TRUE(p);
+    const eng::Vec4 lo = p->toWorld * eng::Vec4(p->rect.x, p->rect.y, 0, 1), hi = p->toWorld * eng::Vec4(p->rect.xMax(), p->rect.yMax(), 0, 1);
+    marks.push_back({lo.x, lo.y, hi.x - lo.x, hi.y - lo.y});
+  }
+  ASSERT_EQ(marks.size(), 5u);
+  for (std::size_t a = 0; a < marks.size(); ++a)
+    for (std::size_t b = a + 1; b < marks.size(); ++b)
+      EXPECT_TRUE(marks[a].xMax() <= marks[b].x || marks[b].xMax() <= marks[a].x) << "mark " << a << " covers mark " << b;
+  // The middle one of three stands on its frame.
+  EXPECT_NEAR(marks[2].center().x, (marks[1].center().x + marks[3].center().x) / 2, 0.5f);
+  EXPECT_LT(marks[0].xMax(), marks[1].x);
 }
