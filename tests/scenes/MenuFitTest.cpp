@@ -14,6 +14,12 @@ using eng::Object;
 using eng::Rect;
 using eng::Vec2;
 
+struct Shape {
+  const char* name;
+  int width, height;
+};
+const Shape kShapes[] = {{"4:3", 1024, 768}, {"5:4", 1280, 1024}, {"16:9", 1280, 720}, {"phone 20:9", 2400, 1080}};
+
 struct MenuFit : SceneFixture {
   Vec2 screen;
 
@@ -33,6 +39,11 @@ struct MenuFit : SceneFixture {
     const eng::Vec4 hi = p->toWorld * eng::Vec4(p->rect.xMax(), p->rect.yMax(), 0, 1);
     return {lo.x, lo.y, hi.x - lo.x, hi.y - lo.y};
   }
+  // The window takes the shape; onScreen measures in it.
+  void showOn(const Shape& s) {
+    engine.app().setScreenSize(s.width, s.height);
+    screen = Vec2(float(s.width), float(s.height));
+  }
   static bool overlap(const Rect& a, const Rect& b) {
     return a.x < b.xMax() && b.x < a.xMax() && a.y < b.yMax() && b.y < a.yMax();
   }
@@ -44,17 +55,10 @@ struct MenuFit : SceneFixture {
   }
 };
 
-struct Shape {
-  const char* name;
-  int width, height;
-};
-
 TEST_F(MenuFit, TitleOnScreenAndBannerClearOfTheMenu) {
-  for (const Shape s : {Shape{"4:3", 1024, 768}, Shape{"5:4", 1280, 1024}, Shape{"16:9", 1280, 720},
-                        Shape{"phone 20:9", 2400, 1080}}) {
+  for (const Shape& s : kShapes) {
     SCOPED_TRACE(s.name);
-    engine.app().setScreenSize(s.width, s.height);
-    screen = Vec2(float(s.width), float(s.height));
+    showOn(s);
     open("MainMenu_Rk");
     engine.step(0.5f);
     Object* title = named("GameTitle");
@@ -86,11 +90,9 @@ TEST_F(MenuFit, TitleOnScreenAndBannerClearOfTheMenu) {
 // The consent and splash pictures cover the screen at their own proportions (cropped, never stretched),
 // and the consent card stays whole on the screen.
 TEST_F(MenuFit, ConsentPicturesCropInsteadOfStretching) {
-  for (const Shape s : {Shape{"4:3", 1024, 768}, Shape{"5:4", 1280, 1024}, Shape{"16:9", 1280, 720},
-                        Shape{"phone 20:9", 2400, 1080}}) {
+  for (const Shape& s : kShapes) {
     SCOPED_TRACE(s.name);
-    engine.app().setScreenSize(s.width, s.height);
-    screen = Vec2(float(s.width), float(s.height));
+    showOn(s);
     open("Consent");
     engine.step(0.5f);
     for (const char* name : {"UserSplash", "consentad_untickpanel", "consenttad_tickpanel"}) {

@@ -21,6 +21,14 @@ std::set<std::string> drawingCameras(const eng::Scene& scene) {
     if (auto* c = o->isDestroyed() ? nullptr : o->get<eng::Camera>(); c && c->isActiveAndEnabled()) out.insert(o->name());
   return out;
 }
+
+// The test run, as if driven on the viewer's own course with the first vehicle.
+Replay runFor(const ReplayViewer& viewer) {
+  Replay run = makeTestRun(3);
+  run.header.courseHash = viewer.courseHash;
+  run.header.vehicleIndex = 0;
+  return run;
+}
 }  // namespace
 
 TEST_F(ReplayViewerScene, OnlyItsOwnCameraDrawsWhileItIsOpen) {
@@ -30,9 +38,7 @@ TEST_F(ReplayViewerScene, OnlyItsOwnCameraDrawsWhileItIsOpen) {
     eng::Scene& scene = open("GamePlay");
     auto* viewer = scene.findFirst<ReplayViewer>();
     ASSERT_NE(viewer, nullptr);
-    Replay run = makeTestRun(3);
-    run.header.courseHash = viewer->courseHash;
-    run.header.vehicleIndex = 0;
+    Replay run = runFor(*viewer);
     std::set<std::string> shown = drawingCameras(scene);
     ASSERT_FALSE(shown.empty());
     ASSERT_TRUE(viewer->open(std::make_shared<const Replay>(std::move(run))));
@@ -63,9 +69,7 @@ TEST_F(ReplayViewerScene, MarksOfOneFrameStandSideBySide) {
   eng::Scene& scene = open("GamePlay");
   auto* viewer = scene.findFirst<ReplayViewer>();
   ASSERT_NE(viewer, nullptr);
-  Replay run = makeTestRun(3);
-  run.header.courseHash = viewer->courseHash;
-  run.header.vehicleIndex = 0;
+  Replay run = runFor(*viewer);
   const std::uint32_t last = std::uint32_t(run.frameCount() - 1);
   run.events = {{10, "pickup Coin3"}, {100, "spikes"}, {100, "fireball"}, {100, "fail"}, {last, "finish"}};
   ASSERT_TRUE(viewer->open(std::make_shared<const Replay>(std::move(run))));
