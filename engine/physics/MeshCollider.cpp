@@ -35,6 +35,9 @@ void MeshCollider::setMesh(std::vector<Vec3> vertices, std::vector<std::uint32_t
   auto m = std::make_shared<Mesh>();
   m->vertices = std::move(vertices);
   m->indices = std::move(indices);
+  // Kept for the shape's life: the slack of growing them goes back.
+  m->vertices.shrink_to_fit();
+  m->indices.shrink_to_fit();
   setMesh(std::move(m));
 }
 
@@ -76,15 +79,35 @@ std::unique_ptr<btCollisionShape> MeshCollider::makeShape(const Vec3& scale) {
     return shape;
   }
   float aabbMin[3], aabbMax[3];
-  scaleTriangles(scale, scaledVertices_, triangleIndices_, aabbMin, aabbMax);
-  triangles_ = std::make_unique<btTriangleIndexVertexArray>(int(triangleIndices_.size() / 3), triangleIndices_.data(),
-                                                            int(3 * sizeof(int)), int(mesh_->vertices.size()),
-                                                            scaledVertices_.data(), int(3 * sizeof(float)));
+  std::span<const float> vertices;
+  std::span<const int> indices;
+  if (scale == Vec3(1.0f)) {
+    // Unscaled, the copy would hold the same numbers: Bullet reads the mesh's own arrays.
+    static_assert(sizeof(Vec3) == 3 * sizeof(float) && sizeof(int) == sizeof(std::uint32_t));
+    shapeMesh_ = mesh_;
+    scaledVertices_ = {};
+    triangleIndices_ = {};
+    vertices = {reinterpret_cast<const float*>(mesh_->vertices.data()), mesh_->vertices.size() * 3};
+    indices = {reinterpret_cast<const int*>(mesh_->indices.data()), mesh_->indices.size()};
+    Vec3 lo, hi;
+    bounds(scale, lo, hi);
+    for (int k = 0; k < 3; ++k) {
+      aabbMin[k] = lo[k];
+      aabbMax[k] = hi[k];
+    }
+  } else {
+    shapeMesh_.reset();
+    scaleTriangles(scale, scaledVertices_, triangleIndices_, aabbMin, aabbMax);
+    vertices = scaledVertices_;
+    indices = triangleIndices_;
+  }
+  triangles_ = std::make_unique<btTriangleIndexVertexArray>(
+      int(indices.size() / 3), const_cast<int*>(indices.data()), int(3 * sizeof(int)), int(mesh_->vertices.size()),
+      const_cast<float*>(vertices.data()), int(3 * sizeof(float)));
   triangles_->setPremadeAabb(btVector3(aabbMin[0], aabbMin[1], aabbMin[2]), btVector3(aabbMax[0], aabbMax[1], aabbMax[2]));
   // The tree is looked up before the shape that uses it is made, so the shape never builds its own.
   auto shape = std::make_unique<btBvhTriangleMeshShape>(triangles_.get(), true, false);
-  tree_ = object().scene().engine().module<TriangleBvhCache>().treeFor(scaledVertices_, triangleIndices_, *triangles_, aabbMin,
-                                                                         aabbMax);
+  tree_ = object().scene().engine().module<TriangleBvhCache>().treeFor(vertices, indices, *triangles_, aabbMin, aabbMax);
   shape->setOptimizedBvh(tree_.get());
   return shape;
 }

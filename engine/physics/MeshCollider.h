@@ -49,7 +49,9 @@ class MeshCollider : public Collider {
                       float aabbMax[3]) const;
   std::shared_ptr<const Mesh> mesh_;
   bool convex_ = false;
-  // Bullet reads the triangles in place, so the scaled copy lives as long as the shape.
+  // Bullet reads the triangles in place, so what it reads lives as long as the shape: the shared mesh
+  // itself at unit scale (most level geometry), else a scaled copy.
+  std::shared_ptr<const Mesh> shapeMesh_;
   std::vector<float> scaledVertices_;
   std::vector<int> triangleIndices_;
   std::unique_ptr<btTriangleIndexVertexArray> triangles_;

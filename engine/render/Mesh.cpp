@@ -19,6 +19,14 @@ void Mesh::clear() {
   indices.clear();
 }
 
+void Mesh::shrinkToFit() {
+  positions.shrink_to_fit();
+  normals.shrink_to_fit();
+  uvs.shrink_to_fit();
+  colors.shrink_to_fit();
+  indices.shrink_to_fit();
+}
+
 void Mesh::markChanged() {
   bounds_ = Bounds();
   for (const Vec3& p : positions) bounds_.encapsulate(p);

@@ -33,6 +33,8 @@ class Mesh {
   void markChanged();
   /// Empties every array, keeping their capacity for the next fill (markChanged is still to call).
   void clear();
+  /// Gives back the arrays' spare capacity (for a mesh that is done growing).
+  void shrinkToFit();
   /// Smooth normals from the triangles (shared vertices average their faces).
   void recalculateNormals();
   /// Appends another mesh moved by a transform (normals turned with it).

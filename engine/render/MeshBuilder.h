@@ -83,6 +83,8 @@ class MeshBuilder {
 
   std::shared_ptr<Mesh> finish(std::string name) {
     mesh_->name = std::move(name);
+    // The arrays grew by doubling; a finished mesh is kept for the scene's life, so it gives back the slack.
+    mesh_->shrinkToFit();
     mesh_->markChanged();
     return std::move(mesh_);
   }

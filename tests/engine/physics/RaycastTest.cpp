@@ -125,3 +125,17 @@ TEST_F(RaycastTest, TreePreparedAsideIsTheOneTheSameTrianglesUseLater) {
   EXPECT_EQ(&hit->collider->object(), ramp);
   EXPECT_NEAR(hit->point.y, 1, 1e-3f);
 }
+
+TEST_F(RaycastTest, TriangleMeshReplacedInPlayIsHitOnItsNewTriangles) {
+  // Bullet reads an unscaled collider's own triangles; the old ones must not be what it reads after.
+  Object* floor = scene->createObject("Floor");
+  auto* c = floor->add<eng::MeshCollider>();
+  c->setMesh({{-2, 0, -2}, {2, 0, -2}, {2, 0, 2}, {-2, 0, 2}}, {0, 2, 1, 0, 3, 2});
+  scene->finishBuild();
+  steps(1);
+  c->setMesh({{-2, 3, -2}, {2, 3, -2}, {2, 3, 2}, {-2, 3, 2}}, {0, 2, 1, 0, 3, 2});
+  steps(1);
+  auto hit = world().raycast({0, 10, 0}, {0, -1, 0});
+  ASSERT_TRUE(hit);
+  EXPECT_NEAR(hit->point.y, 3, 1e-3f);
+}
