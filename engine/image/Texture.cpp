@@ -84,6 +84,12 @@ bool Texture::loadImage(std::span<const std::uint8_t> bytes, const ImageLimits& 
   format_ = image->hasAlpha ? TextureFormat::RGBA32 : TextureFormat::RGB24;
   pixels_ = std::move(image->rgba);
   ++revision_;
+  // The file is a few KB where its pixels are 256 KB or more: once uploaded, only the file is kept, and
+  // it is decoded again if the pixels are read.
+  freePixelsOnceUploaded([encoded = std::vector<std::uint8_t>(bytes.begin(), bytes.end()), limits] {
+    auto again = decodeImage(encoded, limits, nullptr);
+    return again ? std::move(again->rgba) : std::vector<std::uint8_t>();
+  });
   return true;
 }
 

@@ -43,7 +43,8 @@ class Texture {
 
   /// Replaces size, format and pixels with a decoded PNG or JPEG image. On failure the texture keeps
   /// everything it had, the reason is logged and false comes back. Images over limits are refused from
-  /// their header (downloaded icons pass kIconImageLimits).
+  /// their header (downloaded icons pass kIconImageLimits). Once uploaded, only the encoded bytes are
+  /// kept; a read decodes them again, a write makes the pixels the texture's own.
   bool loadImage(std::span<const std::uint8_t> bytes, const ImageLimits& limits = kDefaultImageLimits);
 
   /// Pixels, bottom row first.

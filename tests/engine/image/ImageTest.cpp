@@ -253,6 +253,19 @@ TEST_F(ImageTest, PixelsFreedOnUploadComeBackWhenReadAndStayAfterAWrite) {
   EXPECT_EQ(t->getPixel(0, 0), Vec4(1));
   EXPECT_FLOAT_EQ(t->getPixel(1, 1).r, float(painted()[(4 + 1) * 4]) / 255.0f) << "the rest is the painted pixels";
 
+  // A loaded image keeps only its file once uploaded; a read decodes the same pixels, a write keeps them.
+  Texture loaded(1, 1);
+  ASSERT_TRUE(loaded.loadImage(encodePng(3, 2, samplePixels())));
+  const std::vector<std::uint8_t> decoded(loaded.pixels().begin(), loaded.pixels().end());
+  loaded.uploaded();
+  EXPECT_FALSE(loaded.holdsPixels());
+  EXPECT_EQ(std::vector<std::uint8_t>(loaded.pixels().begin(), loaded.pixels().end()), decoded);
+  loaded.uploaded();
+  loaded.setPixel(2, 0, Vec4(0, 0, 1, 1));
+  loaded.uploaded();
+  EXPECT_TRUE(loaded.holdsPixels());
+  EXPECT_EQ(loaded.getPixel(2, 0), Vec4(0, 0, 1, 1));
+
   // A remake that comes back the wrong size shows transparent, with a log line, instead of reading past the end.
   auto broken = Texture::create(4, 2);
   broken->name = "broken";
