@@ -80,10 +80,9 @@ void addCustomRunScriptCommands(eng::ScriptRunner& runner) {
       if (!choice.file.has_parent_path() && choice.file.extension() != ".xml")
         choice.file = playerCourseFolder(r.engine().app().persistentDataPath()) / (a[0] + ".xml");
       auto number = [&](std::size_t i, int& out) {
-        char* end = nullptr;
-        const long v = std::strtol(a[i].c_str(), &end, 10);
-        if (a[i].empty() || *end || v < 0 || v > 100000) return false;
-        out = int(v);
+        const std::optional<int> v = eng::scriptInteger(a[i]);
+        if (!v || *v < 0 || *v > 100000) return false;
+        out = *v;
         return true;
       };
       int piece = 0, vehicle = -1;

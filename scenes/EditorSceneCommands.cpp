@@ -1,7 +1,6 @@
 // Editor scenario commands: each goes through the editor session, as the screen's buttons do.
 #include "scenes/EditorSceneCommands.h"
 
-#include <charconv>
 #include <cstdio>
 #include <string>
 #include <vector>
@@ -16,21 +15,14 @@ using Args = std::vector<std::string>;
 using Result = std::optional<std::string>;
 
 std::optional<std::size_t> index(std::string_view s) {
-  std::size_t v = 0;
-  const auto [end, ec] = std::from_chars(s.data(), s.data() + s.size(), v);
-  if (ec != std::errc() || end != s.data() + s.size()) return std::nullopt;
-  return v;
+  const std::optional<int> v = eng::scriptInteger(s);
+  if (!v || *v < 0) return std::nullopt;
+  return std::size_t(*v);
 }
 
 std::optional<float> value(const std::string& s) {
-  try {
-    std::size_t used = 0;
-    const float v = std::stof(s, &used);
-    if (used != s.size()) return std::nullopt;
-    return v;
-  } catch (...) {
-    return std::nullopt;
-  }
+  const std::optional<double> v = eng::scriptNumber(s);
+  return v ? std::optional<float>(float(*v)) : std::nullopt;
 }
 
 // "3" is piece 3, "3.1" item 1 on piece 3, "course" the course itself.

@@ -2,7 +2,6 @@
 #include "scenes/ReplayScriptCommands.h"
 
 #include <algorithm>
-#include <charconv>
 #include <cmath>
 #include <cstdio>
 #include <fstream>
@@ -44,10 +43,8 @@ T* inScene(eng::ScriptRunner& r) {
 }
 
 std::optional<float> number(const std::string& s) {
-  float v;
-  auto res = std::from_chars(s.data(), s.data() + s.size(), v);
-  if (res.ec != std::errc() || res.ptr != s.data() + s.size() || !std::isfinite(v)) return std::nullopt;
-  return v;
+  const std::optional<double> v = eng::scriptNumber(s);
+  return v ? std::optional<float>(float(*v)) : std::nullopt;
 }
 
 float degreesBetween(const eng::Quat& a, const eng::Quat& b) {

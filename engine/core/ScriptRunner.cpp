@@ -23,20 +23,8 @@ namespace {
 constexpr int kMaxFrames = 100000;
 constexpr double kMaxSeconds = 1000;
 
-// NaN and infinities are refused: every comparison with NaN is false, so a check could never fail.
-std::optional<double> number(const std::string& s) {
-  double v;
-  auto r = std::from_chars(s.data(), s.data() + s.size(), v);
-  if (r.ec != std::errc() || r.ptr != s.data() + s.size() || !std::isfinite(v)) return std::nullopt;
-  return v;
-}
-
-std::optional<int> integer(const std::string& s) {
-  int v;
-  auto r = std::from_chars(s.data(), s.data() + s.size(), v);
-  if (r.ec != std::errc() || r.ptr != s.data() + s.size()) return std::nullopt;
-  return v;
-}
+std::optional<double> number(const std::string& s) { return scriptNumber(s); }
+std::optional<int> integer(const std::string& s) { return scriptInteger(s); }
 
 std::string expectedFound(const std::string& expected, const std::string& found) {
   return "expected " + expected + ", found " + found;
@@ -70,6 +58,20 @@ void dumpObject(JsonWriter& j, const Object& o) {
   j.endObject();
 }
 }  // namespace
+
+std::optional<double> scriptNumber(std::string_view s) {
+  double v;
+  auto r = std::from_chars(s.data(), s.data() + s.size(), v);
+  if (r.ec != std::errc() || r.ptr != s.data() + s.size() || !std::isfinite(v)) return std::nullopt;
+  return v;
+}
+
+std::optional<int> scriptInteger(std::string_view s) {
+  int v;
+  auto r = std::from_chars(s.data(), s.data() + s.size(), v);
+  if (r.ec != std::errc() || r.ptr != s.data() + s.size()) return std::nullopt;
+  return v;
+}
 
 std::string dumpScene(Engine& e) {
   JsonWriter j;

@@ -6,11 +6,18 @@
 #include <map>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace eng {
 
 class Engine;
+
+/// A command's argument read as a finite number, or nothing: NaN and infinities are refused, since a
+/// check against one could never fail.
+std::optional<double> scriptNumber(std::string_view s);
+/// A command's argument read as a whole number in an int's range, or nothing.
+std::optional<int> scriptInteger(std::string_view s);
 
 struct ScriptLine {
   int number = 0;
