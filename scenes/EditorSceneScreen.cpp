@@ -254,6 +254,8 @@ void EditorScreen::refresh() {
   dirty_ = false;
   EditorSession& s = session();
   s.clampSelection();
+  // Made once for the list, the panel and the proof mark below (a running check refreshes every frame).
+  shownText_ = s.document().text();
   refreshList();
   refreshAttributes();
   if (nameText) nameText->text = editingName_ ? nameBuffer_ + "_" : std::string(s.document().name()) + (s.unsaved() ? " *" : "");
@@ -285,7 +287,7 @@ void EditorScreen::refreshList() {
   }
   scroll_ = std::clamp(scroll_, 0, most);
   const CourseProof& proof = session().proof();
-  const bool checkedNow = s.checkedText == s.document().text();
+  const bool checkedNow = s.checkedText == shownText_;
   for (int r = 0; r < kListRows; ++r) {
     ListRow& row = list[std::size_t(r)];
     const int i = scroll_ + r;
@@ -324,7 +326,7 @@ void EditorScreen::refreshAttributes() {
   if (attributeNote) {
     std::string note;
     const CourseProof& proof = session().proof();
-    if (!s.selection.course && s.checkedText == s.document().text())
+    if (!s.selection.course && s.checkedText == shownText_)
       for (auto [who, d] : {std::pair{"AUTOPILOT", &proof.autopilot()}, std::pair{"DRIVER", &proof.keys()}})
         if (d->done && !d->finished && d->failedPiece == s.selection.piece)
           note += std::string(note.empty() ? "" : ", ") + who;
@@ -365,9 +367,9 @@ void EditorScreen::refreshProof() {
     std::snprintf(buf, sizeof buf, "CHECKING... %d %%", int(std::round(proof.progress() * 100)));
     checkProgressText->text = buf;
   }
-  const bool proven = !s.provenText.empty() && s.provenText == s.document().text();
+  const bool proven = !s.provenText.empty() && s.provenText == shownText_;
   if (provenMark) {
-    const bool failedNow = !running && !proven && s.checkedText == s.document().text() && proof.autopilot().done;
+    const bool failedNow = !running && !proven && s.checkedText == shownText_ && proof.autopilot().done;
     provenMark->text = proven ? "PROVEN" : failedNow ? "NOT PROVEN" : s.provenText.empty() ? "NOT CHECKED" : "CHANGED SINCE CHECK";
     provenMark->color = proven ? color::Green : failedNow ? color::Red : eng::Vec4(0.75f, 0.78f, 0.85f, 1);
   }

@@ -139,6 +139,7 @@ class EditorScreen : public eng::Behaviour {
   int itemKind_ = 0;
   bool editingName_ = false;
   std::string nameBuffer_;
+  /// The course text the panels were last refreshed for.
   std::string shownText_;
   bool dirty_ = true;
   std::uint64_t seenRevision_ = 0, seenGeneration_ = 0;
