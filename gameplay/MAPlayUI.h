@@ -72,6 +72,8 @@ class MAPlayUI : public eng::Behaviour {
 
   /// Set by the scene's builder for a player's course.
   std::optional<CustomCourseRun> customRun;
+  /// The run playing is a player's own course.
+  static bool playingCustomCourse() { return inst && inst->customRun; }
   /// Ends a test drive: back to the editor (the main menu in a game without one).
   void leaveTestDrive();
   bool inTestDrive() const { return customRun && customRun->testDrive; }

@@ -14,7 +14,7 @@ void NextLevelGate::refresh() {
   const eng::PreferencesStore& store = engine().store();
   const auto mode = storedGameplayMode(store);
   // A player's course has no next level.
-  const bool custom = MAPlayUI::inst && MAPlayUI::inst->customRun;
+  const bool custom = MAPlayUI::playingCustomCourse();
   const bool hasNext = !custom && mode && levelExists(*mode, store.getInt(ProgressKeys::LevelNumber));
   if (nextButton && nextButton->activeSelf() != hasNext) nextButton->setActive(hasNext);
   // A player's course ends no mode.

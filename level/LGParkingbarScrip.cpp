@@ -40,11 +40,9 @@ void LGParkingbarScrip::start() {
   bonuser = random.range(10, 50);
 }
 
-bool LGParkingbarScrip::customCourse() { return MAPlayUI::inst && MAPlayUI::inst->customRun; }
-
 // A player's own course pays nothing: a short one driven again and again would mint cash.
 void LGParkingbarScrip::pay(int amount) {
-  if (!customCourse()) StoreArithmetic::addCash(engine().store(), amount);
+  if (!MAPlayUI::playingCustomCourse()) StoreArithmetic::addCash(engine().store(), amount);
 }
 
 bool LGParkingbarScrip::reachedIn(const eng::Scene& scene) {
@@ -77,7 +75,7 @@ eng::Routine LGParkingbarScrip::completed() {
   show(PointsPanel, false);
   show(CompletePanel, true);
   // A player's own course unlocks nothing: its best time is all it keeps.
-  if (unlockL && !customCourse()) {
+  if (unlockL && !MAPlayUI::playingCustomCourse()) {
     eng::PreferencesStore& store = engine().store();
     const int next = StoreArithmetic::addToInt(store, ProgressKeys::LevelNumber, 1);
     if (const std::string_view* counter = unlockCounter(store.getInt(ProgressKeys::Mode))) {
@@ -93,7 +91,7 @@ eng::Routine LGParkingbarScrip::completed() {
 eng::Routine LGParkingbarScrip::Ddelay() {
   co_await eng::WaitSeconds(kDdelaySeconds);
   // No score to count on a player's own course: it pays nothing (the complete panel is up already).
-  if (customCourse()) co_return;
+  if (MAPlayUI::playingCustomCourse()) co_return;
   show(PointsPanel, true);
   tslider = true;
 }

@@ -77,7 +77,6 @@ class LGParkingbarScrip : public eng::Behaviour {
   void advance(Phase phase, eng::Slider* slider, int target, float rate, eng::Text* text);
   void endPhase(Phase phase);
   void pay(int amount);
-  static bool customCourse();
 
   bool unlockL = true;
   bool bslider = false;
